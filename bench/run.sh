@@ -32,11 +32,15 @@ need_packages lua5.1 hyperfine time qt6-base-dev qt6-base-dev-tools valgrind lib
 # --- build --------------------------------------------------------------------------------
 # Release without the library's own checks: the figures are for the program as shipped.
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
-    -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF >/dev/null
+    -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
 cmake --build "$build" --target gen_saved_vars read_saved_file gen_release_zip zip_check
 # json_bench exists only once the JSON reader and Qt are there (see CMakeLists.txt).
+# The target list is read whole before it is searched: with `ninja ... | grep -q` under pipefail,
+# grep's early exit can kill ninja with SIGPIPE and a built target looks missing.
+built_targets=$(ninja -C "$build" -t targets all)
+has_target() { grep -q "^$1:" <<<"$built_targets"; }
 json_built=0
-if ninja -C "$build" -t targets all | grep -q '^json_bench:'; then
+if has_target json_bench; then
     cmake --build "$build" --target json_bench
     json_built=1
 fi
@@ -136,7 +140,7 @@ else
 fi
 
 echo
-if ninja -C "$build" -t targets all | grep -q '^crypto_bench:'; then
+if has_target crypto_bench; then
     cmake --build "$build" --target crypto_bench
     echo "== digests and signature check against libsodium"
     "$build/bench/crypto_bench" "${CRYPTO_MB:-100}"

@@ -12,7 +12,7 @@ need_packages clang-14 libclang-rt-14-dev
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_GUI=OFF \
-    -DCORVANE_LIB_ASSERTIONS=ON >/dev/null
+    -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_BENCH=OFF >/dev/null
 targets=(lua_text_fuzz json_fuzz zip_reader_fuzz release_list_fuzz)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Builds Corvane Hub and starts it. Installs what is missing first; a second run re-uses the build.
+# The program has its own build folder (build-run/), so this command and scripts/test.sh never
+# share a cache: each sets every option it relies on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/setup.sh
 
 need_build_tools
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON \
+    -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF -DCORVANE_BENCH=OFF >/dev/null
+cmake --build build-run -j "$(nproc)"
 
-if [ -x build/corvane-hub ]; then
-    exec build/corvane-hub "$@"
+if [ -x build-run/corvane-hub ]; then
+    exec build-run/corvane-hub "$@"
 fi
 echo "Corvane Hub has no window yet: this build holds the core library only."
 echo "What runs today: the tests (scripts/test.sh), the fuzz targets (scripts/fuzz.sh) and the"

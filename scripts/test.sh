@@ -15,17 +15,22 @@ jobs=$(nproc)
 
 echo "== Normal build and tests"
 # No debug information in the test builds: it costs a third of the compile time on a small machine.
+# Every option this build relies on is set here: a build folder keeps the cache of whoever
+# configured it last.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DCORVANE_LIB_ASSERTIONS=ON >/dev/null
+    -DCORVANE_TESTS=ON -DCORVANE_GUI=ON -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF \
+    -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# A build without tests must fail here, not pass with "No tests were found".
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Tests without a window, under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-    -DCORVANE_SANITIZE=ON -DCORVANE_GUI=OFF >/dev/null
+    -DCORVANE_TESTS=ON -DCORVANE_GUI=OFF -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=ON -DCORVANE_FUZZ=OFF \
+    -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Short fuzz runs"
 scripts/fuzz.sh "${CORVANE_FUZZ_SECONDS:-30}"

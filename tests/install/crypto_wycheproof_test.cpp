@@ -1,7 +1,7 @@
 // Agreement with Project Wycheproof's Ed25519 verification vectors (testvectors_v1/ed25519_test.json
 // of C2SP/wycheproof). The file is read from the shared test data beside the checkout
 // (../shared/testdata/ed25519/, or the folder named by CORVANE_ED25519_VECTORS) and never kept in
-// this repository; without it the test is skipped and says so.
+// this repository; without it the test is skipped and says so, except under CI (CI=true), where it fails.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,14 @@ fs::path vector_folder() {
     return checkout.parent_path() / "shared" / "testdata" / "ed25519";
 }
 
+// CI services set CI=true; anything but empty, "0" or "false" counts.
+bool running_under_ci() {
+    const char* ci = std::getenv("CI");
+    if (ci == nullptr) return false;
+    const std::string value = ci;
+    return !value.empty() && value != "0" && value != "false";
+}
+
 std::string text_of(const Value* value) { return value != nullptr ? value->to_string() : std::string(); }
 
 // Cases where this check's rules and Wycheproof's expected result part ways on purpose, with the
@@ -47,7 +55,11 @@ const std::vector<KnownDifference> known_differences = {};
 TEST(CryptoWycheproof, VectorsAgree) {
     const fs::path path = vector_folder() / vector_file;
     std::ifstream in(path, std::ios::binary);
-    if (!in) GTEST_SKIP() << "Wycheproof Ed25519 vectors not found at " << path.string() << "; agreement not measured";
+    if (!in) {
+        // Under CI a moved or missing data folder must not turn the check off unnoticed.
+        if (running_under_ci()) FAIL() << "Wycheproof Ed25519 vectors not found at " << path.string() << " (CI)";
+        GTEST_SKIP() << "Wycheproof Ed25519 vectors not found at " << path.string() << "; agreement not measured";
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::optional<Value> document = parse_json(buffer.str());
