@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build (with the standard library's own checks), the
+# Builds and runs every test: a check that the sources are formatted, the normal build (with the standard library's own checks), the
 # tests without a window again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
 # run of each fuzz target. Installs what is missing first. A second run re-uses the builds.
 set -euo pipefail
@@ -12,6 +12,9 @@ ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+echo "== Formatting"
+scripts/check-format.sh
 
 echo "== Normal build and tests"
 # No debug information in the test builds: it costs a third of the compile time on a small machine.

@@ -98,8 +98,6 @@ void quote_lua_string(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
-void string_append_fill(std::string& out, std::size_t count, char byte) {
-    out.append(count, byte);
-}
+void string_append_fill(std::string& out, std::size_t count, char byte) { out.append(count, byte); }
 
 }  // namespace lw

@@ -18,10 +18,14 @@ namespace {
 enum : unsigned char { blank = 1, digit = 2, name_start = 4 };
 constexpr auto char_classes = [] {
     std::array<unsigned char, 256> classes{};
-    for (unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] = blank;
-    for (int c = '0'; c <= '9'; ++c) classes[c] = digit;
-    for (int c = 'a'; c <= 'z'; ++c) classes[c] = name_start;
-    for (int c = 'A'; c <= 'Z'; ++c) classes[c] = name_start;
+    for (unsigned char c : {' ', '\t', '\n', '\r'})
+        classes[c] = blank;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = digit;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = name_start;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] = name_start;
     classes['_'] = name_start;
     return classes;
 }();
@@ -119,7 +123,8 @@ Value Reader::make_string(std::string_view bytes) {
         for (Value& v : old) {
             if (v.is_nil()) continue;
             std::size_t i = hash_bytes(v.as_string()) & mask;
-            while (!strings_[i].is_nil()) i = (i + 1) & mask;
+            while (!strings_[i].is_nil())
+                i = (i + 1) & mask;
             strings_[i] = std::move(v);
         }
     }

@@ -13,13 +13,9 @@ Value value_from_table(Entries&& entries) {
     return Value(std::move(table));
 }
 
-void set_table_value(Value& value, TablePtr table) {
-    value = Value(std::move(table));
-}
+void set_table_value(Value& value, TablePtr table) { value = Value(std::move(table)); }
 
-Entries copy_table_entries(const Table& table) {
-    return table.entries;
-}
+Entries copy_table_entries(const Table& table) { return table.entries; }
 
 namespace {
 
@@ -41,18 +37,10 @@ auto find_number_key(TableT& table, double index) -> decltype(&table.entries[0].
 
 }  // namespace
 
-const Value* table_get(const Table& table, std::string_view key) {
-    return find_string_key(table, key);
-}
-Value* table_get(Table& table, std::string_view key) {
-    return find_string_key(table, key);
-}
-const Value* table_get_index(const Table& table, double index) {
-    return find_number_key(table, index);
-}
-Value* table_get_index(Table& table, double index) {
-    return find_number_key(table, index);
-}
+const Value* table_get(const Table& table, std::string_view key) { return find_string_key(table, key); }
+Value* table_get(Table& table, std::string_view key) { return find_string_key(table, key); }
+const Value* table_get_index(const Table& table, double index) { return find_number_key(table, index); }
+Value* table_get_index(Table& table, double index) { return find_number_key(table, index); }
 
 std::string string_field(const Value& value, std::string_view key) {
     const Table* table = value.as_table();
@@ -157,8 +145,6 @@ bool is_lua_name(std::string_view text) {
     return true;
 }
 
-bool text_equals(std::string_view a, std::string_view b) {
-    return a == b;
-}
+bool text_equals(std::string_view a, std::string_view b) { return a == b; }
 
 }  // namespace lw

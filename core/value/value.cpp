@@ -32,9 +32,7 @@ TablePtr::~TablePtr() {
     if (table_ && table_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete table_;
 }
 
-long TablePtr::use_count() const noexcept {
-    return table_ ? table_->refs_.load(std::memory_order_relaxed) : 0;
-}
+long TablePtr::use_count() const noexcept { return table_ ? table_->refs_.load(std::memory_order_relaxed) : 0; }
 
 TablePtr make_table() {
     auto* table = new Table();

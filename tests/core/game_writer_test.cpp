@@ -9,9 +9,7 @@
 namespace lw {
 namespace {
 
-Value table_of(Entries entries) {
-    return value_from_table(std::move(entries));
-}
+Value table_of(Entries entries) { return value_from_table(std::move(entries)); }
 
 std::string written(const Value& value, int depth = 0) {
     std::string out;

@@ -9,9 +9,7 @@
 namespace lw {
 namespace {
 
-Value table_of(Entries entries) {
-    return value_from_table(std::move(entries));
-}
+Value table_of(Entries entries) { return value_from_table(std::move(entries)); }
 
 std::string keys_of(const Table& table) {
     std::string out;
