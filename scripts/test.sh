@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a check that the sources are formatted, the normal build (with the
 # standard library's own checks), the tests without a window again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Installs what is missing first. A second run re-uses the builds.
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Installs what is missing first.
+# A second run re-uses the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/setup.sh
