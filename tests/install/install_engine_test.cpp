@@ -14,6 +14,7 @@
 #include "install/suite_addons.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/refused_move_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace hub {
@@ -332,6 +333,20 @@ TEST_F(InstallEngineTest, InstallsOverWhatIsThere) {
         EXPECT_EQ(state.version, "2.0.0");
         EXPECT_EQ(test::names_in(backups()), std::vector<std::string>{lw::base_name_of(result.backup_folder.c_str())});
     }
+}
+
+// Game libraries on NFS, CIFS or ntfs-3g: the swap's folder moves are made without the no-replace
+// flag, each at once (the refused call is asked once per move, never retried).
+TEST_F(InstallEngineTest, InstallsWhereTheFileSystemRefusesNoReplaceMoves) {
+    release();
+    flavour_shape(kForever, FlavourShape().with_suite_version("1.0.0"));
+    const Tree before = test::tree_of(flavour(kForever));
+    const lw::test::RefusedMoveCalls refused;
+    const InstallResult result = install({kForever});
+    ASSERT_EQ(result.code, install_ok) << result.message;
+    expect_installed(kForever, before, result.backup_folder);
+    // Five suite folders aside, five in place.
+    EXPECT_EQ(lw::test::RefusedMoveCalls::rename_calls(), 10);
 }
 
 TEST_F(InstallEngineTest, BackupNoteAndWtfCopy) {
