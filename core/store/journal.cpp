@@ -4,6 +4,7 @@
 
 #include "core/files/temporary_files.h"
 #include "core/platform/paths.h"
+#include "core/text/control_bytes.h"
 
 namespace lw {
 namespace {
@@ -14,12 +15,14 @@ bool usable(const Journal& journal) {
 
 std::string journal_path(const Journal& journal) { return join_path(journal.store->folder, journal_file_name); }
 
-// A field with a tab or a line break in it would split its line or the file's columns.
+// A field with a tab or a line break in it would split its line or the file's columns; those
+// become spaces. Other control bytes (and bytes that are not UTF-8) come with names from zips,
+// folders and saved files, and are shown escaped.
 std::string one_line(std::string_view field) {
     std::string out(field);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return out;
+    return escape_control_bytes(out);
 }
 
 JournalEntry entry_of_line(std::string_view line) {

@@ -70,6 +70,17 @@ TEST(JournalAdd, TabsAndLineBreaksInANewLineBecomeSpaces) {
     EXPECT_EQ(s.text(), std::string(stamp) + "\tre store\tok \ttwo  lines and a tab\n");
 }
 
+// Names from folders and zips reach the journal as they are; their other control bytes (and bytes
+// that are not UTF-8) are written escaped, so the file stays one plain UTF-8 line per entry.
+TEST(JournalAdd, OtherControlBytesInANewLineAreEscaped) {
+    DataFolder s;
+    EXPECT_TRUE(
+        journal_add(s.journal, "in\x01stall", "ok\x7f", "into /g/Acc\x1b[2Jount\xff: a\tb (backup: /b/\x01\\x01)"));
+    EXPECT_EQ(s.text(), std::string(stamp) +
+                            "\tin\\x01stall\tok\\x7f\tinto /g/Acc\\x1b[2Jount\\xff: a b (backup: /b/\\x01\\x01)\n");
+    EXPECT_EQ(journal_read(s.journal).size(), 1u);
+}
+
 TEST(JournalAdd, LinesReadBackAsTheyWereExceptBlankOnes) {
     DataFolder s;
     s.dir.write("data/journal.log", "\nhand-made line\n\n2025-01-01_00-00-00\tk\tok\ta\tb\r\nonly\tone tab\n\n");

@@ -122,6 +122,14 @@ TEST_F(InstallEngineTest, RefusalsChangeNothing) {
          "'" + game() + "/_retail_' is not " + game() +
              "/_forever_; only the Classic Era and Forever folders directly inside the game folder are installed "
              "into; nothing was changed"},
+        {"a control byte in the folder's name",
+         game(),
+         {target_at(game() + "/_forever_\x01")},
+         request(),
+         8,
+         "'" + game() + "/_forever_\\x01' is not " + game() +
+             "/_forever_; only the Classic Era and Forever folders directly inside the game folder are installed "
+             "into; nothing was changed"},
         {"another letter case", game(), {target_at(game() + "/_Forever_")}, request(), 8, ""},
         {"one level deeper", game(), {target_at(game() + "/_forever_/_forever_")}, request(), 8, ""},
         {"backslash", game(), {target_at(game() + "\\_forever_")}, request(), 8, ""},
