@@ -74,6 +74,11 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
         if (!names || std::find(names->begin(), names->end(), journal_file_name) != names->end()) return false;
     }
 
+    // A journal that is a link stays one: its target is replaced, never the link.
+    std::string refusal;
+    const std::optional<std::string> target = journal.store->file_to_replace(path, refusal);
+    if (!target) return false;
+
     std::vector<JournalEntry> entries = journal_read(journal);
     entries.push_back({journal.clock->stamp(), one_line(kind), one_line(result), one_line(text)});
     if (journal.limit > 0 && entries.size() > static_cast<std::size_t>(journal.limit)) {
@@ -94,7 +99,7 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
     }
 
     if (!fs.make_dirs(folder)) return false;
-    return replace_file(fs, path, out, store_temporary_suffix) == ReplaceResult::replaced;
+    return replace_file(fs, *target, out, store_temporary_suffix) == ReplaceResult::replaced;
 }
 
 bool journal_backup_outcome(const Journal& journal, const SnapshotOutcome& outcome) {

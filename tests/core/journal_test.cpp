@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/link_tree.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -95,6 +97,27 @@ TEST(JournalAdd, LinesReadBackAsTheyWereExceptBlankOnes) {
     // A last line without a line feed counts too.
     s.dir.write("data/journal.log", "a\tb\tc\td");
     EXPECT_EQ(journal_read(s.journal), (std::vector<JournalEntry>{{"a", "b", "c", "d"}}));
+}
+
+// The journal shares the store's way of replacing a file: a journal that is a link stays one.
+TEST(JournalAdd, AJournalThatIsALinkStaysOne) {
+    DataFolder s;
+    s.dir.write("elsewhere/journal.log", "old\tk\tok\tline\n");
+    s.dir.link("../elsewhere/journal.log", "data/journal.log");
+    std::map<std::string, std::string> expected = test::link_tree(s.dir.path());
+    expected["elsewhere/journal.log"] += std::string(stamp) + "\tk\tok\tnew\n";
+    EXPECT_TRUE(journal_add(s.journal, "k", "ok", "new"));
+    EXPECT_EQ(test::link_tree(s.dir.path()), expected);
+
+    for (const char* target : {"../gone/journal.log", "../World of Warcraft/_forever_/WTF/journal.log"}) {
+        SCOPED_TRACE(target);
+        DataFolder refused;
+        refused.dir.write("World of Warcraft/_forever_/WTF/journal.log", "old\tk\tok\tline\n");
+        refused.dir.link(target, "data/journal.log");
+        const std::map<std::string, std::string> before = test::link_tree(refused.dir.path());
+        EXPECT_FALSE(journal_add(refused.journal, "k", "ok", "new"));
+        EXPECT_EQ(test::link_tree(refused.dir.path()), before);
+    }
 }
 
 TEST(JournalAdd, AJournalThatCannotBeReadIsNeverReplaced) {
