@@ -4,7 +4,6 @@
 // the text it holds, a folder as "/". Tests compare it before and after a write to see that a
 // player's link stayed a link and nothing but its target changed.
 
-
 #include <filesystem>
 #include <map>
 #include <string>
