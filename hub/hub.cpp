@@ -6,6 +6,7 @@
 #include "core/platform/ownership.h"
 #include "core/platform/paths.h"
 #include "core/saved/sv_backups.h"
+#include "core/text/control_bytes.h"
 #include "hub/hub_journal.h"
 #include "hub/realm.h"
 #include "install/backup_names.h"
@@ -91,7 +92,7 @@ FolderChoice Hub::choose_game_folder(const std::string& folder) {
     }
     chosen_game_folder_ = found.front().folder;
     scan_games();
-    return FolderChoice{true, "Using " + chosen_game_folder_ + "."};
+    return FolderChoice{true, "Using " + lw::escape_control_bytes(chosen_game_folder_) + "."};
 }
 
 std::shared_ptr<const GameRecord> Hub::game_for_flavor(std::string_view game_folder, lw::Flavor flavor) const {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/saved/edit_outcome.h"
+#include "core/text/control_bytes.h"
 #include "install/restore_texts.h"
 
 namespace hub {
@@ -26,7 +27,8 @@ TextBlock note_outcome_text(const FirstRunOutcome& result) {
         case 0: {
             TextBlock text{"The note was saved for Corvane Zovor.", {}};
             if (!result.backup_folder.empty())
-                text.lines.push_back("The file as it was just before is in " + result.backup_folder + ".");
+                text.lines.push_back("The file as it was just before is in " +
+                                     lw::escape_control_bytes(result.backup_folder) + ".");
             text.lines.push_back("Nothing else in the file was changed.");
             return text;
         }

@@ -1,5 +1,7 @@
 #include "install/restore_texts.h"
 
+#include "core/text/control_bytes.h"
+
 namespace hub {
 namespace {
 
@@ -50,7 +52,8 @@ TextBlock edit_outcome_text(const lw::EditOutcome& outcome) {
         case lw::edit_ok:
             text.headline = "Done. The saved file was updated.";
             if (!outcome.backup_folder.empty())
-                text.lines.push_back("The file as it was just before is in " + outcome.backup_folder + ".");
+                text.lines.push_back("The file as it was just before is in " +
+                                     lw::escape_control_bytes(outcome.backup_folder) + ".");
             return text;
         case lw::edit_not_our_file:
             text.headline =
@@ -62,7 +65,7 @@ TextBlock edit_outcome_text(const lw::EditOutcome& outcome) {
             break;
         case lw::edit_bad_value:
             text.headline = "The backup copy cannot be used.";
-            if (!outcome.message.empty()) text.lines.push_back(outcome.message + ".");
+            if (!outcome.message.empty()) text.lines.push_back(lw::escape_control_bytes(outcome.message) + ".");
             break;
         case lw::edit_wow_running:
             text.headline = "World of Warcraft is running. Close it, then try again.";
@@ -93,9 +96,10 @@ TextBlock edit_outcome_text(const lw::EditOutcome& outcome) {
             break;
         case lw::edit_put_back_failed:
             text.headline = "Something went wrong, and the old file could not be put back.";
-            if (!outcome.message.empty()) text.lines.push_back(outcome.message + ".");
+            if (!outcome.message.empty()) text.lines.push_back(lw::escape_control_bytes(outcome.message) + ".");
             if (!outcome.backup_folder.empty())
-                text.lines.push_back("A copy of the old file is in " + outcome.backup_folder + ".");
+                text.lines.push_back("A copy of the old file is in " + lw::escape_control_bytes(outcome.backup_folder) +
+                                     ".");
             return text;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "core/platform/paths.h"
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/sv_backups.h"
+#include "core/text/control_bytes.h"
 
 namespace hub {
 namespace {
@@ -145,7 +146,7 @@ TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
         case 0:
             text.headline = "Backup made: " + std::to_string(outcome.files_copied) +
                             (outcome.files_copied == 1 ? " saved file copied." : " saved files copied.");
-            text.lines.push_back("It is in " + outcome.snapshot_folder + ".");
+            text.lines.push_back("It is in " + lw::escape_control_bytes(outcome.snapshot_folder) + ".");
             break;
         case 1:
             text.headline = outcome.passed_over.empty() ? "There are no Corvane Zovor saved files to back up here yet."
@@ -165,7 +166,7 @@ TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
         text.lines.push_back(std::to_string(k) + (k == 1 ? " file was" : " files were") +
                              " passed over because the game was writing there or the file is not plain saved data:");
         for (const std::string& entry : outcome.passed_over)
-            text.lines.push_back(entry);
+            text.lines.push_back(lw::escape_control_bytes(entry));
     }
     text.lines.push_back("Your game's files were only read.");
     return text;

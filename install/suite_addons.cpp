@@ -6,6 +6,7 @@
 #include "core/platform/base_files.h"
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
+#include "core/text/control_bytes.h"
 
 namespace hub {
 namespace {
@@ -169,6 +170,8 @@ SuiteState scan_suite_addons(lw::IFileSystem* fs, const lw::WowFlavor& flavour) 
 
 TextBlock install_state_text(const SuiteState& state) {
     TextBlock text;
+    // Versions are read from the TOC files in the game folder: any bytes up to a blank.
+    const std::string version = lw::escape_control_bytes(state.version);
     constexpr std::string_view put_right = "Install it again from the zip to put this right.";
     switch (state.state) {
         case suite_not_installed:
@@ -177,7 +180,7 @@ TextBlock install_state_text(const SuiteState& state) {
                 text.lines.emplace_back("This game version has no AddOns folder yet. Installing makes one.");
             break;
         case suite_installed:
-            text.headline = "Corvane Zovor " + state.version + " is installed.";
+            text.headline = "Corvane Zovor " + version + " is installed.";
             break;
         case suite_partly_installed:
             text.headline = "Corvane Zovor is only partly installed.";
@@ -200,15 +203,15 @@ TextBlock install_state_text(const SuiteState& state) {
             std::string line;
             for (const SuiteAddon& addon : state.addons) {
                 if (!line.empty()) line += ", ";
-                line += addon.name + " " + addon.version;
+                line += addon.name + " " + lw::escape_control_bytes(addon.version);
             }
             text.lines.push_back(line + ".");
             text.lines.emplace_back(put_right);
             break;
         }
         case suite_only_old_addon:
-            text.headline = "The old Lanternway add-on" + (state.version.empty() ? "" : " (" + state.version + ")") +
-                            " is installed here.";
+            text.headline =
+                "The old Lanternway add-on" + (version.empty() ? "" : " (" + version + ")") + " is installed here.";
             text.lines.emplace_back("Corvane Zovor replaces it. Your saved data is kept.");
             break;
         default:
@@ -219,19 +222,20 @@ TextBlock install_state_text(const SuiteState& state) {
 
 std::string install_action_label(const SuiteState& state, std::string_view zip_version) {
     const std::string v(zip_version);
+    const std::string installed = lw::escape_control_bytes(state.version);
     switch (state.state) {
         case suite_installed: {
             const int order = compare_versions(state.version, zip_version);
-            if (order < 0) return "Update " + state.version + " to " + v + ".";
+            if (order < 0) return "Update " + installed + " to " + v + ".";
             if (order == 0) return "Install " + v + " again (it is already installed).";
-            return "Go back from " + state.version + " to the older " + v + ".";
+            return "Go back from " + installed + " to the older " + v + ".";
         }
         case suite_partly_installed:
         case suite_mixed_versions:
             return "Repair: install " + v + " over the partly installed copy.";
         case suite_only_old_addon:
-            return "Replace the old Lanternway" + (state.version.empty() ? "" : " " + state.version) +
-                   " with Corvane Zovor " + v + ". Your saved data is kept.";
+            return "Replace the old Lanternway" + (installed.empty() ? "" : " " + installed) + " with Corvane Zovor " +
+                   v + ". Your saved data is kept.";
         default:
             return "Install " + v + ".";
     }

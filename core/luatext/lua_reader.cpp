@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/text/control_bytes.h"
 #include "core/text/number_text.h"
 #include "core/value/key_index.h"
 #include "core/value/table_builder.h"
@@ -264,7 +265,8 @@ Value Reader::parse_value(int depth) {
         }
         throw_parse_fail("a name used as a value (code is not accepted)");
     }
-    throw_parse_fail(std::string("unexpected '") + static_cast<char>(c) + "'");
+    // The byte is shown escaped when it is a control byte or not text at all.
+    throw_parse_fail("unexpected '" + escape_control_bytes(std::string(1, static_cast<char>(c))) + "'");
 }
 
 Value Reader::parse_table(int depth) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -34,6 +35,58 @@ std::string join(const std::string& folder, const std::string& name) {
 
 int remove_tree_at(const std::string& path);
 int remove_with_tries(const std::string& path);
+
+using MoveCall = int (*)(const char* from, const char* to);
+
+int system_rename_no_replace(const char* from, const char* to) {
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+int system_hard_link(const char* from, const char* to) { return ::link(from, to); }
+
+std::atomic<MoveCall> rename_no_replace{&system_rename_no_replace};
+std::atomic<MoveCall> hard_link{&system_hard_link};
+
+// NFS, CIFS and FUSE file systems such as ntfs-3g (where many players keep their games) answer
+// RENAME_NOREPLACE with EINVAL; kernels older than the call answer ENOSYS.
+bool flag_unsupported(int error) { return error == EINVAL || error == ENOSYS; }
+
+// A file system without hard links (FAT, exFAT, many FUSE ones) or with a per-file link limit.
+bool links_unsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+// The move for a file system that refuses RENAME_NOREPLACE, still never replacing what is there.
+bool move_without_flag(const char* from, const char* to) {
+    struct stat source {};
+    if (::lstat(from, &source) != 0) return false;
+    if (!S_ISDIR(source.st_mode)) {
+        // link(2) refuses an existing name just as the flag would, and leaves the source in place.
+        if (hard_link.load()(from, to) == 0) {
+            if (::unlink(from) == 0) return true;
+            ::unlink(to);  // our own second name of the source, nothing else
+            return false;
+        }
+        if (!links_unsupported(errno)) return false;
+    }
+    struct stat target {};
+    if (::lstat(to, &target) == 0 || errno != ENOENT) return false;
+    // Narrow window: an entry made at `to` between the check above and this rename would be
+    // replaced (a file by a file, an empty folder by a folder). Such a file system offers no move
+    // that cannot replace; checking just before the rename keeps the window as small as it gets.
+    return ::rename(from, to) == 0;
+}
+
+bool move_once(const char* from, const char* to, bool& flag_refused) {
+    if (!flag_refused) {
+        // Plain rename(2) would replace the target without a word; the installer relies on a
+        // move that refuses instead.
+        if (rename_no_replace.load()(from, to) == 0) return true;
+        if (!flag_unsupported(errno)) return false;
+        flag_refused = true;
+    }
+    return move_without_flag(from, to);
+}
 
 }  // namespace
 
@@ -194,19 +247,10 @@ int write_whole_file(const char* path, const char* bytes, std::size_t count) {
 
 int move_with_retries(const char* from, const char* to) {
     if (!usable(from) || !usable(to)) return 1;
+    // Asked once per move: a file system that refuses the flag refuses it on every try.
+    bool flag_refused = false;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        // Plain rename(2) would replace the target without a word; the installer relies on a
-        // move that refuses instead.
-        if (::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-        if (errno == EINVAL) {
-            // A file system without RENAME_NOREPLACE: for a file, link(2) refuses an existing
-            // name just the same.
-            struct stat st {};
-            if (::lstat(from, &st) == 0 && !S_ISDIR(st.st_mode) && ::link(from, to) == 0) {
-                if (::unlink(from) == 0) return 0;
-                ::unlink(to);
-            }
-        }
+        if (move_once(from, to, flag_refused)) return 0;
         io::sleep_ms(250);
     }
     return 1;
@@ -230,5 +274,14 @@ int remove_tree_at(const std::string& path) {
 }
 
 }  // namespace
+
+namespace test_seam {
+
+// Lets a test play a file system that refuses RENAME_NOREPLACE or hard links. No header of the
+// program declares these: tests/support/refused_move_calls.h does, for the tests alone.
+MoveCall swap_rename_no_replace(MoveCall call) { return rename_no_replace.exchange(call); }
+MoveCall swap_hard_link(MoveCall call) { return hard_link.exchange(call); }
+
+}  // namespace test_seam
 
 }  // namespace lw

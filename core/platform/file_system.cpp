@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "core/platform/error_kind.h"
 #include "core/platform/posix_io.h"
@@ -168,6 +169,42 @@ public:
 
     bool make_dirs(const std::string& path) override { return is_usable_path(path) && io::make_dir_chain(path); }
 
+    std::optional<std::string> resolve_links(const std::string& path) override {
+        if (!is_usable_path(path)) return std::nullopt;
+        // The kernel's own limit of links in one lookup; a longer chain is taken for a loop.
+        constexpr int most_links = 40;
+        std::string at = path;
+        for (int links = 0;; ++links) {
+            struct stat st {};
+            if (::lstat(at.c_str(), &st) != 0) {
+                // Nothing at the path itself: no link to keep, and a new file goes there (or the
+                // caller's next step says why not). Nothing at a link's target: the link leads
+                // nowhere, and a file written there would be one the player never made.
+                if (links == 0) return path;
+                return std::nullopt;
+            }
+            if (!S_ISLNK(st.st_mode)) break;
+            if (links == most_links) return std::nullopt;
+            const std::optional<std::string> target = read_link(at);
+            if (!target || target->empty()) return std::nullopt;
+            at = target->front() == '/' ? *target : io::folder_of(at) + "/" + *target;
+        }
+        if (at == path) return path;
+        // Absolute, and without links or "." and ".." in its folders, so callers can tell where it
+        // lies. Every link's text was turned into a path holding a '/'.
+        const std::size_t slash = at.rfind('/');
+        const std::string name = at.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") return std::nullopt;
+        char* folder = ::realpath(slash == 0 ? "/" : at.substr(0, slash).c_str(), nullptr);
+        if (folder == nullptr) return std::nullopt;
+        std::string resolved = folder;
+        std::free(folder);
+        if (resolved.back() != '/') resolved += '/';
+        resolved += name;
+        if (!is_usable_path(resolved)) return std::nullopt;
+        return resolved;
+    }
+
 private:
     static bool write_with(const std::string& path, std::string_view bytes, int flags) {
         if (!is_usable_path(path)) return false;
@@ -194,6 +231,20 @@ private:
         if (!ok) return false;
         out = std::move(text);
         return true;
+    }
+
+    static std::optional<std::string> read_link(const std::string& link) {
+        std::string buffer(256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+            if (n < 0) return std::nullopt;
+            if (static_cast<std::size_t>(n) < buffer.size()) {
+                buffer.resize(static_cast<std::size_t>(n));
+                return buffer;
+            }
+            if (buffer.size() >= PATH_MAX * 4) return std::nullopt;
+            buffer.resize(buffer.size() * 2);
+        }
     }
 
     // 0, or the error number of the failed removal; a missing path counts as removed.

@@ -58,6 +58,12 @@ public:
         (void)path;
         return false;
     }
+    // Where a file written at `path` ends up: `path` itself when it is no symbolic link (there or
+    // not), else the last path of its chain of links, absolute and free of links in its folders.
+    // Empty when the chain leads to nothing (a dangling link, a loop) or cannot be read. Writers
+    // that replace a file put their temporary file beside this path and rename it over this path,
+    // so the player's link stays a link.
+    virtual std::optional<std::string> resolve_links(const std::string& path) = 0;
 };
 
 std::unique_ptr<IFileSystem> make_real_file_system();

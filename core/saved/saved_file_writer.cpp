@@ -130,8 +130,14 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
     if (!fs->is_dir(parent_path(path))) return outcome(1, "the SavedVariables folder does not exist", true);
     if (wow->is_running(game_folder)) return outcome(4, "World of Warcraft is running; nothing was changed", true);
 
+    // A saved file that is a symbolic link (players link them to share or sync them) stays one:
+    // every step below reads, compares and replaces the file the link leads to.
+    const std::optional<std::string> resolved = fs->resolve_links(path);
+    if (!resolved) return outcome(5, "the current file was left alone: it is a link that leads to no file", true);
+    const std::string& target = *resolved;
+
     const SavedFileReader reader{fs};
-    const SavedRead old = reader.read(path);
+    const SavedRead old = reader.read(target);
     if (old.code != 0 && old.code != 1) return outcome(5, "the current file was left alone: " + old.message, true);
     const bool existed = old.code == 0;
     const LuaAssignment* old_assignment = existed ? find_assignment(*old.assignments, table) : nullptr;
@@ -189,9 +195,9 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
     }
 
     // Leftovers of a writer that was killed midway are never data; clear them before making ours.
-    sweep_temporary_siblings(*fs, path, saved_new_suffix);
-    sweep_temporary_siblings(*fs, path, saved_restore_suffix);
-    const std::string temporary = write_temporary_sibling(*fs, path, saved_new_suffix, new_file_text);
+    sweep_temporary_siblings(*fs, target, saved_new_suffix);
+    sweep_temporary_siblings(*fs, target, saved_restore_suffix);
+    const std::string temporary = write_temporary_sibling(*fs, target, saved_new_suffix, new_file_text);
     if (temporary.empty()) {
         return outcome(7, "the new file could not be written; the old file is untouched", true, backup_folder);
     }
@@ -203,17 +209,17 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
     // The game may have saved since the read: its file wins, ours is dropped.
     bool unchanged = false;
     if (existed) {
-        const std::optional<FileStamp> now = fs->stat(path);
+        const std::optional<FileStamp> now = fs->stat(target);
         unchanged = now && now->size == old.stamp.size && now->modified == old.stamp.modified;
     } else {
-        unchanged = !fs->exists(path);
+        unchanged = !fs->exists(target);
     }
     if (!unchanged) {
         fs->remove(temporary);
         return outcome(9, "the file changed while the new one was being made; it was left as it is", true,
                        backup_folder);
     }
-    if (!fs->rename(temporary, path)) {
+    if (!fs->rename(temporary, target)) {
         fs->remove(temporary);
         return outcome(10, "the new file could not be moved into place; the old file is untouched", true,
                        backup_folder);
@@ -221,8 +227,8 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
 
     const std::optional<std::string> old_text = existed ? std::optional<std::string>(old.text) : std::nullopt;
     std::string reason;
-    if (!reads_back_right(reader.read(path), new_file_text, table, assignment, old)) {
-        if (put_back(path, old_text, reason)) {
+    if (!reads_back_right(reader.read(target), new_file_text, table, assignment, old)) {
+        if (put_back(target, old_text, reason)) {
             return outcome(11, "the new file did not read back right; the old file was put back", true, backup_folder);
         }
         return outcome(13,
@@ -231,7 +237,7 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
                        false, backup_folder);
     }
     if (wow->is_running(game_folder)) {
-        if (put_back(path, old_text, reason)) {
+        if (put_back(target, old_text, reason)) {
             return outcome(12, "World of Warcraft started; the old file was put back", true, backup_folder);
         }
         return outcome(13,

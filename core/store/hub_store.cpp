@@ -77,6 +77,22 @@ bool HubStore::folder_is_safe() const {
 
 std::string HubStore::path_of(std::string_view name) const { return join_path(folder, std::string(name) + ".lua"); }
 
+std::optional<std::string> HubStore::file_to_replace(const std::string& path, std::string& refusal) const {
+    std::optional<std::string> target = fs->resolve_links(path);
+    if (!target) {
+        refusal = "it is a link that leads to no file";
+        return std::nullopt;
+    }
+    // The link's target is written from now on, so it must keep the promise the folder keeps.
+    const std::size_t slash = target->rfind('/');
+    const std::string target_folder = slash == 0 ? "/" : slash == std::string::npos ? "" : target->substr(0, slash);
+    if (*target != path && !HubStore{fs, target_folder}.folder_is_safe()) {
+        refusal = "it is a link into a game folder";
+        return std::nullopt;
+    }
+    return target;
+}
+
 StoreRead HubStore::load(std::string_view name) const {
     if (fs == nullptr || !is_store_name(name) || !folder_is_safe()) return refused_read(2, std::string(not_ours));
     const std::string path = path_of(name);
@@ -111,6 +127,11 @@ StoreOutcome HubStore::save(std::string_view name, const Value& table, bool expe
     if (fs == nullptr || !is_store_name(name) || !folder_is_safe()) return {2, std::string(not_ours)};
     if (!table.is_table()) return {2, "a store holds one table"};
 
+    const std::string path = path_of(name);
+    std::string refusal;
+    const std::optional<std::string> target = file_to_replace(path, refusal);
+    if (!target) return {3, "the file on disk was left alone: " + refusal};
+
     const StoreRead before = load(name);
     if (before.code == 3) return {3, "the file on disk was left alone: " + before.message};
     if (expect_absent && before.code != 1) {
@@ -127,8 +148,7 @@ StoreOutcome HubStore::save(std::string_view name, const Value& table, bool expe
     }
 
     if (!fs->make_dirs(folder)) return {4, "the Corvane Hub data folder could not be made"};
-    const std::string path = path_of(name);
-    switch (replace_file(*fs, path, text, store_temporary_suffix)) {
+    switch (replace_file(*fs, *target, text, store_temporary_suffix)) {
         case ReplaceResult::write_failed:
             return {4, "the new file could not be written; the old one is untouched"};
         case ReplaceResult::rename_failed:
@@ -137,7 +157,7 @@ StoreOutcome HubStore::save(std::string_view name, const Value& table, bool expe
             break;
     }
     std::string back;
-    if (!fs->read_text(path, back) || back != text) {
+    if (!fs->read_text(*target, back) || back != text) {
         return {4, "the new file is in place but did not read back the same"};
     }
     return {0, "saved"};

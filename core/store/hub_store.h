@@ -7,6 +7,7 @@
 // look at. Every save goes through a temporary file of its own, a rename and a read-back.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ struct HubStore {
     bool folder_is_safe() const;
     // The folder joined with the name and ".lua"; no checks.
     std::string path_of(std::string_view name) const;
+    // The file that replacing `path` (a file of this folder) writes: `path` itself, or the file its
+    // symbolic link leads to, so that a player's link stays a link. Empty, with the reason in
+    // `refusal`, when the link leads nowhere or into a game install.
+    std::optional<std::string> file_to_replace(const std::string& path, std::string& refusal) const;
 };
 
 // 1 to 64 bytes, each an ASCII letter, digit, '-' or '_'.

@@ -4,6 +4,7 @@
 
 #include "core/files/temporary_files.h"
 #include "core/platform/paths.h"
+#include "core/text/control_bytes.h"
 
 namespace lw {
 namespace {
@@ -14,12 +15,14 @@ bool usable(const Journal& journal) {
 
 std::string journal_path(const Journal& journal) { return join_path(journal.store->folder, journal_file_name); }
 
-// A field with a tab or a line break in it would split its line or the file's columns.
+// A field with a tab or a line break in it would split its line or the file's columns; those
+// become spaces. Other control bytes (and bytes that are not UTF-8) come with names from zips,
+// folders and saved files, and are shown escaped.
 std::string one_line(std::string_view field) {
     std::string out(field);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return out;
+    return escape_control_bytes(out);
 }
 
 JournalEntry entry_of_line(std::string_view line) {
@@ -71,6 +74,11 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
         if (!names || std::find(names->begin(), names->end(), journal_file_name) != names->end()) return false;
     }
 
+    // A journal that is a link stays one: its target is replaced, never the link.
+    std::string refusal;
+    const std::optional<std::string> target = journal.store->file_to_replace(path, refusal);
+    if (!target) return false;
+
     std::vector<JournalEntry> entries = journal_read(journal);
     entries.push_back({journal.clock->stamp(), one_line(kind), one_line(result), one_line(text)});
     if (journal.limit > 0 && entries.size() > static_cast<std::size_t>(journal.limit)) {
@@ -91,7 +99,7 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
     }
 
     if (!fs.make_dirs(folder)) return false;
-    return replace_file(fs, path, out, store_temporary_suffix) == ReplaceResult::replaced;
+    return replace_file(fs, *target, out, store_temporary_suffix) == ReplaceResult::replaced;
 }
 
 bool journal_backup_outcome(const Journal& journal, const SnapshotOutcome& outcome) {

@@ -5,6 +5,7 @@
 #include "core/platform/base_files.h"
 #include "core/platform/paths.h"
 #include "core/platform/staged_targets.h"
+#include "core/text/control_bytes.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_backup.h"
 #include "install/engine/install_names.h"
@@ -15,10 +16,12 @@
 namespace hub {
 namespace {
 
-InstallResult refused(std::int32_t code, std::string message) {
+// Messages and log lines quote folder names and TOC texts from the game folder; control bytes in
+// them are shown escaped, so no such name can cut or hide part of a line.
+InstallResult refused(std::int32_t code, const std::string& message) {
     InstallResult result;
     result.code = code;
-    result.message = std::move(message);
+    result.message = lw::escape_control_bytes(message);
     return result;
 }
 
@@ -37,7 +40,7 @@ struct FolderList {
 };
 
 void append_log_line(void* user, const char* text) {
-    static_cast<InstallResult*>(user)->log.emplace_back(text != nullptr ? text : "");
+    static_cast<InstallResult*>(user)->log.push_back(lw::escape_control_bytes(text != nullptr ? text : ""));
 }
 
 // A staging id whose folders are in no target yet, so that nothing a killed earlier install, or
@@ -127,7 +130,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
             verify_target(&context, payload.get(), folder, &staged.list, message, sizeof message) != 0) {
             roll_back_targets(&staged.list, log);
             result.code = install_failed_put_back;
-            result.message = std::string(message) + " (everything was put back)";
+            result.message = lw::escape_control_bytes(message) + " (everything was put back)";
             return result;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "core/platform/paths.h"
 #include "core/store/journal.h"
+#include "core/text/control_bytes.h"
 #include "hub/account_texts.h"
 #include "hub/hub.h"
 #include "hub/hub_journal.h"
@@ -44,11 +45,13 @@ std::string Hub::backup_question(const std::string& game_folder, lw::Flavor flav
             files += character.files.size();
     }
     const std::string shown = flavor_name_of(flavor);
-    return "Back up Corvane Zovor's saved data from " + shown + " now?\n\n" + "Game folder: " + record->game_folder +
-           "\n\n" + "What is copied: the Corvane Zovor saved files (and any old Lanternway ones) of " + shown +
+    return "Back up Corvane Zovor's saved data from " + shown + " now?\n\n" +
+           "Game folder: " + lw::escape_control_bytes(record->game_folder) + "\n\n" +
+           "What is copied: the Corvane Zovor saved files (and any old Lanternway ones) of " + shown +
            ", for the account and for each character. " + "Corvane Hub found " + std::to_string(files) +
            " of them when it last looked." + " Other add-ons' files and your game settings are not copied.\n\n" +
-           "The copies go to Documents > Lanternway Backups:\n" + setup.backups_folder + "\n\n" +
+           "The copies go to Documents > Lanternway Backups:\n" + lw::escape_control_bytes(setup.backups_folder) +
+           "\n\n" +
            "Nothing in the game is changed, so World of Warcraft can stay open. Corvane Hub keeps the 10 newest "
            "\"Back up now\" copies in all (Classic Era and WoW Forever together) and removes older ones.";
 }
@@ -64,8 +67,8 @@ BackupOutcome Hub::back_up(const std::string& game_folder, lw::Flavor flavor, bo
     const std::shared_ptr<const GameRecord> record = game_for_flavor(game_folder, flavor);
     if (record == nullptr) {
         outcome.code = 2;
-        outcome.text.headline =
-            flavor_name_of(flavor) + " was not found in " + game_folder + ", so no backup was made.";
+        outcome.text.headline = flavor_name_of(flavor) + " was not found in " + lw::escape_control_bytes(game_folder) +
+                                ", so no backup was made.";
         return outcome;
     }
 

@@ -6,6 +6,7 @@
 
 #include "core/saved/saved_file_reader.h"
 #include "core/store/journal.h"
+#include "core/text/control_bytes.h"
 #include "hub/hub.h"
 #include "hub/hub_journal.h"
 #include "install/backup_names.h"
@@ -56,11 +57,12 @@ std::string Hub::restore_question(const RestoreRequest& request) const {
     if (label.empty() || !request.file.is_valid() || !request.file.has_table(request.table)) return {};
     const std::string live_path = request.file.full_path();
     std::string text = "Put " + request.table + " back from this backup?\n\n" + "Backup: " + label + "\n" +
-                       "Saved file in the game: " + live_path + "\n\n" +
+                       "Saved file in the game: " + lw::escape_control_bytes(live_path) + "\n\n" +
                        "Only this one table is replaced. What it has saved since that backup is replaced by the "
                        "older copy. The other tables in the file stay exactly as they are now.\n\n";
     if (setup.fs != nullptr && setup.fs->is_file(live_path)) {
-        text += "Before anything changes, the file as it is now is copied to:\n" + setup.backups_folder + "\n\n";
+        text += "Before anything changes, the file as it is now is copied to:\n" +
+                lw::escape_control_bytes(setup.backups_folder) + "\n\n";
     } else {
         text +=
             "That saved file is not in the game right now, so there is nothing to back up first. Corvane Hub makes "

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "core/platform/paths.h"
+#include "core/text/control_bytes.h"
 #include "hub/hub.h"
 #include "install/hub/install_job.h"
 
@@ -13,14 +14,15 @@ std::string Hub::install_question(const std::string& game_folder, const std::vec
     for (const lw::Flavor flavor : flavors)
         names.push_back(flavor_name(static_cast<std::int32_t>(flavor)));
     std::string text = "Install Corvane Zovor " + current->version + " into " + join_with_and(names) +
-                       "?\n\nGame folder: " + game_folder + "\n";
+                       "?\n\nGame folder: " + lw::escape_control_bytes(game_folder) + "\n";
     for (const lw::Flavor flavor : flavors) {
         for (const InstallTarget& target : current->targets) {
             if (target.flavor != flavor || !same_folder(target.game_folder, game_folder)) continue;
             text += flavor_name(static_cast<std::int32_t>(flavor)) + ": " + target.action_label + "\n";
         }
     }
-    text += "\nBefore anything changes, your add-on folders and settings are copied to:\n" + setup.backups_folder +
+    text += "\nBefore anything changes, your add-on folders and settings are copied to:\n" +
+            lw::escape_control_bytes(setup.backups_folder) +
             "\n\nWorld of Warcraft must be closed. If any step fails, everything is put back as it was. Your saved "
             "data, your auction prices and your other add-ons are not changed.";
     return text;
@@ -45,7 +47,7 @@ InstallOutcome Hub::install(const std::string& game_folder, const std::vector<lw
         if (record == nullptr) {
             return install_failure_outcome(install_job_flavor_not_found,
                                            flavor_name(static_cast<std::int32_t>(flavor)) + " was not found in " +
-                                               game_folder +
+                                               lw::escape_control_bytes(game_folder) +
                                                ". Corvane Hub only installs into the Classic Era and WoW Forever "
                                                "folders it found itself.");
         }

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "core/text/control_bytes.h"
 #include "install/hub/install_job.h"
 
 namespace hub {
@@ -31,7 +32,8 @@ TextBlock install_outcome_text(const InstallResult& result, std::string_view ver
         case install_ok:
             text.headline = "Corvane Zovor " + v + " is installed.";
             if (!result.backup_folder.empty())
-                text.lines.push_back("A backup of what was there before is in " + result.backup_folder + ".");
+                text.lines.push_back("A backup of what was there before is in " +
+                                     lw::escape_control_bytes(result.backup_folder) + ".");
             break;
         case install_no_targets:
             text.headline = "No game version was chosen.";

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/platform/paths.h"
+#include "core/text/control_bytes.h"
 #include "install/crypto/ed25519.h"
 #include "install/crypto/hex.h"
 #include "install/crypto/sha2.h"
@@ -111,7 +112,7 @@ ReleaseCheck check_release(IFileSystem& files, const std::string& zip_path, cons
             break;
         }
     if (listed == nullptr)
-        return refused("This zip (" + std::string(name) + ") is not on the signed release list beside it.");
+        return refused("This zip (" + escape_control_bytes(name) + ") is not on the signed release list beside it.");
 
     constexpr std::string_view wrong_size =
         "This zip is not the size the signed release list says. It was changed or is incomplete.";

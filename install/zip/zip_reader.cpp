@@ -12,6 +12,7 @@
 
 #include "core/platform/paths.h"
 #include "core/text/ascii_case.h"
+#include "core/text/control_bytes.h"
 
 namespace hub {
 
@@ -52,7 +53,7 @@ ZipListing refuse(int code, std::string message) {
 
 std::string quoted_refusal(std::string_view before, std::string_view name, std::string_view after) {
     std::string text(before);
-    text += name;
+    text += lw::escape_control_bytes(name);
     text += after;
     return text;
 }

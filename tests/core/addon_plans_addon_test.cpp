@@ -220,6 +220,7 @@ public:
         check(p);
         return inner_.write_new_file(p, bytes);
     }
+    std::optional<std::string> resolve_links(const std::string& p) override { return inner_.resolve_links(p); }
 
 private:
     void check(const std::string& path) {

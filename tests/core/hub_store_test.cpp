@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "core/files/temporary_files.h"
@@ -20,6 +21,7 @@
 #include "core/platform/process_alive.h"
 #include "tests/support/crash_loop.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/link_tree.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -252,6 +254,75 @@ TEST(StoreSave, WritesReadsBackAndLeavesOnlyTheStoreFile) {
     // An empty table, over the old file.
     EXPECT_EQ(store.save("price-config", table_of({}), false).code, 0);
     EXPECT_EQ(TempFolder::read(store.path_of("price-config")), "CorvaneHubData = {}\n");
+}
+
+// A player may keep a store file elsewhere and link it into the data folder: a save keeps the
+// link and replaces the file it leads to, with its temporary file beside that file.
+TEST(StoreSave, KeepsALinkAndReplacesTheFileItLeadsTo) {
+    const std::string old_text = "CorvaneHubData = {\n\t[\"old\"] = true,\n}\n";
+    const Value table = table_of({{Value("new"), Value(true)}});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link path, text it holds
+    };
+    const Case cases[] = {
+        {"absolute", {{"data/s.lua", "<abs>/elsewhere/real.lua"}}},
+        {"relative", {{"data/s.lua", "../elsewhere/real.lua"}}},
+        {"a chain", {{"data/s.lua", "hop.lua"}, {"data/hop.lua", "../elsewhere/real.lua"}}},
+        {"through a linked folder", {{"data/s.lua", "../alias/real.lua"}, {"alias", "elsewhere"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.write("elsewhere/real.lua", old_text);
+        dir.write("elsewhere/beside.txt", "beside");
+        dir.make_dir("data");
+        for (const auto& [link, text] : c.links) {
+            const bool absolute = text.starts_with("<abs>");
+            dir.link(absolute ? dir.path() + text.substr(5) : text, link);
+        }
+        std::map<std::string, std::string> expected = test::link_tree(dir.path());
+        expected["elsewhere/real.lua"] = print_assignment("CorvaneHubData", table) + "\n";
+
+        FaultyFileSystem fs;
+        const HubStore store{&fs, dir.at("data")};
+        const StoreOutcome outcome = store.save("s", table, false);
+        EXPECT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(test::link_tree(dir.path()), expected);
+        EXPECT_TRUE(values_equal(store.load("s").table, table));
+    }
+}
+
+TEST(StoreSave, RefusesALinkThatLeadsNowhereOrIntoAGame) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string message;
+    };
+    const std::string nowhere = "the file on disk was left alone: it is a link that leads to no file";
+    const Case cases[] = {
+        {"dangling", {{"data/s.lua", "../gone/s.lua"}}, nowhere},
+        {"dangling at the end of a chain", {{"data/s.lua", "hop.lua"}, {"data/hop.lua", "gone.lua"}}, nowhere},
+        {"a loop", {{"data/s.lua", "hop.lua"}, {"data/hop.lua", "s.lua"}}, nowhere},
+        {"into a game folder",
+         {{"data/s.lua", "../World of Warcraft/_forever_/WTF/s.lua"}},
+         "the file on disk was left alone: it is a link into a game folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.write("World of Warcraft/_forever_/WTF/s.lua", "CorvaneHubData = {}\n");
+        dir.make_dir("data");
+        for (const auto& [link, text] : c.links)
+            dir.link(text, link);
+        const std::map<std::string, std::string> before = test::link_tree(dir.path());
+        FaultyFileSystem fs;
+        const StoreOutcome outcome = HubStore{&fs, dir.at("data")}.save("s", table_of({}), false);
+        EXPECT_EQ(outcome.code, 3);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(fs.calls(FsOp::write_new_file) + fs.calls(FsOp::write_file) + fs.calls(FsOp::rename), 0);
+        EXPECT_EQ(test::link_tree(dir.path()), before);
+    }
 }
 
 TEST(StoreSave, RefusesWhatItMustNotWrite) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/link_tree.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -70,6 +72,17 @@ TEST(JournalAdd, TabsAndLineBreaksInANewLineBecomeSpaces) {
     EXPECT_EQ(s.text(), std::string(stamp) + "\tre store\tok \ttwo  lines and a tab\n");
 }
 
+// Names from folders and zips reach the journal as they are; their other control bytes (and bytes
+// that are not UTF-8) are written escaped, so the file stays one plain UTF-8 line per entry.
+TEST(JournalAdd, OtherControlBytesInANewLineAreEscaped) {
+    DataFolder s;
+    EXPECT_TRUE(
+        journal_add(s.journal, "in\x01stall", "ok\x7f", "into /g/Acc\x1b[2Jount\xff: a\tb (backup: /b/\x01\\x01)"));
+    EXPECT_EQ(s.text(), std::string(stamp) +
+                            "\tin\\x01stall\tok\\x7f\tinto /g/Acc\\x1b[2Jount\\xff: a b (backup: /b/\\x01\\x01)\n");
+    EXPECT_EQ(journal_read(s.journal).size(), 1u);
+}
+
 TEST(JournalAdd, LinesReadBackAsTheyWereExceptBlankOnes) {
     DataFolder s;
     s.dir.write("data/journal.log", "\nhand-made line\n\n2025-01-01_00-00-00\tk\tok\ta\tb\r\nonly\tone tab\n\n");
@@ -84,6 +97,27 @@ TEST(JournalAdd, LinesReadBackAsTheyWereExceptBlankOnes) {
     // A last line without a line feed counts too.
     s.dir.write("data/journal.log", "a\tb\tc\td");
     EXPECT_EQ(journal_read(s.journal), (std::vector<JournalEntry>{{"a", "b", "c", "d"}}));
+}
+
+// The journal shares the store's way of replacing a file: a journal that is a link stays one.
+TEST(JournalAdd, AJournalThatIsALinkStaysOne) {
+    DataFolder s;
+    s.dir.write("elsewhere/journal.log", "old\tk\tok\tline\n");
+    s.dir.link("../elsewhere/journal.log", "data/journal.log");
+    std::map<std::string, std::string> expected = test::link_tree(s.dir.path());
+    expected["elsewhere/journal.log"] += std::string(stamp) + "\tk\tok\tnew\n";
+    EXPECT_TRUE(journal_add(s.journal, "k", "ok", "new"));
+    EXPECT_EQ(test::link_tree(s.dir.path()), expected);
+
+    for (const char* target : {"../gone/journal.log", "../World of Warcraft/_forever_/WTF/journal.log"}) {
+        SCOPED_TRACE(target);
+        DataFolder refused;
+        refused.dir.write("World of Warcraft/_forever_/WTF/journal.log", "old\tk\tok\tline\n");
+        refused.dir.link(target, "data/journal.log");
+        const std::map<std::string, std::string> before = test::link_tree(refused.dir.path());
+        EXPECT_FALSE(journal_add(refused.journal, "k", "ok", "new"));
+        EXPECT_EQ(test::link_tree(refused.dir.path()), before);
+    }
 }
 
 TEST(JournalAdd, AJournalThatCannotBeReadIsNeverReplaced) {

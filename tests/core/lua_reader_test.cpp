@@ -84,6 +84,9 @@ TEST(LuaReader, MessagesAndPositions) {
         {"A = -x", "unexpected '-'", 4},
         {"A = +1", "unexpected '+'", 4},
         {"A = [[long]]", "unexpected '['", 4},
+        // A byte that is a control byte or no text is shown escaped, never raw.
+        {"A = \x01", "unexpected '\\x01'", 4},
+        {"A = \xff", "unexpected '\\xff'", 4},
         {"A = 1 A = 2", "table A is written twice", 11},
         {"A = 1 A = 2; ", "table A is written twice", 13},
         {"A = 1 ,", "unexpected text after a value", 6},

@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/platform/base_files.h"
+#include "tests/support/refused_move_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -158,6 +160,97 @@ TEST_F(PlatformBaseFiles, MoveWithRetriesNeverReplaces) {
     EXPECT_EQ(test::TempFolder::read(target), "old");
     EXPECT_EQ(test::TempFolder::read(tmp.at("moved")), "new");
 }
+
+// File systems that refuse RENAME_NOREPLACE (NFS, CIFS, FUSE) get a move that still never
+// replaces: the refused call is asked once, and the move is made at once without it.
+TEST_F(PlatformBaseFiles, MovesWhereTheNoReplaceFlagIsRefused) {
+    for (const auto links : {test::RefusedMoveCalls::Links::work, test::RefusedMoveCalls::Links::refused}) {
+        SCOPED_TRACE(links == test::RefusedMoveCalls::Links::work ? "hard links work" : "hard links refused");
+        test::TempFolder place;
+        const test::RefusedMoveCalls refused(links);
+        const std::string file = place.write("file", "bytes");
+        ASSERT_EQ(move_with_retries(file.c_str(), place.at("file-moved").c_str()), 0);
+        EXPECT_EQ(test::TempFolder::read(place.at("file-moved")), "bytes");
+        EXPECT_EQ(path_exists(file.c_str()), 0);
+
+        place.write("dir/sub/inside", "x");
+        ASSERT_EQ(move_with_retries(place.at("dir").c_str(), place.at("dir-moved").c_str()), 0);
+        EXPECT_EQ(test::TempFolder::read(place.at("dir-moved/sub/inside")), "x");
+        EXPECT_EQ(path_exists(place.at("dir").c_str()), 0);
+
+        EXPECT_EQ(test::RefusedMoveCalls::rename_calls(), 2);
+        EXPECT_EQ(test::TempFolder::names_in(place.path()), (std::vector<std::string>{"dir-moved", "file-moved"}));
+    }
+}
+
+enum class MoveWay { ordinary, flag_refused, flag_and_links_refused };
+
+struct BlockedMove {
+    MoveWay way;
+    bool folder_source;
+    const char* target;  // "file", "empty-folder" or "dangling-link"
+};
+
+std::string blocked_move_name(const ::testing::TestParamInfo<BlockedMove>& info) {
+    const char* ways[] = {"Ordinary", "FlagRefused", "FlagAndLinksRefused"};
+    std::string name = ways[static_cast<int>(info.param.way)];
+    name += info.param.folder_source ? "_Folder_onto_" : "_File_onto_";
+    for (const char* c = info.param.target; *c != '\0'; ++c)
+        name += *c == '-' ? '_' : *c;
+    return name;
+}
+
+void PrintTo(const BlockedMove& move, std::ostream* out) {
+    *out << blocked_move_name(::testing::TestParamInfo<BlockedMove>(move, 0));
+}
+
+class MoveOntoExistingTarget : public ::testing::TestWithParam<BlockedMove> {};
+
+// Six tries, 1.5 s, whichever way the move is made; the target and the source stay as they were.
+TEST_P(MoveOntoExistingTarget, NeverReplacesIt) {
+    const BlockedMove& c = GetParam();
+    test::TempFolder place;
+    std::optional<test::RefusedMoveCalls> refused;
+    if (c.way == MoveWay::flag_refused) refused.emplace(test::RefusedMoveCalls::Links::work);
+    if (c.way == MoveWay::flag_and_links_refused) refused.emplace(test::RefusedMoveCalls::Links::refused);
+
+    const std::string source = c.folder_source ? place.make_dir("source") : place.write("source", "new");
+    if (c.folder_source) place.write("source/inside", "new");
+    const std::string target = place.at("target");
+    if (std::string(c.target) == "file") place.write("target", "old");
+    if (std::string(c.target) == "empty-folder") place.make_dir("target");
+    if (std::string(c.target) == "dangling-link") place.link(place.at("nowhere"), "target");
+
+    EXPECT_EQ(move_with_retries(source.c_str(), target.c_str()), 1);
+    if (refused) {
+        EXPECT_EQ(test::RefusedMoveCalls::rename_calls(), 1);
+    }
+
+    if (std::string(c.target) == "file") {
+        EXPECT_EQ(test::TempFolder::read(target), "old");
+    } else if (std::string(c.target) == "empty-folder") {
+        EXPECT_EQ(test::TempFolder::names_in(target), std::vector<std::string>{});
+    } else {
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_EQ(test::TempFolder::read(c.folder_source ? place.at("source/inside") : source), "new");
+    EXPECT_EQ(test::TempFolder::names_in(place.path()), (std::vector<std::string>{"source", "target"}));
+}
+
+std::vector<BlockedMove> blocked_moves() {
+    std::vector<BlockedMove> moves;
+    for (const MoveWay way : {MoveWay::ordinary, MoveWay::flag_refused, MoveWay::flag_and_links_refused}) {
+        for (const bool folder : {false, true}) {
+            for (const char* target : {"file", "empty-folder", "dangling-link"})
+                moves.push_back(BlockedMove{way, folder, target});
+        }
+    }
+    return moves;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, MoveOntoExistingTarget, ::testing::ValuesIn(blocked_moves()), blocked_move_name);
 
 TEST_F(PlatformBaseFiles, FullFolderPathResolvesLinks) {
     tmp.make_dir("real/inner");

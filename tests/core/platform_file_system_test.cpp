@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,48 @@ TEST_F(PlatformFileSystem, MakeDirs) {
     EXPECT_FALSE(fs->make_dirs(tmp.at("file/below")));
 }
 
+// Writers that replace a file put their new file where the player's links lead, so the links stay.
+TEST_F(PlatformFileSystem, ResolveLinksFollowsTheChainToItsLastPath) {
+    tmp.write("real/file.lua", "x");
+    tmp.make_dir("real/folder");
+    tmp.link("real", "folder-alias");
+    tmp.link(tmp.at("real/file.lua"), "data/absolute");
+    tmp.link("../real/file.lua", "data/relative");
+    tmp.link("relative", "data/chain");  // -> relative -> ../real/file.lua
+    tmp.link("../folder-alias/file.lua", "data/via-folder-link");
+    tmp.link("../real/new.lua", "data/to-missing");
+    tmp.link("../real/gone/new.lua", "data/to-missing-folder");
+    tmp.link("loop-b", "data/loop-a");
+    tmp.link("loop-a", "data/loop-b");
+    tmp.link("self", "data/self");
+    tmp.link("real/folder", "folder-link");
+    struct Row {
+        const char* path;
+        std::optional<std::string> target;
+    };
+    const Row rows[] = {
+        {"real/file.lua", tmp.at("real/file.lua")},
+        {"data/missing.lua", tmp.at("data/missing.lua")},  // no link: a new file goes there
+        {"nowhere/missing.lua", tmp.at("nowhere/missing.lua")},
+        {"real/folder", tmp.at("real/folder")},
+        {"data/absolute", tmp.at("real/file.lua")},
+        {"data/relative", tmp.at("real/file.lua")},
+        {"data/chain", tmp.at("real/file.lua")},
+        {"data/via-folder-link", tmp.at("real/file.lua")},
+        {"folder-link", tmp.at("real/folder")},
+        {"data/to-missing", std::nullopt},
+        {"data/to-missing-folder", std::nullopt},
+        {"data/loop-a", std::nullopt},
+        {"data/self", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(fs->resolve_links(tmp.at(r.path)), r.target);
+    }
+    // Only looked at, never changed.
+    EXPECT_EQ(test::TempFolder::names_in(tmp.at("real")), (std::vector<std::string>{"file.lua", "folder"}));
+}
+
 TEST_F(PlatformFileSystem, PathsThatAreNotUtf8FailWithoutEffect) {
     const std::string good = tmp.write("good", "content");
     for (const std::string& bad :
@@ -218,6 +261,7 @@ TEST_F(PlatformFileSystem, PathsThatAreNotUtf8FailWithoutEffect) {
         EXPECT_FALSE(fs->rename(good, bad));
         EXPECT_FALSE(fs->remove(bad));
         EXPECT_FALSE(fs->remove_all(bad));
+        EXPECT_FALSE(fs->resolve_links(bad).has_value());
         EXPECT_EQ(out, "untouched");
     }
     EXPECT_EQ(fs->list(tmp.path()), (std::vector<std::string>{"good"}));

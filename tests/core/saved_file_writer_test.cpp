@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/saved_file_writer.h"
 #include "tests/core/saved_edit_world.h"
+#include "tests/support/link_tree.h"
 
 namespace lw {
 namespace {
@@ -348,6 +350,77 @@ TEST(SavedEditor, CheckBackupRestoresFromACopy) {
         EXPECT_FALSE(out.file_as_before);
     }
     EXPECT_EQ(w.live(), SavedEditWorld::restored_text());
+}
+
+// Players link saved files to keep or share them elsewhere. An edit keeps the link: the new file
+// is made beside the file the link leads to and renamed over that file, a put-back goes there too,
+// and the backup holds the old content as always.
+TEST(SavedEditor, ASavedFileThatIsALinkStaysOne) {
+    const std::string up = "../../../../../../";  // from the SavedVariables folder to the test's folder
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link beside the saved file, text it holds
+        std::function<void(SavedEditWorld&)> fault;
+        int code;
+    };
+    const auto none = [](SavedEditWorld&) {};
+    const Case cases[] = {
+        {"absolute", {{"CorvaneSuite.lua", "<abs>/synced/CorvaneSuite.lua"}}, none, 0},
+        {"relative", {{"CorvaneSuite.lua", up + "synced/CorvaneSuite.lua"}}, none, 0},
+        {"a chain", {{"CorvaneSuite.lua", "hop.lua"}, {"hop.lua", up + "synced/CorvaneSuite.lua"}}, none, 0},
+        {"read-back fails, put back through the link",
+         {{"CorvaneSuite.lua", up + "synced/CorvaneSuite.lua"}},
+         [](SavedEditWorld& w) { w.fs.fail_nth(FsOp::read_prefix, 2); },
+         11},
+        {"the game starts, put back through the link",
+         {{"CorvaneSuite.lua", up + "synced/CorvaneSuite.lua"}},
+         [](SavedEditWorld& w) { w.wow.run_from(3); },
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedEditWorld w;
+        std::filesystem::create_directories(w.tmp.at("synced"));
+        std::filesystem::rename(w.path, w.tmp.at("synced/CorvaneSuite.lua"));
+        w.tmp.write("synced/other.lua", "other");
+        for (const auto& [name, text] : c.links) {
+            const bool absolute = text.starts_with("<abs>");
+            ASSERT_EQ(::symlink((absolute ? w.tmp.path() + text.substr(5) : text).c_str(),
+                                (w.saved_folder() + "/" + name).c_str()),
+                      0);
+        }
+        std::map<std::string, std::string> expected = test::link_tree(w.tmp.path());
+        if (c.code == 0) expected["synced/CorvaneSuite.lua"] = SavedEditWorld::restored_text();
+        c.fault(w);
+
+        const EditOutcome out = w.writer.edit(w.file, "CorvaneSuiteDB", saved_restore_text, std::nullopt, "", "", {});
+        EXPECT_EQ(out.code, c.code) << out.message;
+        ASSERT_EQ(out.backup_folder, w.backups + "/sv-2026-01-02_03-04-05");
+        EXPECT_EQ(TempFolder::read(backup_copy_path(out.backup_folder, w.file)), saved_old_text);
+        std::map<std::string, std::string> now = test::link_tree(w.tmp.path());
+        std::erase_if(now, [](const auto& entry) { return entry.first.starts_with("Lanternway Backups/"); });
+        EXPECT_EQ(now, expected);
+    }
+}
+
+TEST(SavedEditor, ASavedFileLinkThatLeadsNowhereIsRefused) {
+    for (const std::vector<std::pair<std::string, std::string>>& links :
+         {std::vector<std::pair<std::string, std::string>>{{"CorvaneSuite.lua", "gone/CorvaneSuite.lua"}},
+          {{"CorvaneSuite.lua", "hop.lua"}, {"hop.lua", "CorvaneSuite.lua"}}}) {
+        SavedEditWorld w;
+        std::filesystem::remove(w.path);
+        for (const auto& [name, text] : links)
+            ASSERT_EQ(::symlink(text.c_str(), (w.saved_folder() + "/" + name).c_str()), 0);
+        const std::map<std::string, std::string> before = test::link_tree(w.tmp.path());
+
+        const EditOutcome out = w.writer.edit(w.file, "CorvaneSuiteDB", saved_restore_text, std::nullopt, "", "", {});
+        EXPECT_EQ(out.code, 5);
+        EXPECT_EQ(out.message, "the current file was left alone: it is a link that leads to no file");
+        EXPECT_TRUE(out.file_as_before);
+        EXPECT_EQ(out.backup_folder, "");
+        EXPECT_EQ(test::link_tree(w.tmp.path()), before);
+        EXPECT_EQ(w.fs.calls(FsOp::write_file) + w.fs.calls(FsOp::write_new_file) + w.fs.calls(FsOp::rename), 0);
+    }
 }
 
 TEST(SavedEditor, LeftoversOfAKilledWriterAreSweptBeforeWriting) {

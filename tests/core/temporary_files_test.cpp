@@ -82,6 +82,7 @@ public:
         inner_.write_new_file(p, bytes.substr(0, bytes.size() / 2));
         return false;
     }
+    std::optional<std::string> resolve_links(const std::string& p) override { return inner_.resolve_links(p); }
 
 private:
     IFileSystem& inner_;

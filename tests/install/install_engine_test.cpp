@@ -14,6 +14,7 @@
 #include "install/suite_addons.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/refused_move_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace hub {
@@ -119,6 +120,14 @@ TEST_F(InstallEngineTest, RefusalsChangeNothing) {
          request(),
          8,
          "'" + game() + "/_retail_' is not " + game() +
+             "/_forever_; only the Classic Era and Forever folders directly inside the game folder are installed "
+             "into; nothing was changed"},
+        {"a control byte in the folder's name",
+         game(),
+         {target_at(game() + "/_forever_\x01")},
+         request(),
+         8,
+         "'" + game() + "/_forever_\\x01' is not " + game() +
              "/_forever_; only the Classic Era and Forever folders directly inside the game folder are installed "
              "into; nothing was changed"},
         {"another letter case", game(), {target_at(game() + "/_Forever_")}, request(), 8, ""},
@@ -332,6 +341,20 @@ TEST_F(InstallEngineTest, InstallsOverWhatIsThere) {
         EXPECT_EQ(state.version, "2.0.0");
         EXPECT_EQ(test::names_in(backups()), std::vector<std::string>{lw::base_name_of(result.backup_folder.c_str())});
     }
+}
+
+// Game libraries on NFS, CIFS or ntfs-3g: the swap's folder moves are made without the no-replace
+// flag, each at once (the refused call is asked once per move, never retried).
+TEST_F(InstallEngineTest, InstallsWhereTheFileSystemRefusesNoReplaceMoves) {
+    release();
+    flavour_shape(kForever, FlavourShape().with_suite_version("1.0.0"));
+    const Tree before = test::tree_of(flavour(kForever));
+    const lw::test::RefusedMoveCalls refused;
+    const InstallResult result = install({kForever});
+    ASSERT_EQ(result.code, install_ok) << result.message;
+    expect_installed(kForever, before, result.backup_folder);
+    // Five suite folders aside, five in place.
+    EXPECT_EQ(lw::test::RefusedMoveCalls::rename_calls(), 10);
 }
 
 TEST_F(InstallEngineTest, BackupNoteAndWtfCopy) {

@@ -652,6 +652,7 @@ TEST(UnpackFolder, AFileSystemThatCannotPromiseAPrivateFolderMakesNone) {
         bool remove_all(const std::string&) override { return false; }
         bool make_dirs(const std::string&) override { return true; }
         bool write_new_file(const std::string&, std::string_view) override { return false; }
+        std::optional<std::string> resolve_links(const std::string& p) override { return p; }
     } plain;
     lw::test::FixedClock clock;
     std::int32_t counter = 0;

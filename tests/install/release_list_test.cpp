@@ -215,6 +215,8 @@ public:
     bool remove_all(const std::string&) override { return false; }
     bool make_dirs(const std::string&) override { return false; }
     bool write_new_file(const std::string&, std::string_view) override { return false; }
+    // No links in memory: every path is its own target.
+    std::optional<std::string> resolve_links(const std::string& path) override { return path; }
 };
 
 const std::vector<std::uint8_t> seed(32, 7);

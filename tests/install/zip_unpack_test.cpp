@@ -81,10 +81,14 @@ std::vector<Row> refusal_rows() {
         rows.push_back({std::move(what), std::move(zip), code, std::move(message)});
     };
     // Names.
-    const std::vector<std::string> bad_names = {"../x", "a/../../x", "/x",  "C:x",  "a\\b",  "",     "a/b\x01",
-                                                "a//b", "./a",       "a/.", "a/..", "a\x1f", "a:b/c"};
+    const std::vector<std::string> bad_names = {"../x", "a/../../x", "/x",  "C:x",  "a\\b", "",
+                                                "a//b", "./a",       "a/.", "a/..", "a:b/c"};
     for (const std::string& name : bad_names)
         add("name " + name, zip_of({file("ok/first"), file(name)}), 4, name_refused(name));
+    // A control byte is quoted escaped, never raw: it could cut the line or hide in the name.
+    const std::pair<std::string, std::string> control_names[] = {{"a/b\x01", "a/b\\x01"}, {"a\x1f", "a\\x1f"}};
+    for (const auto& [name, shown] : control_names)
+        add("name " + shown, zip_of({file("ok/first"), file(name)}), 4, name_refused(shown));
     add("a folder entry whose name is only '/'", zip_of({folder("/")}), 4, name_refused(""));
     {
         ZipItem link = file("a/link", "../../etc/passwd", 0);

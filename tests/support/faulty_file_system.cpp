@@ -83,4 +83,9 @@ bool FaultyFileSystem::make_new_private_dir(const std::string& path) {
     return enter(FsOp::make_new_private_dir, path) && real_->make_new_private_dir(path);
 }
 
+std::optional<std::string> FaultyFileSystem::resolve_links(const std::string& path) {
+    if (!enter(FsOp::resolve_links, path)) return std::nullopt;
+    return real_->resolve_links(path);
+}
+
 }  // namespace lw::test

@@ -29,8 +29,9 @@ enum class FsOp {
     make_dirs,
     write_new_file,
     make_new_private_dir,
+    resolve_links,
 };
-inline constexpr std::size_t fs_op_count = 14;
+inline constexpr std::size_t fs_op_count = 15;
 
 class FaultyFileSystem final : public IFileSystem {
 public:
@@ -60,6 +61,7 @@ public:
     bool make_dirs(const std::string& path) override;
     bool write_new_file(const std::string& path, std::string_view bytes) override;
     bool make_new_private_dir(const std::string& path) override;
+    std::optional<std::string> resolve_links(const std::string& path) override;
 
 private:
     struct Fault {
