@@ -23,6 +23,7 @@ void FaultyFileSystem::clear_faults() {
 
 bool FaultyFileSystem::enter(FsOp op, const std::string& path) {
     const int n = ++calls_[static_cast<std::size_t>(op)];
+    if (recording_) recorded_.push_back(Call{op, path});
     for (Hook& hook : hooks_) {
         if (hook.op == op && hook.n == n && hook.run) hook.run();
     }
@@ -81,6 +82,10 @@ bool FaultyFileSystem::write_new_file(const std::string& path, std::string_view 
 
 bool FaultyFileSystem::make_new_private_dir(const std::string& path) {
     return enter(FsOp::make_new_private_dir, path) && real_->make_new_private_dir(path);
+}
+
+bool FaultyFileSystem::sync_file_system(const std::string& folder) {
+    return enter(FsOp::sync_file_system, folder) && real_->sync_file_system(folder);
 }
 
 }  // namespace lw::test

@@ -1,8 +1,9 @@
 #pragma once
 
 // A real file system with faults on demand, for the code whose promise is to lose nothing when a
-// step fails: fail the Nth call of one kind (optionally only for paths holding some text), or run
-// a hook just before a call (to change a file between two steps of the code under test).
+// step fails: fail the Nth call of one kind (optionally only for paths holding some text), run a
+// hook just before a call (to change a file between two steps of the code under test), or keep the
+// calls in order (to see that one step comes before another).
 
 #include <array>
 #include <functional>
@@ -29,8 +30,9 @@ enum class FsOp {
     make_dirs,
     write_new_file,
     make_new_private_dir,
+    sync_file_system,
 };
-inline constexpr std::size_t fs_op_count = 14;
+inline constexpr std::size_t fs_op_count = 15;
 
 class FaultyFileSystem final : public IFileSystem {
 public:
@@ -46,6 +48,14 @@ public:
     void clear_faults();
     int calls(FsOp op) const { return calls_[static_cast<std::size_t>(op)]; }
 
+    struct Call {
+        FsOp op;
+        std::string path;  // a rename's two paths joined by a line feed
+    };
+    // From now on every call is kept in order, failed ones too, until recording is turned off.
+    void record_calls(bool on) { recording_ = on; }
+    const std::vector<Call>& recorded() const { return recorded_; }
+
     bool is_dir(const std::string& path) override;
     bool is_file(const std::string& path) override;
     bool exists(const std::string& path) override;
@@ -60,6 +70,7 @@ public:
     bool make_dirs(const std::string& path) override;
     bool write_new_file(const std::string& path, std::string_view bytes) override;
     bool make_new_private_dir(const std::string& path) override;
+    bool sync_file_system(const std::string& folder) override;
 
 private:
     struct Fault {
@@ -81,6 +92,8 @@ private:
     std::array<int, fs_op_count> calls_{};
     std::vector<Fault> faults_;
     std::vector<Hook> hooks_;
+    bool recording_ = false;
+    std::vector<Call> recorded_;
 };
 
 }  // namespace lw::test
