@@ -103,8 +103,9 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
                             const FileSteps& steps) {
     if (given.empty()) return refused(install_no_targets, "no Classic Era or Forever folder was given");
     if (game_folder.empty()) return refused(install_refused_folder, "no game folder was given; nothing was changed");
-    // Each flavour folder once: a second staging of the same folder would share the first one's
-    // staging folders, and its rollback would undo the first one's before that one's own ran.
+    // Each flavour folder once: a second install of the same folder would back it up again over
+    // the first copy, copy the release again and set the first one's fresh copy aside, doubling
+    // every write and move, and the time a failure or a power cut can land in the middle.
     std::vector<lw::WowFlavor> targets;
     for (const lw::WowFlavor& target : given) {
         const std::string expected = lw::join_path(game_folder, lw::flavor_folder_name(target.flavor));
