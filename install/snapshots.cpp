@@ -125,6 +125,14 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
         }
         ++outcome.files_copied;
     }
+    // Each file was flushed as it was written, but not the folders that name them: without this a
+    // power cut could leave a snapshot that was reported made and older ones already pruned.
+    if (!fs->sync_file_system(folder)) {
+        fs->remove_all(folder);
+        outcome.code = 3;
+        outcome.message = "the copies could not be forced onto the disk; the unfinished snapshot was removed";
+        return outcome;
+    }
     outcome.snapshot_folder = folder;
 
     // Oldest first; the new folder counts as one of those kept, whatever its place in the order.

@@ -205,6 +205,10 @@ public:
         return resolved;
     }
 
+    bool sync_file_system(const std::string& folder) override {
+        return is_usable_path(folder) && io::sync_file_system(folder);
+    }
+
 private:
     static bool write_with(const std::string& path, std::string_view bytes, int flags) {
         if (!is_usable_path(path)) return false;

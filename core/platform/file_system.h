@@ -64,6 +64,13 @@ public:
     // that replace a file put their temporary file beside this path and rename it over this path,
     // so the player's link stays a link.
     virtual std::optional<std::string> resolve_links(const std::string& path) = 0;
+    // Everything written so far to the file system that holds this folder is on the disk when
+    // this returns true, so what was copied there outlasts a power cut. An implementation that
+    // cannot promise this says false, and a caller that relies on it fails rather than claim it.
+    virtual bool sync_file_system(const std::string& folder) {
+        (void)folder;
+        return false;
+    }
 };
 
 std::unique_ptr<IFileSystem> make_real_file_system();

@@ -107,6 +107,14 @@ bool sync_folder(const std::string& folder) {
     return ok;
 }
 
+bool sync_file_system(const std::string& folder) {
+    const int fd = open_file(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    close_file(fd);
+    return ok;
+}
+
 bool make_dir_chain(const std::string& path) {
     if (path.empty()) return false;
     // Every prefix that ends before a '/' is one level; the root itself is never made.

@@ -25,6 +25,9 @@ bool read_up_to(int fd, std::string& out, std::size_t limit);
 bool copy_file_contents(const std::string& from, const std::string& to, bool durable);
 // Flushes a folder's entries, so a rename or create inside it lasts a crash.
 bool sync_folder(const std::string& folder);
+// Flushes everything written to the file system that holds the folder (syncfs(2)): one call makes
+// a whole copied tree last, where a flush of every file and folder in it would take many.
+bool sync_file_system(const std::string& folder);
 // Creates the folder and every missing parent; true when the path is a folder afterwards.
 bool make_dir_chain(const std::string& path);
 // Every name of a folder except "." and ".." in the order the system gives them, bytes as they

@@ -62,14 +62,53 @@ std::string free_staging_id(const std::vector<lw::WowFlavor>& targets) {
     return id;
 }
 
+// Nothing of the swap may move before the install backup and the staged copy are on the disk:
+// after a power cut ext4 can keep a rename yet lose the contents of the files it names, in the
+// live folder and in the backup alike. `waiting` holds the folders not yet flushed.
+bool copies_on_disk(const FileSteps& steps, std::vector<std::string>& waiting, const lw::StagedTargetList& staged,
+                    char* message, std::size_t size) {
+    waiting.emplace_back(staged.items[staged.count - 1].new_staging);
+    if (sync_file_systems_of(steps, waiting) != 0) {
+        engine::put_message(message, size, "could not make sure the backup and the new add-on folders are on the disk");
+        return false;
+    }
+    waiting.clear();
+    return true;
+}
+
+// The folders the swap moved into and out of, flushed so that the new add-on stays in place after
+// a power cut. The install is finished by then, and undoing it would take more moves of the same
+// kind: a folder that cannot be flushed is only named in the log.
+void flush_moved_folders(const FileSteps& steps, const lw::StagedTargetList& staged, lw::LogSink log) {
+    for (std::int32_t i = 0; i < staged.count; ++i) {
+        const lw::StagedTarget& target = staged.items[i];
+        for (const char* folder : {target.addons_folder, target.old_staging, target.new_staging}) {
+            if (folder == nullptr || lw::is_folder(folder) != 1) continue;
+            if (steps.sync_folder(steps.context, folder) != 0) {
+                lw::log_line(log,
+                             "  could not flush %s to the disk: the install is done, but a power cut soon could "
+                             "undo part of it",
+                             folder);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder,
                             const std::vector<lw::WowFlavor>& given, const InstallRequest& request) {
+    return install_suite(wow, game_folder, given, request, real_file_steps());
+}
+
+InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder,
+                            const std::vector<lw::WowFlavor>& given, const InstallRequest& request,
+                            const FileSteps& steps) {
     if (given.empty()) return refused(install_no_targets, "no Classic Era or Forever folder was given");
     if (game_folder.empty()) return refused(install_refused_folder, "no game folder was given; nothing was changed");
-    // Each flavour folder once: a second staging of the same folder would share the first one's
-    // staging folders, and its rollback would undo the first one's before that one's own ran.
+    // Each flavour folder once: a second install of the same folder would back it up again over
+    // the first copy, copy the release again and set the first one's fresh copy aside, doubling
+    // every write and move, and the time a failure or a power cut can land in the middle.
     std::vector<lw::WowFlavor> targets;
     for (const lw::WowFlavor& target : given) {
         const std::string expected = lw::join_path(game_folder, lw::flavor_folder_name(target.flavor));
@@ -92,6 +131,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     char message[engine::message_size] = {};
     if (payload == nullptr || payload->check_payload(payload->context, message, sizeof message) != 1)
         return refused(install_zip_incomplete, message);
+    payload->context->steps = &steps;
     if (wow == nullptr || wow->is_running(game_folder))
         return refused(install_wow_running, "World of Warcraft is running; nothing was changed");
 
@@ -108,7 +148,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
 
     message[0] = '\0';
     const engine::OwnedText backup(backup_addons(&folders.list, request.backup_root.c_str(), game_folder.c_str(),
-                                                 request.version.c_str(), message, sizeof message));
+                                                 request.version.c_str(), message, sizeof message, steps));
     if (!backup) return refused(install_backup_failed, std::string("the backup could not be made: ") + message);
 
     InstallResult result;
@@ -117,6 +157,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     const StepContext context{payload->context->version,
                               request.failure_step.empty() ? nullptr : request.failure_step.c_str()};
     TargetList staged;
+    std::vector<std::string> not_on_disk{result.backup_folder};
     for (const lw::WowFlavor& target : targets) {
         message[0] = '\0';
         const char* folder = target.folder.c_str();
@@ -126,20 +167,22 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
         const std::string staging_id = free_staging_id(targets);
         if (stage_target(&context, payload.get(), folder, staging_id.c_str(), &staged.list, message, sizeof message) !=
                 0 ||
-            swap_target(&staged.list, message, sizeof message) != 0 ||
+            !copies_on_disk(steps, not_on_disk, staged.list, message, sizeof message) ||
+            swap_target(&staged.list, message, sizeof message, steps) != 0 ||
             verify_target(&context, payload.get(), folder, &staged.list, message, sizeof message) != 0) {
-            roll_back_targets(&staged.list, log);
+            roll_back_targets(&staged.list, log, steps);
             result.code = install_failed_put_back;
             result.message = lw::escape_control_bytes(message) + " (everything was put back)";
             return result;
         }
     }
     if (wow->is_running(game_folder)) {
-        roll_back_targets(&staged.list, log);
+        roll_back_targets(&staged.list, log, steps);
         result.code = install_wow_started_put_back;
         result.message = "World of Warcraft started; everything was put back";
         return result;
     }
+    flush_moved_folders(steps, staged.list, log);
     finish_targets(&staged.list);
     result.code = install_ok;
     result.message = "installed";

@@ -15,6 +15,7 @@
 
 #include "core/platform/wow_process.h"
 #include "core/saved/saved_vars_file.h"
+#include "install/engine/file_steps.h"
 
 namespace hub {
 
@@ -42,7 +43,7 @@ struct InstallResult {
     std::int32_t code = install_no_targets;
     std::string message;           // one lower-case sentence
     std::string backup_folder;     // the install backup this run made; empty when none
-    std::vector<std::string> log;  // one line per entry the rollback could not move back
+    std::vector<std::string> log;  // entries the rollback could not move back; folders not flushed
 
     bool operator==(const InstallResult&) const = default;
 };
@@ -51,6 +52,10 @@ struct InstallResult {
 // A null game-process object counts as a game that may be running: nothing is changed then.
 InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder,
                             const std::vector<lw::WowFlavor>& targets, const InstallRequest& request);
+// The same, with the copies, moves and flushes going through `steps` (tests watch and fail them).
+InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder,
+                            const std::vector<lw::WowFlavor>& targets, const InstallRequest& request,
+                            const FileSteps& steps);
 
 // The word the journal keeps for an installer code: "ok", "no-targets", ... "unknown".
 std::string_view install_result_word(std::int32_t code);

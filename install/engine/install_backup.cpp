@@ -27,7 +27,7 @@ std::string own_folder_name(const char* folder) {
 
 // Copies what an install of one target may change (the suite's folders, a stand-in Duskmoor) and
 // its settings into "<backup>/<flavour folder name>".
-bool back_up_target(const char* target, const char* backup) {
+bool back_up_target(const char* target, const char* backup, const FileSteps& steps) {
     const std::string flavour = own_folder_name(target);
     const std::string into = engine::joined(backup, flavour.c_str(), "AddOns");
     if (lw::make_folders(into.c_str()) != 0) return false;
@@ -41,20 +41,20 @@ bool back_up_target(const char* target, const char* backup) {
                 copied = false;
                 break;
             }
-            copied = lw::copy_tree(engine::joined(addons.c_str(), names.items[i]).c_str(),
-                                   engine::joined(into.c_str(), names.items[i]).c_str()) == 0;
+            copied = steps.copy_tree(steps.context, engine::joined(addons.c_str(), names.items[i]).c_str(),
+                                     engine::joined(into.c_str(), names.items[i]).c_str()) == 0;
         }
         lw::strlist_free(&names);
         if (!copied) return false;
         if (guide_engine_version()[0] != '\0' && flavour != "_classic_era_" &&
             duskmoor_state(target) == duskmoor_stand_in &&
-            lw::copy_tree(engine::joined(addons.c_str(), duskmoor_folder).c_str(),
-                          engine::joined(into.c_str(), duskmoor_folder).c_str()) != 0)
+            steps.copy_tree(steps.context, engine::joined(addons.c_str(), duskmoor_folder).c_str(),
+                            engine::joined(into.c_str(), duskmoor_folder).c_str()) != 0)
             return false;
     }
     const std::string wtf = engine::joined(target, "WTF");
     if (lw::is_folder(wtf.c_str()) == 1 &&
-        lw::copy_tree(wtf.c_str(), engine::joined(backup, flavour.c_str(), "WTF").c_str()) != 0)
+        steps.copy_tree(steps.context, wtf.c_str(), engine::joined(backup, flavour.c_str(), "WTF").c_str()) != 0)
         return false;
     return true;
 }
@@ -91,7 +91,7 @@ void keep_newest_install_backups(const char* backup_root, const char* keep) {
 }
 
 char* backup_addons(const lw::StrList* target_folders, const char* backup_root, const char* game_folder,
-                    const char* version, char* message, std::size_t size) {
+                    const char* version, char* message, std::size_t size, const FileSteps& steps) {
     if (target_folders == nullptr || backup_root == nullptr) return nullptr;
     const engine::OwnedText stamp(lw::local_stamp());
     if (!stamp) {
@@ -109,7 +109,7 @@ char* backup_addons(const lw::StrList* target_folders, const char* backup_root, 
     }
     for (std::int32_t i = 0; i < target_folders->count; ++i) {
         const char* target = target_folders->items[i];
-        if (target == nullptr || !back_up_target(target, backup.c_str())) {
+        if (target == nullptr || !back_up_target(target, backup.c_str(), steps)) {
             engine::put_message(message, size, "could not copy the old add-on and settings of %s",
                                 own_folder_name(target != nullptr ? target : "").c_str());
             lw::remove_tree(backup.c_str());

@@ -8,12 +8,13 @@
 #include <cstddef>
 
 #include "core/platform/base_strings.h"
+#include "install/engine/file_steps.h"
 
 namespace hub {
 
 // The new backup folder (heap text), or null with a message; a partial folder is removed again.
 char* backup_addons(const lw::StrList* target_folders, const char* backup_root, const char* game_folder,
-                    const char* version, char* message, std::size_t size);
+                    const char* version, char* message, std::size_t size, const FileSteps& steps = real_file_steps());
 
 // Removes the oldest install backups (byte order of their names) beyond the newest five; `keep`,
 // the backup just made, is never removed. A folder that cannot be listed is left as it is.

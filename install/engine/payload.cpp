@@ -99,9 +99,10 @@ int check_payload(const PayloadContext* context, char* message, std::size_t size
 
 int copy_payload(const PayloadContext* context, const char* destination, char* message, std::size_t size) {
     if (context == nullptr || context->folder == nullptr || destination == nullptr) return 1;
+    const FileSteps& steps = context->steps != nullptr ? *context->steps : real_file_steps();
     const auto copy_one = [&](const char* name) {
-        if (lw::copy_tree(engine::joined(context->folder, name).c_str(), engine::joined(destination, name).c_str()) ==
-            0)
+        if (steps.copy_tree(steps.context, engine::joined(context->folder, name).c_str(),
+                            engine::joined(destination, name).c_str()) == 0)
             return true;
         engine::put_message(message, size, "could not copy %s", name);
         return false;

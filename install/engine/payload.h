@@ -6,11 +6,15 @@
 
 #include <cstddef>
 
+#include "install/engine/file_steps.h"
+
 namespace hub {
 
 struct PayloadContext {
     char* folder = nullptr;  // the payload folder (heap text)
     char version[32] = {};   // the release version, cut to 31 bytes
+    // The copies go through these; null: the real ones. Not owned.
+    const FileSteps* steps = nullptr;
 };
 
 struct PayloadOps {

@@ -66,7 +66,7 @@ bool placed_folder_matches(const StepContext* context, const PayloadOps* payload
     return true;
 }
 
-void roll_back_target(lw::StagedTarget& target, lw::LogSink log) {
+void roll_back_target(lw::StagedTarget& target, lw::LogSink log, const FileSteps& steps) {
     const char* addons = target.addons_folder;
     if (addons == nullptr) return;
     for (std::int32_t i = 0; i < target.placed.count; ++i) {
@@ -86,7 +86,7 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log) {
                 }
                 const std::string live = engine::joined(addons, entry);
                 if (lw::path_exists(live.c_str()) == 1) lw::remove_tree(live.c_str());
-                if (lw::move_with_retries(engine::joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
+                if (steps.move(steps.context, engine::joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
                     lw::log_line(log, "  could not move back %s: it is kept in %s (and in the backup)", entry,
                                  target.old_staging);
                     all_back = false;
@@ -150,7 +150,7 @@ int stage_target(const StepContext* context, const PayloadOps* payload, const ch
     return 0;
 }
 
-int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) {
+int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size, const FileSteps& steps) {
     lw::StagedTarget* target = last_target(targets);
     if (target == nullptr) return 1;
     const char* addons = target->addons_folder;
@@ -163,8 +163,8 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
     for (std::int32_t i = 0; i < names.count; ++i) {
         const char* name = names.items[i];
         if (name == nullptr || is_data_folder(name)) continue;
-        if (lw::move_with_retries(engine::joined(addons, name).c_str(),
-                                  engine::joined(target->old_staging, name).c_str()) != 0) {
+        if (steps.move(steps.context, engine::joined(addons, name).c_str(),
+                       engine::joined(target->old_staging, name).c_str()) != 0) {
             engine::put_message(message, size, "could not move the old %s aside (is something using it?)", name);
             lw::strlist_free(&names);
             return 1;
@@ -172,8 +172,8 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
     }
     lw::strlist_free(&names);
     const auto put_in_place = [&](const char* name) {
-        if (lw::move_with_retries(engine::joined(target->new_staging, name).c_str(),
-                                  engine::joined(addons, name).c_str()) != 0) {
+        if (steps.move(steps.context, engine::joined(target->new_staging, name).c_str(),
+                       engine::joined(addons, name).c_str()) != 0) {
             engine::put_message(message, size, "could not put %s in place", name);
             return false;
         }
@@ -186,7 +186,8 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
     if (target->sibling_state == duskmoor_stand_in) {
         const std::string live = engine::joined(addons, duskmoor_folder);
         if (lw::path_exists(live.c_str()) == 1 &&
-            lw::move_with_retries(live.c_str(), engine::joined(target->old_staging, duskmoor_folder).c_str()) != 0) {
+            steps.move(steps.context, live.c_str(), engine::joined(target->old_staging, duskmoor_folder).c_str()) !=
+                0) {
             engine::put_message(message, size, "could not move the old %s folder aside (is something using it?)",
                                 duskmoor_folder);
             return 1;
@@ -230,10 +231,10 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
     return 0;
 }
 
-void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log) {
+void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log, const FileSteps& steps) {
     if (targets == nullptr || targets->items == nullptr) return;
     for (std::int32_t i = targets->count - 1; i >= 0; --i)
-        roll_back_target(targets->items[i], log);
+        roll_back_target(targets->items[i], log, steps);
 }
 
 void finish_targets(lw::StagedTargetList* targets) {

@@ -11,6 +11,7 @@
 
 #include "core/platform/base_strings.h"
 #include "core/platform/staged_targets.h"
+#include "install/engine/file_steps.h"
 #include "install/engine/payload.h"
 
 namespace hub {
@@ -32,14 +33,15 @@ std::string make_staging_id();
 int stage_target(const StepContext* context, const PayloadOps* payload, const char* flavour_folder,
                  const char* staging_id, lw::StagedTargetList* targets, char* message, std::size_t size);
 // On the last target: moves the old suite folders aside and the staged ones into place.
-int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size);
+int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size,
+                const FileSteps& steps = real_file_steps());
 // On the last target: the placed folders are the release's, file for file in number.
 int verify_target(const StepContext* context, const PayloadOps* payload, const char* flavour_folder,
                   lw::StagedTargetList* targets, char* message, std::size_t size);
 
 // Every target, newest first, as it was: what cannot be moved back stays in the old staging
 // folder and gets one line in the log.
-void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log);
+void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log, const FileSteps& steps = real_file_steps());
 // Removes the staging folders of every target after a good install.
 void finish_targets(lw::StagedTargetList* targets);
 

@@ -243,6 +243,34 @@ TEST_F(PlatformFileSystem, ResolveLinksFollowsTheChainToItsLastPath) {
     EXPECT_EQ(test::TempFolder::names_in(tmp.at("real")), (std::vector<std::string>{"file.lua", "folder"}));
 }
 
+// Only a folder stands for its file system; a file system object that cannot flush says so.
+TEST_F(PlatformFileSystem, SyncFileSystemNeedsAFolder) {
+    tmp.write("box/file", "x");
+    tmp.link(tmp.at("box"), "link-to-box");
+    EXPECT_TRUE(fs->sync_file_system(tmp.at("box")));
+    EXPECT_TRUE(fs->sync_file_system(tmp.at("link-to-box")));
+    EXPECT_FALSE(fs->sync_file_system(tmp.at("box/file")));
+    EXPECT_FALSE(fs->sync_file_system(tmp.at("missing")));
+    EXPECT_FALSE(fs->sync_file_system(tmp.at("bad\xff")));
+    struct Silent final : IFileSystem {
+        bool is_dir(const std::string&) override { return true; }
+        bool is_file(const std::string&) override { return false; }
+        bool exists(const std::string&) override { return true; }
+        std::optional<std::vector<std::string>> list(const std::string&) override { return std::nullopt; }
+        std::optional<FileStamp> stat(const std::string&) override { return std::nullopt; }
+        bool read_text(const std::string&, std::string&) override { return false; }
+        bool read_prefix(const std::string&, std::string&, std::size_t) override { return false; }
+        bool write_file(const std::string&, std::string_view) override { return true; }
+        bool rename(const std::string&, const std::string&) override { return true; }
+        bool remove(const std::string&) override { return true; }
+        bool remove_all(const std::string&) override { return true; }
+        bool make_dirs(const std::string&) override { return true; }
+        bool write_new_file(const std::string&, std::string_view) override { return true; }
+        std::optional<std::string> resolve_links(const std::string& path) override { return path; }
+    } silent;
+    EXPECT_FALSE(silent.sync_file_system(tmp.at("box")));
+}
+
 TEST_F(PlatformFileSystem, PathsThatAreNotUtf8FailWithoutEffect) {
     const std::string good = tmp.write("good", "content");
     for (const std::string& bad :

@@ -122,6 +122,21 @@ TEST_F(HubBackupTest, SnapshotFailuresAreToldAndJournaled) {
                         "file(s)"}));
 }
 
+// A snapshot that could not be forced onto the disk is not made, and the journal says why.
+TEST_F(HubBackupTest, ASnapshotNotOnTheDiskIsNotMade) {
+    Hub hub(w.setup());
+    w.fs.fail_nth(FsOp::sync_file_system, 1);
+    const BackupOutcome out = hub.back_up(w.game, lw::Flavor::forever, true);
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(out.snapshot_code, 3);
+    EXPECT_EQ(out.folder, "");
+    EXPECT_EQ(out.text.headline, "The backup could not be made. Nothing was left half-done.");
+    EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{});
+    ASSERT_EQ(w.journal_lines().size(), 1u);
+    EXPECT_TRUE(w.journal_lines()[0].starts_with(stamp_now + "\tsnapshot\tcopy-failed\tthe copies could not be forced"))
+        << w.journal_lines()[0];
+}
+
 TEST_F(HubBackupTest, NoBackupsFolder) {
     HubSetup setup = w.setup();
     setup.backups_folder.clear();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 #include "tests/install/install_fixture.h"
+#include "tests/install/recording_file_steps.h"
 #include "tests/support/fakes.h"
 #include "tests/support/refused_move_calls.h"
 #include "tests/support/temp_folder.h"
@@ -557,7 +559,10 @@ TEST_F(InstallEngineTest, AFolderThatCannotBeMovedBackIsKeptAndNamed) {
               lw::test::TempFolder::read(temp.at("payload/CorvaneSuite_QuestData/Main.lua")));
 }
 
-// A flavour folder given twice is installed once; a failure after it still puts it back whole.
+// A flavour folder given twice is installed once: backed up once, the release copied and put in
+// place once, and a failure puts it back whole. A second install of the same folder would back it
+// up over the first copy, copy the release again and set the first one's fresh copy aside: each
+// write and move twice, and twice the time a failure or a power cut can land in the middle.
 TEST_F(InstallEngineTest, AFlavourGivenTwiceIsInstalledOnce) {
     release();
     flavour_shape(kForever, FlavourShape().with_suite_version("1.0.0"));
@@ -566,9 +571,35 @@ TEST_F(InstallEngineTest, AFlavourGivenTwiceIsInstalledOnce) {
     const InstallResult failed = install_suite(&wow, game(), twice, request("verify"));
     EXPECT_EQ(failed.code, install_failed_put_back);
     EXPECT_EQ(test::tree_of(game()), before);
-    const InstallResult done = install_suite(&wow, game(), twice, request());
+
+    test::RecordingFileSteps steps;
+    const InstallResult done = install_suite(&wow, game(), twice, request(), steps.table());
     ASSERT_EQ(done.code, install_ok) << done.message;
     expect_installed(kForever, test::subtree(before, "_forever_"), done.backup_folder);
+    // How often each folder was copied into the backup, copied from the release, put in place and
+    // set aside.
+    std::map<std::string, int> backed_up, copied, placed, set_aside;
+    const std::string payload = temp.at("payload") + "/";
+    const std::string staging = addons(kForever) + "/.lanternway-";
+    for (const test::RecordingFileSteps::Step& step : steps.steps()) {
+        using Kind = test::RecordingFileSteps::Kind;
+        const std::string from_name = lw::base_name_of(step.from.c_str());
+        const std::string to_name = lw::base_name_of(step.to.c_str());
+        if (step.kind == Kind::copy && step.to.starts_with(done.backup_folder + "/")) ++backed_up[step.to];
+        if (step.kind == Kind::copy && step.from.starts_with(payload)) ++copied[to_name];
+        if (step.kind == Kind::move && step.from.starts_with(staging + "new-")) ++placed[to_name];
+        if (step.kind == Kind::move && step.to.starts_with(staging + "old-")) ++set_aside[from_name];
+    }
+    std::map<std::string, int> each_once;
+    for (const std::string& name : suite_addon_folders())
+        each_once[name] = 1;
+    EXPECT_EQ(copied, each_once);
+    EXPECT_EQ(placed, each_once);
+    EXPECT_EQ(set_aside, each_once);
+    // The suite's folders, its two data folders and the WTF folder.
+    EXPECT_EQ(backed_up.size(), suite_addon_folders().size() + 3);
+    for (const auto& [folder, times] : backed_up)
+        EXPECT_EQ(times, 1) << folder;
 }
 
 // Both flavour folders share one AddOns folder through a link (players do that): a failure in the

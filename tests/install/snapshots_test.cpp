@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,6 +219,48 @@ TEST_F(SnapshotTest, AFailedCopyLeavesNoSnapshot) {
         EXPECT_EQ(backup_outcome_text(out),
                   (TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
     }
+}
+
+// "Made" is said only once the copies and the folders that name them are on the disk, and an older
+// snapshot goes only after that.
+TEST_F(SnapshotTest, TheSnapshotIsOnTheDiskBeforeItCountsAsMade) {
+    old_snapshot("snap-2025-01-01_00-00-00");
+    w.fs.record_calls(true);
+    const lw::SnapshotOutcome out = snapshotter(1).make_snapshot(flavour);
+    w.fs.record_calls(false);
+    ASSERT_EQ(out.code, 0);
+    const std::string folder = at("snap-" + stamp_now);
+    std::vector<std::size_t> syncs;
+    std::size_t last_copy_step = 0;
+    std::size_t first_prune = SIZE_MAX;
+    const auto& calls = w.fs.recorded();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const lw::test::FaultyFileSystem::Call& call = calls[i];
+        if (call.op == FsOp::sync_file_system) syncs.push_back(i);
+        const bool in_new = call.path.starts_with(folder + "/");
+        if (in_new && (call.op == FsOp::make_dirs || call.op == FsOp::write_file || call.op == FsOp::read_text))
+            last_copy_step = i;
+        if (call.op == FsOp::remove_all && first_prune == SIZE_MAX) first_prune = i;
+    }
+    ASSERT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(calls[syncs[0]].path, folder);
+    EXPECT_GT(syncs[0], last_copy_step);
+    EXPECT_LT(syncs[0], first_prune);
+    EXPECT_FALSE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00")));
+}
+
+// A snapshot that cannot be forced onto the disk is not reported made, is removed whole, and
+// costs no older snapshot.
+TEST_F(SnapshotTest, ASnapshotThatCannotBeForcedOntoTheDiskIsRemoved) {
+    old_snapshot("snap-2025-01-01_00-00-00");
+    w.fs.fail_nth(FsOp::sync_file_system, 1);
+    const lw::SnapshotOutcome out = snapshotter(1).make_snapshot(flavour);
+    EXPECT_EQ(out.code, 3);
+    EXPECT_EQ(out.message, "the copies could not be forced onto the disk; the unfinished snapshot was removed");
+    EXPECT_EQ(out.snapshot_folder, "");
+    EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{"snap-2025-01-01_00-00-00"});
+    EXPECT_EQ(backup_outcome_text(out),
+              (TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
 }
 
 TEST_F(SnapshotTest, ACopyThatReadsBackDifferentLeavesNoSnapshot) {

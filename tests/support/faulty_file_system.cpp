@@ -23,6 +23,7 @@ void FaultyFileSystem::clear_faults() {
 
 bool FaultyFileSystem::enter(FsOp op, const std::string& path) {
     const int n = ++calls_[static_cast<std::size_t>(op)];
+    if (recording_) recorded_.push_back(Call{op, path});
     for (Hook& hook : hooks_) {
         if (hook.op == op && hook.n == n && hook.run) hook.run();
     }
@@ -86,6 +87,10 @@ bool FaultyFileSystem::make_new_private_dir(const std::string& path) {
 std::optional<std::string> FaultyFileSystem::resolve_links(const std::string& path) {
     if (!enter(FsOp::resolve_links, path)) return std::nullopt;
     return real_->resolve_links(path);
+}
+
+bool FaultyFileSystem::sync_file_system(const std::string& folder) {
+    return enter(FsOp::sync_file_system, folder) && real_->sync_file_system(folder);
 }
 
 }  // namespace lw::test

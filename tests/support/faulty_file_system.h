@@ -1,8 +1,9 @@
 #pragma once
 
 // A real file system with faults on demand, for the code whose promise is to lose nothing when a
-// step fails: fail the Nth call of one kind (optionally only for paths holding some text), or run
-// a hook just before a call (to change a file between two steps of the code under test).
+// step fails: fail the Nth call of one kind (optionally only for paths holding some text), run a
+// hook just before a call (to change a file between two steps of the code under test), or keep the
+// calls in order (to see that one step comes before another).
 
 #include <array>
 #include <functional>
@@ -30,8 +31,9 @@ enum class FsOp {
     write_new_file,
     make_new_private_dir,
     resolve_links,
+    sync_file_system,
 };
-inline constexpr std::size_t fs_op_count = 15;
+inline constexpr std::size_t fs_op_count = 16;
 
 class FaultyFileSystem final : public IFileSystem {
 public:
@@ -46,6 +48,14 @@ public:
     // Never from inside a hook: the hooks are being walked then.
     void clear_faults();
     int calls(FsOp op) const { return calls_[static_cast<std::size_t>(op)]; }
+
+    struct Call {
+        FsOp op;
+        std::string path;  // a rename's two paths joined by a line feed
+    };
+    // From now on every call is kept in order, failed ones too, until recording is turned off.
+    void record_calls(bool on) { recording_ = on; }
+    const std::vector<Call>& recorded() const { return recorded_; }
 
     bool is_dir(const std::string& path) override;
     bool is_file(const std::string& path) override;
@@ -62,6 +72,7 @@ public:
     bool write_new_file(const std::string& path, std::string_view bytes) override;
     bool make_new_private_dir(const std::string& path) override;
     std::optional<std::string> resolve_links(const std::string& path) override;
+    bool sync_file_system(const std::string& folder) override;
 
 private:
     struct Fault {
@@ -83,6 +94,8 @@ private:
     std::array<int, fs_op_count> calls_{};
     std::vector<Fault> faults_;
     std::vector<Hook> hooks_;
+    bool recording_ = false;
+    std::vector<Call> recorded_;
 };
 
 }  // namespace lw::test
