@@ -67,17 +67,13 @@ std::string plans_addon_folder(IFileSystem& fs, const WowFlavor& flavour) {
     return resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns/" + std::string(plans_addon_name));
 }
 
-bool is_flavour_folder(const WowFlavor& flavour) {
-    const std::string suffix = "/" + flavor_folder_name(flavour.flavor);
-    return flavour.folder.ends_with(suffix);
-}
-
 bool is_flavour_folder(IFileSystem& fs, const WowFlavor& flavour) {
     const std::string name = flavor_folder_name(flavour.flavor);
     const std::size_t slash = flavour.folder.rfind('/');
     if (slash == std::string::npos || !same_ignoring_ascii_case(flavour.folder.substr(slash + 1), name)) return false;
     // Another spelling beside the exact one is not the folder the game plays from.
-    return resolve_ignoring_case(fs, flavour.folder.substr(0, slash), name) == flavour.folder;
+    const std::string found = resolve_ignoring_case(fs, flavour.folder.substr(0, slash), name);
+    return found.substr(found.rfind('/') + 1) == flavour.folder.substr(slash + 1);
 }
 
 PlansAddonGuard::PlansAddonGuard(const WowFlavor& flavour) : lock_(guard_for(plans_addon_folder(flavour))) {}
