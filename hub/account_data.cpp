@@ -142,7 +142,7 @@ std::vector<CharacterRecord> read_all_characters(lw::IFileSystem* fs, const lw::
         if (file.scope == 1 || file.legacy) continue;
         AccountFileRead read = read_account_file(fs, file, limits);
         if (read.code != 0) {
-            if (errors != nullptr) errors->push_back(file.full_path() + ": " + read.message);
+            if (errors != nullptr) errors->push_back(file.path_on_disk(fs) + ": " + read.message);
             continue;
         }
         for (CharacterRecord& record : read.characters)
@@ -158,7 +158,7 @@ AccountFileRead read_account_file(lw::IFileSystem* fs, const lw::SavedVarsFile& 
         refused.message = "not a Corvane Zovor account file";
         return refused;
     }
-    AccountFileRead read = read_suite_tables(fs, file.full_path(), limits);
+    AccountFileRead read = read_suite_tables(fs, file.path_on_disk(fs), limits);
     const std::string flavour = lw::flavor_folder_name(file.flavor);
     for (CharacterRecord& record : read.characters) {
         record.flavor = flavour;

@@ -72,7 +72,7 @@ ArchiveMergeResult merge_archives(const DeathSessionArchive& archive, const std:
     for (const lw::SavedVarsFile& file : files) {
         // Files of the earlier name predate the Death Log and Session Summary.
         if (file.legacy) continue;
-        const std::string path = file.full_path();
+        const std::string path = file.path_on_disk(archive.store->fs);
         const lw::SavedRead read = reader.read(path);
         if (read.code == 1) continue;
         if (read.code != 0) {
@@ -122,7 +122,7 @@ ArchiveImportResult archive_again(ArchiveImporter& importer, const std::vector<l
         for (const lw::WowFlavor& flavour : flavours) {
             for (lw::SavedVarsFile& file : lw::find_saved_vars_files(*importer.fs, flavour)) {
                 if (file.legacy) continue;
-                std::string path = file.full_path();
+                std::string path = file.path_on_disk(importer.fs);
                 const std::optional<lw::FileStamp> stamp = importer.fs->stat(path);
                 if (!stamp) continue;
                 const auto known = importer.seen.find(path);

@@ -137,7 +137,7 @@ FirstRunOutcome leave_first_run_note(const FirstRunFile& file, lw::SavedFileWrit
 
     const lw::SavedFileReader reader{file.store->fs, lw::saved_file_max_bytes, lw::saved_file_attempts,
                                      lw::lua_file_limits};
-    const lw::SavedRead read = reader.read(target.full_path());
+    const lw::SavedRead read = reader.read(target.path_on_disk(file.store->fs));
     // A note in a table the suite never made would be lost or confuse it at its first login.
     // Other read failures go on: the safe editor reads again and reports them in its own words.
     if (read.code == 1 || (read.code == 0 && read.table(suite_table) == nullptr))

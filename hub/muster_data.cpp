@@ -24,7 +24,7 @@ std::string muster_files_signature(lw::IFileSystem* fs, const std::vector<lw::Wo
         // The same files the account reader reads: current-name account files only.
         for (const lw::SavedVarsFile& file : lw::find_saved_vars_files(*fs, install)) {
             if (file.scope == 1 || file.legacy) continue;
-            const std::string path = file.full_path();
+            const std::string path = file.path_on_disk(fs);
             signature += path;
             signature += '|';
             if (const std::optional<lw::FileStamp> stamp = fs->stat(path)) {

@@ -28,7 +28,7 @@ SavedFileView view_saved_file(lw::IFileSystem* fs, const lw::SavedVarsFile& file
         view.status.headline = "This is not one of Corvane Zovor's saved files, so Corvane Hub will not open it.";
         return view;
     }
-    view.path = file.full_path();
+    view.path = file.path_on_disk(fs);
     const lw::SavedFileReader reader{fs, lw::saved_file_max_bytes, lw::saved_file_attempts, lw::lua_file_limits};
     const lw::SavedRead read = reader.read(view.path);
     view.code = read.code;

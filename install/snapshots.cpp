@@ -83,10 +83,11 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
     std::vector<HeldFile> held;
     const lw::SavedFileReader reader{fs, lw::saved_file_max_bytes, lw::saved_file_attempts, lw::lua_file_limits};
     for (lw::SavedVarsFile& file : lw::find_saved_vars_files(*fs, flavour)) {
-        lw::SavedRead read = reader.read(file.full_path());
+        const std::string path = file.path_on_disk(fs);
+        lw::SavedRead read = reader.read(path);
         if (read.code == 1) continue;  // gone since it was listed
         if (read.code != 0) {
-            outcome.passed_over.push_back(file.full_path() + ": " + read.message);
+            outcome.passed_over.push_back(path + ": " + read.message);
             continue;
         }
         held.push_back(HeldFile{std::move(file), std::move(read.text)});

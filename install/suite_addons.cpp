@@ -1,10 +1,9 @@
 #include "install/suite_addons.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/platform/base_files.h"
-#include "core/platform/paths.h"
+#include "core/platform/resolve_case.h"
 #include "core/text/ascii_case.h"
 #include "core/text/control_bytes.h"
 
@@ -61,6 +60,23 @@ std::string_view next_part(std::string_view& text) {
 
 bool starts_with_ignoring_case(std::string_view name, std::string_view prefix) {
     return lw::starts_with_ignoring_ascii_case(name, prefix);
+}
+
+bool is_suite_folder_name(std::string_view name) {
+    return starts_with_ignoring_case(name, kLanternway) || starts_with_ignoring_case(name, "CorvaneSuite");
+}
+
+void append_suite_folders(const char* addons_folder, lw::StrList* out, int (*list)(const char*, lw::StrList*)) {
+    if (addons_folder == nullptr || out == nullptr) return;
+    lw::StrList names;
+    if (list(addons_folder, &names) == 0) {
+        for (std::int32_t i = 0; i < names.count; ++i) {
+            const char* name = names.items[i];
+            if (name != nullptr && is_suite_folder_name(name) && lw::is_folder_named(addons_folder, name) == 1)
+                lw::strlist_append(out, name);
+        }
+    }
+    lw::strlist_free(&names);
 }
 
 }  // namespace
@@ -123,20 +139,21 @@ SuiteState scan_suite_addons(lw::IFileSystem* fs, const lw::WowFlavor& flavour) 
         result.addons.push_back(SuiteAddon{name, false, false, {}});
     if (fs == nullptr) return result;
 
-    const std::string addons = lw::join_path(flavour.folder, "Interface/AddOns");
+    // Found the way the game finds them under Wine: "interface/addons/corvanesuite" loads too.
+    const std::string addons = lw::resolve_ignoring_case(*fs, flavour.folder, "Interface/AddOns");
     result.has_addons_folder = fs->is_dir(addons);
     for (SuiteAddon& addon : result.addons) {
-        const std::string folder = lw::join_path(addons, addon.name);
+        const std::string folder = lw::resolve_ignoring_case(*fs, addons, addon.name);
         addon.present = fs->is_dir(folder);
         if (!addon.present) continue;
         std::string toc;
-        addon.has_toc = fs->read_text(lw::join_path(folder, addon.name + ".toc"), toc);
+        addon.has_toc = fs->read_text(lw::resolve_ignoring_case(*fs, folder, addon.name + ".toc"), toc);
         if (addon.has_toc) addon.version = toc_version_text(toc);
         if (addon.name != kLanternway) continue;
         const bool stand_in = addon.has_toc && toc_stand_in(toc);
         bool full_addon = false;
         for (const char* part : {"Core", "UI", "Engine"}) {
-            if (fs->exists(lw::join_path(folder, part))) full_addon = true;
+            if (fs->exists(lw::resolve_ignoring_case(*fs, folder, part))) full_addon = true;
         }
         result.old_lanternway = full_addon || !stand_in;
     }
@@ -242,20 +259,11 @@ std::string install_action_label(const SuiteState& state, std::string_view zip_v
 }
 
 void suite_folders_in(const char* addons_folder, lw::StrList* out) {
-    if (addons_folder == nullptr || out == nullptr) return;
-    lw::StrList names;
-    if (lw::list_folder(addons_folder, &names) == 0) {
-        for (std::int32_t i = 0; i < names.count; ++i) {
-            const char* name = names.items[i];
-            if (name == nullptr) continue;
-            if (!starts_with_ignoring_case(name, kLanternway) && !starts_with_ignoring_case(name, "CorvaneSuite"))
-                continue;
-            char* path = lw::path_join(addons_folder, name, nullptr);
-            if (path != nullptr && lw::is_folder(path) == 1) lw::strlist_append(out, name);
-            std::free(path);
-        }
-    }
-    lw::strlist_free(&names);
+    append_suite_folders(addons_folder, out, lw::list_folder);
+}
+
+void every_suite_folder_in(const char* addons_folder, lw::StrList* out) {
+    append_suite_folders(addons_folder, out, lw::list_every_name);
 }
 
 }  // namespace hub

@@ -74,7 +74,11 @@ TextBlock install_state_text(const SuiteState& state);
 std::string install_action_label(const SuiteState& state, std::string_view zip_version);
 
 // Appends the names of the folders in the AddOns folder that begin with "Lanternway" or
-// "CorvaneSuite" in any letter case: everything an install must back up and move aside.
+// "CorvaneSuite" in any letter case: everything an install must back up and move aside. Names
+// that are not UTF-8 are passed over: no release makes one, so the install leaves it in place.
 void suite_folders_in(const char* addons_folder, lw::StrList* out);
+// The same with every such name byte for byte, UTF-8 or not (for is_folder_named and
+// copy_tree_named): what the install backup copies, so that it holds all that was there.
+void every_suite_folder_in(const char* addons_folder, lw::StrList* out);
 
 }  // namespace hub

@@ -2,7 +2,7 @@
 
 #include "core/addon/plans_addon.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
+#include "core/platform/resolve_case.h"
 
 namespace lw {
 namespace {
@@ -57,7 +57,8 @@ std::set<std::int64_t> parse_quest_ids(std::string_view text) {
 }
 
 QuestIds read_quest_ids(IFileSystem& fs, const WowFlavor& flavour) {
-    const std::string path = join_path(flavour.folder, "Interface/AddOns/CorvaneSuite_QuestData/Data/Quests.lua");
+    const std::string path =
+        resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns/CorvaneSuite_QuestData/Data/Quests.lua");
     std::string text;
     if (!fs.is_file(path) || !read_capped(fs, path, text, plans_addon_max_read_bytes)) return std::nullopt;
     return parse_quest_ids(text);
@@ -65,7 +66,7 @@ QuestIds read_quest_ids(IFileSystem& fs, const WowFlavor& flavour) {
 
 PlanFileRead read_plan_file(IFileSystem& fs, const WowFlavor& flavour) {
     PlanFileRead read;
-    const std::string path = join_path(plans_addon_folder(flavour), "Plans.lua");
+    const std::string path = resolve_ignoring_case(fs, plans_addon_folder(fs, flavour), "Plans.lua");
     if (!fs.is_file(path)) {
         read.message = "no plan file there";
         return read;
@@ -96,18 +97,18 @@ PlanFileRead read_plan_file(IFileSystem& fs, const WowFlavor& flavour) {
 PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std::vector<Value>& plans,
                            std::string_view stamp) {
     PlanSendOutcome outcome;
-    if (!is_flavour_folder(flavour)) {
+    if (!is_flavour_folder(fs, flavour)) {
         outcome.code = 2;
         outcome.message = "that is not a Classic Era or WoW Forever game folder";
         return outcome;
     }
-    if (!fs.is_dir(join_path(flavour.folder, "Interface/AddOns"))) {
+    if (!fs.is_dir(resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns"))) {
         outcome.code = 3;
         outcome.message = "that game folder has no Interface/AddOns folder";
         return outcome;
     }
-    outcome.addon_folder = plans_addon_folder(flavour);
-    outcome.plan_file = join_path(outcome.addon_folder, "Plans.lua");
+    outcome.addon_folder = plans_addon_folder(fs, flavour);
+    outcome.plan_file = resolve_ignoring_case(fs, outcome.addon_folder, "Plans.lua");
 
     std::vector<PlanProblem>& problems = outcome.problems;
     if (plans.size() > plan_file_max_plans) {
@@ -162,6 +163,8 @@ PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std:
         }
         return outcome;
     }
+    // Found again now that the add-on is complete: the folder may have been made just now.
+    outcome.plan_file = resolve_ignoring_case(fs, outcome.addon_folder, "Plans.lua");
     // A file that already holds these bytes is left alone: a second send of the same plans with
     // the same stamp writes nothing.
     std::string before;

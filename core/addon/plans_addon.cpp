@@ -8,6 +8,7 @@
 #include "core/addon/tickets_file.h"
 #include "core/files/temporary_files.h"
 #include "core/platform/paths.h"
+#include "core/platform/resolve_case.h"
 #include "core/text/ascii_case.h"
 
 namespace lw {
@@ -62,9 +63,17 @@ std::string plans_addon_folder(const WowFlavor& flavour) {
     return join_path(join_path(flavour.folder, "Interface/AddOns"), plans_addon_name);
 }
 
-bool is_flavour_folder(const WowFlavor& flavour) {
-    const std::string suffix = "/" + flavor_folder_name(flavour.flavor);
-    return flavour.folder.ends_with(suffix);
+std::string plans_addon_folder(IFileSystem& fs, const WowFlavor& flavour) {
+    return resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns/" + std::string(plans_addon_name));
+}
+
+bool is_flavour_folder(IFileSystem& fs, const WowFlavor& flavour) {
+    const std::string name = flavor_folder_name(flavour.flavor);
+    const std::size_t slash = flavour.folder.rfind('/');
+    if (slash == std::string::npos || !same_ignoring_ascii_case(flavour.folder.substr(slash + 1), name)) return false;
+    // Another spelling beside the exact one is not the folder the game plays from.
+    const std::string found = resolve_ignoring_case(fs, flavour.folder.substr(0, slash), name);
+    return found.substr(found.rfind('/') + 1) == flavour.folder.substr(slash + 1);
 }
 
 PlansAddonGuard::PlansAddonGuard(const WowFlavor& flavour) : lock_(guard_for(plans_addon_folder(flavour))) {}
@@ -114,16 +123,16 @@ bool write_file_replacing(IFileSystem& fs, const std::string& path, std::string_
 
 int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans, bool make_tickets,
                       std::string* folder_out, std::string* message_out) {
-    if (!is_flavour_folder(flavour)) {
+    if (!is_flavour_folder(fs, flavour)) {
         set_message(message_out, not_a_flavour);
         return 2;
     }
-    const std::string addons = join_path(flavour.folder, "Interface/AddOns");
+    const std::string addons = resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns");
     if (!fs.is_dir(addons)) {
         set_message(message_out, no_addons);
         return 3;
     }
-    const std::string addon = join_path(addons, plans_addon_name);
+    const std::string addon = resolve_ignoring_case(fs, addons, plans_addon_name);
     if (folder_out) *folder_out = addon;
 
     const PlansAddonGuard guard(flavour);
@@ -134,21 +143,21 @@ int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans
     // Rewritten whenever they differ, so a TOC file that was changed by hand or left by an older
     // release gets the current text.
     for (const auto& [name, text] : plans_toc_files()) {
-        const std::string path = join_path(addon, name);
+        const std::string path = resolve_ignoring_case(fs, addon, name);
         if (holds_text(fs, path, text)) continue;
         if (!write_addon_file(fs, path, text)) return file_failed(message_out, name);
     }
     // A data file that exists is never read or changed here, whatever it holds.
-    const std::string plans_path = join_path(addon, "Plans.lua");
+    const std::string plans_path = resolve_ignoring_case(fs, addon, "Plans.lua");
     if (make_plans && !fs.is_file(plans_path) &&
         !write_addon_file(fs, plans_path, plan_file_text(plan_file_table({}, "")))) {
         return file_failed(message_out, "Plans.lua");
     }
-    const std::string tickets_path = join_path(addon, "Tickets.lua");
+    const std::string tickets_path = resolve_ignoring_case(fs, addon, "Tickets.lua");
     if (make_tickets && !fs.is_file(tickets_path) && !write_addon_file(fs, tickets_path, tickets_file_text({}, ""))) {
         return file_failed(message_out, "Tickets.lua");
     }
-    const std::string prices_path = join_path(addon, "Prices.lua");
+    const std::string prices_path = resolve_ignoring_case(fs, addon, "Prices.lua");
     if (!fs.is_file(prices_path) && !write_addon_file(fs, prices_path, render_empty_prices_file())) {
         return file_failed(message_out, "Prices.lua");
     }

@@ -27,10 +27,16 @@ inline constexpr std::string_view plans_toc_interface = "16001, 16002";
 inline constexpr std::size_t plans_addon_max_read_bytes = 33'554'432;
 inline constexpr std::string_view addon_temporary_suffix = ".hub-new";
 
-// The flavour folder joined with "Interface/AddOns" and the add-on's name.
+// The flavour folder joined with "Interface/AddOns" and the add-on's name, as written: it names
+// the add-on's guard, while its files are reached through the overload below.
 std::string plans_addon_folder(const WowFlavor& flavour);
-// The folder ends in '/' and the folder name of its flavour, in exactly that letter case.
-bool is_flavour_folder(const WowFlavor& flavour);
+// The same as the game finds it under Wine ("interface/addons/corvanesuite_plans" serves too);
+// the exact names where nothing matches, so a folder made there gets them.
+std::string plans_addon_folder(IFileSystem& fs, const WowFlavor& flavour);
+// The folder ends in '/' and the folder name of its flavour in any letter case, and it is the
+// folder the game finds for that name: "_Classic_Era_" serves when there is no "_classic_era_"
+// beside it.
+bool is_flavour_folder(IFileSystem& fs, const WowFlavor& flavour);
 
 // Codes: 0 complete (message_out untouched), 2 not a Classic Era or WoW Forever flavour folder,
 // 3 no Interface/AddOns folder, 5 making the folder or writing one of its files failed.

@@ -35,6 +35,28 @@ std::string join(const std::string& folder, const std::string& name) {
 
 int remove_tree_at(const std::string& path);
 int remove_with_tries(const std::string& path);
+int copy_tree_at(const std::string& from, const std::string& to);
+int count_files_at(const std::string& folder);
+
+// One component as a listing gives it; any bytes but '/' and the zero byte.
+bool is_entry_name(const char* name) {
+    if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) return false;
+    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+int append_sorted(const char* folder, StrList* list, bool utf8_only) {
+    if (!usable(folder) || list == nullptr) return 1;
+    std::vector<std::string> names;
+    if (!io::list_names(folder, names)) return 1;
+    for (const std::string& name : names) {
+        if (!utf8_only || is_valid_utf8(name)) strlist_append(list, name.c_str());
+    }
+    std::stable_sort(list->items, list->items + list->count, [](const char* a, const char* b) {
+        if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+        return std::strcmp(a, b) < 0;
+    });
+    return 0;
+}
 
 using MoveCall = int (*)(const char* from, const char* to);
 
@@ -128,59 +150,31 @@ int has_exe_file(const char* folder) {
 }
 
 int list_folder(const char* folder, StrList* list) {
-    if (!usable(folder) || list == nullptr) return 1;
-    std::vector<std::string> names;
-    if (!io::list_names(folder, names)) return 1;
-    for (const std::string& name : names) {
-        if (!is_valid_utf8(name)) return 1;
-    }
-    for (const std::string& name : names)
-        strlist_append(list, name.c_str());
-    std::stable_sort(list->items, list->items + list->count, [](const char* a, const char* b) {
-        if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
-        return std::strcmp(a, b) < 0;
-    });
-    return 0;
+    // Failing the whole listing for one such name would hide every other entry from a lookup.
+    return append_sorted(folder, list, true);
 }
+
+int list_every_name(const char* folder, StrList* list) { return append_sorted(folder, list, false); }
 
 int count_files(const char* folder) {
     if (!usable(folder)) return -1;
-    std::vector<std::string> names;
-    if (!io::list_names(folder, names)) return -1;
-    int total = 0;
-    for (const std::string& name : names) {
-        const std::string path = join(folder, name);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) return -1;
-        if (S_ISDIR(st.st_mode)) {
-            const int inner = count_files(path.c_str());
-            if (inner < 0) return -1;
-            total += inner;
-        } else if (!S_ISLNK(st.st_mode) || is_folder(path.c_str()) == 0) {
-            total += 1;  // a link to a folder counts nothing, like the folder links it stands for
-        }
-    }
-    return total;
+    return count_files_at(folder);
 }
 
 int copy_tree(const char* from, const char* to) {
     if (!usable(from) || !usable(to)) return 1;
-    if (::mkdir(to, 0777) != 0 && errno != EEXIST) return 1;
-    std::vector<std::string> names;
-    if (!io::list_names(from, names)) return 1;
-    for (const std::string& name : names) {
-        const std::string source = join(from, name);
-        const std::string target = join(to, name);
-        struct stat st {};
-        if (::lstat(source.c_str(), &st) != 0) return 1;
-        if (S_ISLNK(st.st_mode) && is_folder(source.c_str()) == 1) continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (copy_tree(source.c_str(), target.c_str()) != 0) return 1;
-        } else if (!io::copy_file_contents(source, target, false)) {
-            return 1;
-        }
-    }
-    return 0;
+    return copy_tree_at(from, to);
+}
+
+int is_folder_named(const char* folder, const char* name) {
+    struct stat st {};
+    if (!usable(folder) || !is_entry_name(name)) return 0;
+    return ::stat(join(folder, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int copy_tree_named(const char* from, const char* name, const char* to) {
+    if (!usable(from) || !usable(to) || !is_entry_name(name)) return 1;
+    return copy_tree_at(join(from, name), join(to, name));
 }
 
 int remove_path(const char* path) {
@@ -257,6 +251,52 @@ int move_with_retries(const char* from, const char* to) {
 }
 
 namespace {
+
+// A link to a folder, which walks never enter.
+bool is_folder_link(const std::string& path, const struct stat& st) {
+    struct stat followed {};
+    return S_ISLNK(st.st_mode) && ::stat(path.c_str(), &followed) == 0 && S_ISDIR(followed.st_mode);
+}
+
+// Below the checked top, a walk takes every name as the folder gives it, UTF-8 or not: a count
+// that failed on one would fail a whole install, and a copy that dropped one would lose it.
+int count_files_at(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!io::list_names(folder, names)) return -1;
+    int total = 0;
+    for (const std::string& name : names) {
+        const std::string path = join(folder, name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return -1;
+        if (S_ISDIR(st.st_mode)) {
+            const int inner = count_files_at(path);
+            if (inner < 0) return -1;
+            total += inner;
+        } else if (!is_folder_link(path, st)) {
+            total += 1;  // a link to a folder counts nothing, like the folder links it stands for
+        }
+    }
+    return total;
+}
+
+int copy_tree_at(const std::string& from, const std::string& to) {
+    if (::mkdir(to.c_str(), 0777) != 0 && errno != EEXIST) return 1;
+    std::vector<std::string> names;
+    if (!io::list_names(from, names)) return 1;
+    for (const std::string& name : names) {
+        const std::string source = join(from, name);
+        const std::string target = join(to, name);
+        struct stat st {};
+        if (::lstat(source.c_str(), &st) != 0) return 1;
+        if (is_folder_link(source, st)) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (copy_tree_at(source, target) != 0) return 1;
+        } else if (!io::copy_file_contents(source, target, false)) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int remove_tree_at(const std::string& path) {
     struct stat st {};

@@ -18,10 +18,20 @@ int is_file(const char* path);      // exists and is not a folder
 // 1 when the folder holds a non-folder entry whose name ends ".exe" in any case.
 int has_exe_file(const char* folder);
 // Appends every name but "." and "..", then sorts the whole list by bytes. 1 (list untouched)
-// when the folder cannot be read, or holds a name that is not UTF-8.
+// when the folder cannot be read. Names that are not UTF-8 are passed over: this listing is for
+// looking names up. Whatever copies, moves, removes or counts every entry uses list_every_name
+// or a walk of its own (count_files, copy_tree, remove_tree).
 int list_folder(const char* folder, StrList* list);
+// The same with every name byte for byte, UTF-8 or not. Such a name is only handed to the
+// functions below that take a name apart from its folder.
+int list_every_name(const char* folder, StrList* list);
 int count_files(const char* folder);
 int copy_tree(const char* from, const char* to);
+// is_folder and copy_tree for the entry `name` of a folder, as list_every_name gives it: the name
+// is carried byte for byte (it must be one component, not "." or ".."), while the folders, which
+// the program built, are checked like every other path.
+int is_folder_named(const char* folder, const char* name);
+int copy_tree_named(const char* from, const char* name, const char* to);
 // One file, link or empty folder; absent counts as removed. Three tries, 150 ms apart.
 int remove_path(const char* path);
 int remove_tree(const char* path);

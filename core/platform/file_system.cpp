@@ -86,11 +86,10 @@ public:
         if (!is_usable_path(folder)) return std::nullopt;
         std::vector<std::string> names;
         if (!io::list_names(folder, names)) return std::nullopt;
-        // A name that is not UTF-8 cannot be handed on as a path; leaving it out would pass a
-        // partial list off as whole, so the listing fails instead.
-        for (const std::string& name : names) {
-            if (!is_valid_utf8(name)) return std::nullopt;
-        }
+        // A name that is not UTF-8 cannot be handed on as a path, and failing the whole listing
+        // for it would hide every other entry (an AddOns folder with one such add-on would stop
+        // every install): it is passed over, and the callers only look names up.
+        std::erase_if(names, [](const std::string& name) { return !is_valid_utf8(name); });
         std::sort(names.begin(), names.end());
         return names;
     }

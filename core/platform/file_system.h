@@ -30,6 +30,9 @@ public:
     // The path itself, so a link whose target is gone exists.
     virtual bool exists(const std::string& path) = 0;
     // Every name but "." and "..", sorted by bytes; empty when the folder cannot be read whole.
+    // Names that are not valid UTF-8 (Linux allows them) are passed over: no name the program
+    // looks for is one, and none can be handed back as a path. So this listing is for looking
+    // names up only, never for a copy, a removal or a count: remove_all walks the folder itself.
     virtual std::optional<std::vector<std::string>> list(const std::string& folder) = 0;
     // Present only for a regular file (following links).
     virtual std::optional<FileStamp> stat(const std::string& path) = 0;

@@ -55,9 +55,10 @@ bool is_unlisted_flavour(const std::string& game_folder, const std::string& name
         if (lower == other) return false;
     }
     const std::string folder = joined(game_folder.c_str(), name.c_str());
-    return is_folder(folder.c_str()) == 1 && is_folder(joined(folder.c_str(), "Interface/AddOns").c_str()) == 1 &&
-           is_folder(joined(folder.c_str(), "WTF").c_str()) == 1 &&
-           is_file(joined(folder.c_str(), "WTF/Config.wtf").c_str()) == 1 && has_exe_file(folder.c_str()) == 1;
+    return is_folder(folder.c_str()) == 1 &&
+           is_folder(resolve_ignoring_case(folder, "Interface/AddOns").c_str()) == 1 &&
+           is_folder(resolve_ignoring_case(folder, "WTF").c_str()) == 1 &&
+           is_file(resolve_ignoring_case(folder, "WTF/Config.wtf").c_str()) == 1 && has_exe_file(folder.c_str()) == 1;
 }
 
 bool any_root(const GameSearchRoots* roots) {
@@ -166,7 +167,7 @@ void flavour_folders_in(const char* game_folder, StrList* out) {
     if (game_folder == nullptr || out == nullptr) return;
     bool found = false;
     for (const char* name : kServedFlavours) {
-        const std::string folder = joined(game_folder, name);
+        const std::string folder = resolve_ignoring_case(game_folder, name);
         if (is_folder(folder.c_str()) == 1) {
             strlist_append(out, folder.c_str());
             found = true;

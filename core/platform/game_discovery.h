@@ -26,7 +26,8 @@ void game_folder_candidates(const MachineRoots& machine, const GameSearchRoots* 
 // The full path of the game folder a path names (a flavour folder gives its parent); null when
 // it is not an existing folder.
 char* normalise_game_folder(const char* path);
-// Appends the flavour folders of a game folder.
+// Appends the flavour folders of a game folder, each named as it is on disk: the game finds
+// "_Classic_Era_" or "interface/addons" as well as the exact names.
 void flavour_folders_in(const char* game_folder, StrList* out);
 // 1 when the list holds the same path ('/' and '\' alike; letter case counts, as on Linux).
 int strlist_has_path(const StrList* list, const char* path);

@@ -2,18 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "core/platform/base_strings.h"
 #include "core/platform/paths.h"
 #include "core/platform/posix_io.h"
 #include "core/text/ascii_case.h"
+#include "core/text/wine_match.h"
 
 namespace lw {
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) { return same_ignoring_ascii_case(a, b); }
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -42,15 +40,10 @@ std::string resolve_ignoring_case(std::string_view base, std::string_view relati
         if (matching && !exists(next)) {
             std::vector<std::string> names;
             matching = false;
-            if (io::list_names(path, names)) {
-                std::sort(names.begin(), names.end());
-                for (const std::string& name : names) {
-                    if (same_ignoring_case(name, part)) {
-                        next = join_path(path, name);
-                        matching = true;
-                        break;
-                    }
-                }
+            const std::string* name = io::list_names(path, names) ? wine_name_match(names, part) : nullptr;
+            if (name != nullptr) {
+                next = join_path(path, *name);
+                matching = true;
             }
         }
         path = std::move(next);

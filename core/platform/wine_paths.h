@@ -11,8 +11,11 @@
 namespace lw {
 
 // `base` followed by the '/'- or '\'-separated components of `relative`, each matched to an
-// existing entry without regard to ASCII case (an exact match first). From the first component
-// that matches nothing on, the rest is kept as written: candidates need not exist.
+// existing entry the way Wine matches it (wine_name_match: the exact name first, else one that
+// differs only in ASCII case). From the first component that matches nothing on, the rest is kept
+// as written: candidates need not exist, and a folder made there gets the exact names. The fixed
+// names inside a game folder (Interface, AddOns, WTF, the suite's folders) are found this way too;
+// code that works through an IFileSystem uses the overload in resolve_case.h.
 std::string resolve_ignoring_case(std::string_view base, std::string_view relative);
 
 // "X:\..." or "X:/..." through the prefix's dosdevices/x: link; empty when the text is not an

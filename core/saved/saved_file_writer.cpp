@@ -125,7 +125,7 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
         if (auto bad = check_one_assignment(assignment, table)) return *bad;
     }
 
-    const std::string path = file.full_path();
+    const std::string path = file.path_on_disk(fs);
     const std::string game_folder = file.install_folder();
     if (!fs->is_dir(parent_path(path))) return outcome(1, "the SavedVariables folder does not exist", true);
     if (wow->is_running(game_folder)) return outcome(4, "World of Warcraft is running; nothing was changed", true);

@@ -6,6 +6,8 @@
 #include "core/platform/base_strings.h"
 #include "core/platform/game_discovery.h"
 #include "core/platform/paths.h"
+#include "core/platform/resolve_case.h"
+#include "core/text/ascii_case.h"
 
 namespace lw {
 namespace {
@@ -18,7 +20,7 @@ std::string_view last_component(std::string_view path) {
 const char* given(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 void take_if_present(IFileSystem& fs, const SavedVarsFile& file, std::vector<SavedVarsFile>& out) {
-    if (file.is_valid() && fs.is_file(file.full_path())) out.push_back(file);
+    if (file.is_valid() && fs.is_file(file.path_on_disk(&fs))) out.push_back(file);
 }
 
 }  // namespace
@@ -50,8 +52,13 @@ std::string SavedVarsFile::relative_path() const {
 
 std::string SavedVarsFile::full_path() const { return join_path(folder, relative_path()); }
 
+std::string SavedVarsFile::path_on_disk(IFileSystem* fs) const {
+    if (fs == nullptr) return full_path();
+    return resolve_ignoring_case(*fs, folder, relative_path());
+}
+
 bool SavedVarsFile::is_valid() const {
-    if (last_component(folder) != flavor_folder_name(flavor)) return false;
+    if (!same_ignoring_ascii_case(last_component(folder), flavor_folder_name(flavor))) return false;
     if (!is_plain_name(account)) return false;
     if (scope == 1) return is_plain_name(realm) && is_plain_name(character);
     return realm.empty() && character.empty();
@@ -83,7 +90,7 @@ std::vector<WowInstall> find_wow_installs(const std::string& chosen_folder, cons
         WowInstall install;
         install.folder = folder;
         for (const Flavor flavor : {Flavor::classic_era, Flavor::forever}) {
-            std::string flavour_folder = join_path(folder, flavor_folder_name(flavor));
+            std::string flavour_folder = resolve_ignoring_case(*fs, folder, flavor_folder_name(flavor));
             if (fs->is_dir(flavour_folder)) install.flavours.push_back(WowFlavor{flavor, std::move(flavour_folder)});
         }
         if (!install.flavours.empty()) installs.push_back(std::move(install));
@@ -94,7 +101,7 @@ std::vector<WowInstall> find_wow_installs(const std::string& chosen_folder, cons
 
 std::vector<SavedVarsFile> find_saved_vars_files(IFileSystem& fs, const WowFlavor& flavour) {
     std::vector<SavedVarsFile> found;
-    const std::string accounts = join_path(flavour.folder, "WTF/Account");
+    const std::string accounts = resolve_ignoring_case(fs, flavour.folder, "WTF/Account");
     const auto account_names = fs.list(accounts);
     if (!account_names) return found;
     for (const std::string& account : *account_names) {
@@ -105,8 +112,9 @@ std::vector<SavedVarsFile> find_saved_vars_files(IFileSystem& fs, const WowFlavo
         const auto realms = fs.list(join_path(accounts, account));
         if (!realms) continue;
         for (const std::string& realm : *realms) {
-            // The account's own SavedVariables folder sits beside the realms; it is never one.
-            if (realm == "SavedVariables" || !is_plain_name(realm)) continue;
+            // The account's own SavedVariables folder sits beside the realms, in whatever letter
+            // case; it is never one.
+            if (same_ignoring_ascii_case(realm, "SavedVariables") || !is_plain_name(realm)) continue;
             const std::string realm_folder = join_path3(accounts, account, realm);
             if (!fs.is_dir(realm_folder)) continue;
             const auto characters = fs.list(realm_folder);

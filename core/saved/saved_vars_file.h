@@ -54,8 +54,14 @@ struct SavedVarsFile {
     bool has_table(std::string_view name) const;
     std::string relative_path() const;
     std::string full_path() const;
-    // Every part is a safe path component and the folder matches the flavour. Check it before
-    // reading or writing through a record made by hand.
+    // full_path as the game finds it under Wine: "wtf/account/.../savedvariables" serves as well
+    // as the exact names (resolve_ignoring_case). The exact names stay where nothing matches, so
+    // a file made there gets them. Every read or write of the file goes through this path;
+    // full_path itself when there is no file system.
+    std::string path_on_disk(IFileSystem* fs) const;
+    // Every part is a safe path component and the folder's last component is the flavour's folder
+    // name (in any ASCII letter case, as the game finds it). Check it before reading or writing
+    // through a record made by hand.
     bool is_valid() const;
     // The game folder: `folder` up to its last '/'; empty when it has none.
     std::string install_folder() const;

@@ -6,6 +6,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/staged_targets.h"
 #include "core/text/control_bytes.h"
+#include "core/platform/wine_paths.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_backup.h"
 #include "install/engine/install_names.h"
@@ -50,7 +51,7 @@ std::string free_staging_id(const std::vector<lw::WowFlavor>& targets) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         bool taken = false;
         for (const lw::WowFlavor& target : targets) {
-            const std::string addons = engine::joined(target.folder.c_str(), "Interface", "AddOns");
+            const std::string addons = lw::resolve_ignoring_case(target.folder, "Interface/AddOns");
             for (const char* prefix : {old_staging_prefix, new_staging_prefix}) {
                 const std::string name = prefix + id;
                 if (lw::path_exists(engine::joined(addons.c_str(), name.c_str()).c_str()) == 1) taken = true;
@@ -111,7 +112,9 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     // every write and move, and the time a failure or a power cut can land in the middle.
     std::vector<lw::WowFlavor> targets;
     for (const lw::WowFlavor& target : given) {
-        const std::string expected = lw::join_path(game_folder, lw::flavor_folder_name(target.flavor));
+        // The flavour folder the game plays from: "_Classic_Era_" when that is the only spelling
+        // there, as under Wine; never a second spelling beside the exact one.
+        const std::string expected = lw::resolve_ignoring_case(game_folder, lw::flavor_folder_name(target.flavor));
         if (lw::join_path(target.folder, "") != lw::join_path(expected, "")) {
             return refused(install_refused_folder,
                            "'" + target.folder + "' is not " + expected +
@@ -138,7 +141,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     FolderList folders;
     for (const lw::WowFlavor& target : targets) {
         lw::strlist_append(&folders.list, target.folder.c_str());
-        const std::string addons = engine::joined(target.folder.c_str(), "Interface", "AddOns");
+        const std::string addons = lw::resolve_ignoring_case(target.folder, "Interface/AddOns");
         const std::string test_folder = lw::is_folder(addons.c_str()) == 1 ? addons : target.folder;
         if (!can_write_folder(test_folder.c_str())) {
             return refused(install_not_writable, "this program may not write into " + target.folder +

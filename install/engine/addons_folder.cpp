@@ -7,6 +7,7 @@
 
 #include "core/platform/base_files.h"
 #include "core/platform/posix_io.h"
+#include "core/platform/wine_paths.h"
 #include "core/text/ascii_case.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
@@ -41,7 +42,9 @@ bool is_data_folder(const char* name) {
 }
 
 int duskmoor_state(const char* flavour_folder) {
-    const std::string folder = engine::joined(flavour_folder, "Interface", "AddOns", duskmoor_folder);
+    if (flavour_folder == nullptr) return duskmoor_absent;
+    const std::string folder =
+        lw::resolve_ignoring_case(flavour_folder, std::string("Interface/AddOns/") + duskmoor_folder);
     if (lw::path_exists(folder.c_str()) == 0) return duskmoor_absent;
     if (lw::is_folder(folder.c_str()) == 1 && is_stand_in_folder(folder.c_str(), duskmoor_folder))
         return duskmoor_stand_in;

@@ -12,6 +12,10 @@ namespace {
 
 int real_copy_tree(void*, const char* from, const char* to) { return lw::copy_tree(from, to); }
 
+int real_copy_named(void*, const char* from_folder, const char* name, const char* to_folder) {
+    return lw::copy_tree_named(from_folder, name, to_folder);
+}
+
 int real_move(void*, const char* from, const char* to) { return lw::move_with_retries(from, to); }
 
 int real_sync_file_system(void*, const char* folder) {
@@ -23,7 +27,8 @@ int real_sync_folder(void*, const char* folder) { return folder != nullptr && lw
 }  // namespace
 
 const FileSteps& real_file_steps() {
-    static const FileSteps steps{nullptr, real_copy_tree, real_move, real_sync_file_system, real_sync_folder};
+    static const FileSteps steps{nullptr,          real_copy_tree,        real_copy_named,
+                                 real_move,        real_sync_file_system, real_sync_folder};
     return steps;
 }
 

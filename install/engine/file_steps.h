@@ -14,6 +14,9 @@ struct FileSteps {
     void* context = nullptr;  // handed to every step
     // Each gives 0, or 1 on failure, as the base module's file functions do.
     int (*copy_tree)(void* context, const char* from, const char* to) = nullptr;
+    // The same for the entry `name` of `from_folder`, copied to the same name in `to_folder`; the
+    // name is carried byte for byte, UTF-8 or not (as the base module's copy_tree_named does).
+    int (*copy_named)(void* context, const char* from_folder, const char* name, const char* to_folder) = nullptr;
     // Never replaces an existing target.
     int (*move)(void* context, const char* from, const char* to) = nullptr;
     // Everything written so far to the file system that holds the folder reaches the disk.

@@ -8,6 +8,8 @@
 
 #include "core/platform/base_files.h"
 #include "core/platform/local_time.h"
+#include "core/platform/wine_paths.h"
+#include "core/text/ascii_case.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/payload.h"
@@ -26,33 +28,34 @@ std::string own_folder_name(const char* folder) {
 }
 
 // Copies what an install of one target may change (the suite's folders, a stand-in Duskmoor) and
-// its settings into "<backup>/<flavour folder name>".
+// its settings into "<backup>/<flavour folder name>". The game's folders are found in whatever
+// letter case they have, and every name below them is copied byte for byte, UTF-8 or not.
 bool back_up_target(const char* target, const char* backup, const FileSteps& steps) {
     const std::string flavour = own_folder_name(target);
     const std::string into = engine::joined(backup, flavour.c_str(), "AddOns");
     if (lw::make_folders(into.c_str()) != 0) return false;
-    const std::string addons = engine::joined(target, "Interface", "AddOns");
+    const std::string addons = lw::resolve_ignoring_case(target, "Interface/AddOns");
     if (lw::is_folder(addons.c_str()) == 1) {
         lw::StrList names;
-        suite_folders_in(addons.c_str(), &names);
+        every_suite_folder_in(addons.c_str(), &names);
         bool copied = true;
         for (std::int32_t i = 0; i < names.count && copied; ++i) {
             if (names.items[i] == nullptr) {
                 copied = false;
                 break;
             }
-            copied = steps.copy_tree(steps.context, engine::joined(addons.c_str(), names.items[i]).c_str(),
-                                     engine::joined(into.c_str(), names.items[i]).c_str()) == 0;
+            copied = steps.copy_named(steps.context, addons.c_str(), names.items[i], into.c_str()) == 0;
         }
         lw::strlist_free(&names);
         if (!copied) return false;
-        if (guide_engine_version()[0] != '\0' && flavour != "_classic_era_" &&
+        const std::string duskmoor = lw::resolve_ignoring_case(addons, duskmoor_folder);
+        if (guide_engine_version()[0] != '\0' && !lw::same_ignoring_ascii_case(flavour, "_classic_era_") &&
             duskmoor_state(target) == duskmoor_stand_in &&
-            steps.copy_tree(steps.context, engine::joined(addons.c_str(), duskmoor_folder).c_str(),
-                            engine::joined(into.c_str(), duskmoor_folder).c_str()) != 0)
+            steps.copy_tree(steps.context, duskmoor.c_str(),
+                            engine::joined(into.c_str(), own_folder_name(duskmoor.c_str()).c_str()).c_str()) != 0)
             return false;
     }
-    const std::string wtf = engine::joined(target, "WTF");
+    const std::string wtf = lw::resolve_ignoring_case(target, "WTF");
     if (lw::is_folder(wtf.c_str()) == 1 &&
         steps.copy_tree(steps.context, wtf.c_str(), engine::joined(backup, flavour.c_str(), "WTF").c_str()) != 0)
         return false;

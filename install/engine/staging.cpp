@@ -8,6 +8,8 @@
 #include <random>
 
 #include "core/platform/base_files.h"
+#include "core/platform/wine_paths.h"
+#include "core/text/ascii_case.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
@@ -76,7 +78,8 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log, const FileSteps
     }
     if (target.old_staging != nullptr && lw::is_folder(target.old_staging) == 1) {
         lw::StrList entries;
-        if (lw::list_folder(target.old_staging, &entries) == 0) {
+        // Every name, so that the folder is removed below only when all of it came back.
+        if (lw::list_every_name(target.old_staging, &entries) == 0) {
             bool all_back = true;
             for (std::int32_t i = 0; i < entries.count; ++i) {
                 const char* entry = entries.items[i];
@@ -125,7 +128,9 @@ std::string make_staging_id() {
 int stage_target(const StepContext* context, const PayloadOps* payload, const char* flavour_folder,
                  const char* staging_id, lw::StagedTargetList* targets, char* message, std::size_t size) {
     if (payload == nullptr || flavour_folder == nullptr || staging_id == nullptr || targets == nullptr) return 1;
-    const std::string addons = engine::joined(flavour_folder, "Interface", "AddOns");
+    // The game's own AddOns folder in whatever letter case; made with the exact names only
+    // where there is none, never a second one beside the player's.
+    const std::string addons = lw::resolve_ignoring_case(flavour_folder, "Interface/AddOns");
     lw::StagedTarget* target = append_target(targets, addons, staging_id);
     if (target == nullptr || lw::make_folders(target->addons_folder) != 0 ||
         lw::make_folders(target->new_staging) != 0) {
@@ -136,7 +141,7 @@ int stage_target(const StepContext* context, const PayloadOps* payload, const ch
     char engine_version[64];
     if (toc_version(engine::joined(target->new_staging, guide_engine_toc).c_str(), engine_version,
                     sizeof engine_version) &&
-        own_folder_name(flavour_folder) != "_classic_era_") {
+        !lw::same_ignoring_ascii_case(own_folder_name(flavour_folder), "_classic_era_")) {
         target->sibling_state = duskmoor_state(flavour_folder);
     } else {
         target->sibling_state = duskmoor_unknown;
@@ -184,15 +189,16 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size, 
         if (!put_in_place(name.c_str())) return 1;
     }
     if (target->sibling_state == duskmoor_stand_in) {
-        const std::string live = engine::joined(addons, duskmoor_folder);
+        // The folder the state was taken from, in its own letter case.
+        const std::string live = lw::resolve_ignoring_case(addons, duskmoor_folder);
+        const std::string name = own_folder_name(live.c_str());
         if (lw::path_exists(live.c_str()) == 1 &&
-            steps.move(steps.context, live.c_str(), engine::joined(target->old_staging, duskmoor_folder).c_str()) !=
-                0) {
+            steps.move(steps.context, live.c_str(), engine::joined(target->old_staging, name.c_str()).c_str()) != 0) {
             engine::put_message(message, size, "could not move the old %s folder aside (is something using it?)",
                                 duskmoor_folder);
             return 1;
         }
-        lw::strlist_append(&target->moved_aside, duskmoor_folder);
+        lw::strlist_append(&target->moved_aside, name.c_str());
     }
     if (lw::is_folder(engine::joined(target->new_staging, languages_folder).c_str()) == 1 &&
         !put_in_place(languages_folder))
@@ -224,9 +230,12 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
         engine::put_message(message, size, "the installed Lanternway folder is not the stand-in");
         return 1;
     }
-    if (target->moved_aside.count > 0 && lw::path_exists(engine::joined(addons, duskmoor_folder).c_str()) == 1) {
-        engine::put_message(message, size, "the old %s folder is still there", duskmoor_folder);
-        return 1;
+    for (std::int32_t i = 0; i < target->moved_aside.count; ++i) {
+        const char* name = target->moved_aside.items[i];
+        if (name == nullptr || lw::path_exists(engine::joined(addons, name).c_str()) == 1) {
+            engine::put_message(message, size, "the old %s folder is still there", duskmoor_folder);
+            return 1;
+        }
     }
     return 0;
 }

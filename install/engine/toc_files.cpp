@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/platform/base_files.h"
+#include "core/platform/wine_paths.h"
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 
@@ -39,9 +40,10 @@ bool is_stand_in_folder(const char* folder, const char* name) {
     if (folder == nullptr || name == nullptr) return false;
     const std::string toc_name = std::string(name) + ".toc";
     std::string text;
-    if (!read_toc_text(engine::joined(folder, toc_name.c_str()).c_str(), text) || !toc_stand_in(text)) return false;
+    // The game finds "duskmoor.toc" or "core" as well, so they count here too.
+    if (!read_toc_text(lw::resolve_ignoring_case(folder, toc_name).c_str(), text) || !toc_stand_in(text)) return false;
     for (const char* part : {"Core", "UI", "Engine"}) {
-        if (lw::path_exists(engine::joined(folder, part).c_str()) == 1) return false;
+        if (lw::path_exists(lw::resolve_ignoring_case(folder, part).c_str()) == 1) return false;
     }
     return true;
 }

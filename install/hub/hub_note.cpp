@@ -29,7 +29,7 @@ std::string Hub::note_question(const std::string& game_folder, const std::string
     return std::string("Leave this note for Corvane Zovor?\n\n") +
            "Corvane Hub would add exactly this to Corvane Zovor's saved data in WoW Forever. Everything that is "
            "already there stays as it is:\n\n" +
-           note + "\n\n" + "Saved file: " + lw::escape_control_bytes(file->full_path()) + "\n\n" +
+           note + "\n\n" + "Saved file: " + lw::escape_control_bytes(file->path_on_disk(setup.fs)) + "\n\n" +
            "Before anything changes, that file is copied to:\n" + lw::escape_control_bytes(setup.backups_folder) +
            "\n\n" +
            "World of Warcraft must be closed. If any step fails, the old file is put back. The game's own settings "

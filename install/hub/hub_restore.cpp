@@ -55,7 +55,7 @@ RestoreChoices Hub::restore_choices(const std::string& backup_name, const lw::Sa
 std::string Hub::restore_question(const RestoreRequest& request) const {
     const std::string label = backup_kind_label(request.backup);
     if (label.empty() || !request.file.is_valid() || !request.file.has_table(request.table)) return {};
-    const std::string live_path = request.file.full_path();
+    const std::string live_path = request.file.path_on_disk(setup.fs);
     std::string text = "Put " + request.table + " back from this backup?\n\n" + "Backup: " + label + "\n" +
                        "Saved file in the game: " + lw::escape_control_bytes(live_path) + "\n\n" +
                        "Only this one table is replaced. What it has saved since that backup is replaced by the "

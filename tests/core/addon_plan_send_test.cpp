@@ -91,6 +91,44 @@ TEST(AddonPlanSend, SendingTwiceWritesNothingUnchanged) {
     EXPECT_TRUE(table_get(*read.table.as_table(), "plans")->as_table()->entries.empty());
 }
 
+// Under Wine the game loads "interface/addons/corvanesuite_plans" from "_Classic_Era_" as well: the
+// send uses those folders and files and makes none beside them.
+TEST(AddonPlanSend, UsesTheGamesFoldersInTheLetterCaseTheyHave) {
+    TempFolder temp;
+    const WowFlavor era{Flavor::classic_era, temp.make_dir("World of Warcraft/_Classic_Era_")};
+    const std::string addons = temp.make_dir("World of Warcraft/_Classic_Era_/interface/addons");
+    temp.write("World of Warcraft/_Classic_Era_/interface/addons/corvanesuite_questdata/data/quests.lua",
+               addon_fixture("Quests.lua"));
+    const std::string addon = addons + "/corvanesuite_plans";
+    temp.write("World of Warcraft/_Classic_Era_/interface/addons/corvanesuite_plans/corvanesuite_plans.toc",
+               "## Title: an older release\r\n");
+    temp.write("World of Warcraft/_Classic_Era_/interface/addons/corvanesuite_plans/plans.lua", "-- old plans\n");
+
+    const auto fs = make_real_file_system();
+    EXPECT_TRUE(is_flavour_folder(*fs, era));
+    const PlanSendOutcome sent = send_plans(*fs, era, {leveling_plan()}, stamp);
+    EXPECT_EQ(sent.code, 0) << sent.message;
+    EXPECT_TRUE(sent.notes.empty()) << "the quest data was found";
+    EXPECT_EQ(sent.addon_folder, addon);
+    EXPECT_EQ(sent.plan_file, addon + "/plans.lua");
+    EXPECT_EQ(TempFolder::read(addon + "/plans.lua"), addon_fixture("Plans-one.lua"));
+    EXPECT_EQ(TempFolder::read(addon + "/corvanesuite_plans.toc"), addon_fixture("CorvaneSuite_Plans.toc"));
+    EXPECT_EQ(TempFolder::names_in(temp.at("World of Warcraft")), std::vector<std::string>{"_Classic_Era_"});
+    EXPECT_EQ(TempFolder::names_in(era.folder), std::vector<std::string>{"interface"});
+    EXPECT_EQ(TempFolder::names_in(era.folder + "/interface"), std::vector<std::string>{"addons"});
+    EXPECT_EQ(TempFolder::names_in(addons), (std::vector<std::string>{"corvanesuite_plans", "corvanesuite_questdata"}));
+    EXPECT_EQ(TempFolder::names_in(addon),
+              (std::vector<std::string>{"CorvaneSuite_Plans_Camelot.toc", "CorvaneSuite_Plans_Forever.toc",
+                                        "Prices.lua", "Tickets.lua", "corvanesuite_plans.toc", "plans.lua"}));
+    EXPECT_TRUE(read_plan_file(*fs, era).ok);
+
+    // Another spelling beside the exact flavour folder is not the one the game plays from.
+    temp.make_dir("World of Warcraft/_classic_era_/Interface/AddOns");
+    EXPECT_FALSE(is_flavour_folder(*fs, era));
+    EXPECT_EQ(send_plans(*fs, era, {leveling_plan()}, stamp).code, 2);
+    EXPECT_TRUE(is_flavour_folder(*fs, WowFlavor{Flavor::classic_era, temp.at("World of Warcraft/_classic_era_")}));
+}
+
 TEST(AddonPlanSend, RefusalsWriteNothing) {
     std::vector<Value> many;
     for (int i = 0; i < 41; ++i)

@@ -50,9 +50,56 @@ TEST_F(PlatformBaseFiles, ListFolderSortsTheWholeListByBytes) {
     ASSERT_EQ(list_folder(tmp.at("box").c_str(), &list), 0);
     EXPECT_EQ(items(list), (std::vector<std::string>{"B", "a", "b", "c-before"}));
     EXPECT_EQ(list_folder(tmp.at("missing").c_str(), &list), 1);
-    tmp.write("bad/n\xff", "");
-    EXPECT_EQ(list_folder(tmp.at("bad").c_str(), &list), 1);
     EXPECT_EQ(list.count, 4);
+    strlist_free(&list);
+}
+
+// Linux allows names that are not UTF-8. A lookup passes over them; a walk that copies, counts or
+// removes a whole folder carries them byte for byte; a path built with one stays refused, so only
+// the functions that take the name apart from its folder accept it.
+TEST_F(PlatformBaseFiles, NamesThatAreNotUtf8) {
+    const std::string odd = "odd\xff";
+    tmp.write("tree/" + odd + "/inner\xfe", "bytes");
+    tmp.write("tree/plain", "p");
+    tmp.make_dir("one");
+    const std::string tree = tmp.at("tree");
+
+    StrList lookup;
+    ASSERT_EQ(list_folder(tree.c_str(), &lookup), 0);
+    EXPECT_EQ(items(lookup), (std::vector<std::string>{"plain"}));
+    strlist_free(&lookup);
+    StrList every;
+    ASSERT_EQ(list_every_name(tree.c_str(), &every), 0);
+    EXPECT_EQ(items(every), (std::vector<std::string>{odd, "plain"}));
+    strlist_free(&every);
+    EXPECT_EQ(list_every_name(tmp.at("missing").c_str(), &every), 1);
+
+    EXPECT_EQ(count_files(tree.c_str()), 2);
+    ASSERT_EQ(copy_tree(tree.c_str(), tmp.at("copy").c_str()), 0);
+    EXPECT_EQ(test::TempFolder::read(tmp.at("copy/" + odd + "/inner\xfe")), "bytes");
+
+    EXPECT_EQ(is_folder((tree + "/" + odd).c_str()), 0);
+    for (const auto& [name, folder] : std::vector<std::pair<std::string, int>>{
+             {odd, 1}, {"plain", 0}, {"missing", 0}, {"..", 0}, {".", 0}, {"", 0}, {odd + "/x", 0}}) {
+        EXPECT_EQ(is_folder_named(tree.c_str(), name.c_str()), folder) << name;
+    }
+    ASSERT_EQ(copy_tree_named(tree.c_str(), odd.c_str(), tmp.at("one").c_str()), 0);
+    EXPECT_EQ(test::TempFolder::read(tmp.at("one/" + odd + "/inner\xfe")), "bytes");
+    EXPECT_EQ(copy_tree_named(tree.c_str(), "..", tmp.at("one").c_str()), 1);
+    EXPECT_EQ(copy_tree_named(tree.c_str(), odd.c_str(), (tmp.at("one") + "\xff").c_str()), 1);
+
+    EXPECT_EQ(remove_tree(tree.c_str()), 0);
+    EXPECT_EQ(path_exists(tree.c_str()), 0);
+}
+
+// A folder where one name is not UTF-8 still lists the rest for a lookup.
+TEST_F(PlatformBaseFiles, ListFolderPassesOverNamesThatAreNotUtf8) {
+    tmp.write("bad/n\xff", "");
+    tmp.write("bad/m", "");
+    StrList list;
+    strlist_append(&list, "c-before");
+    ASSERT_EQ(list_folder(tmp.at("bad").c_str(), &list), 0);
+    EXPECT_EQ(items(list), (std::vector<std::string>{"c-before", "m"}));
     strlist_free(&list);
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,18 @@ TEST_F(PlatformFileSystem, ListsSortedByBytesAndTellsEmptyFromMissing) {
     EXPECT_FALSE(fs->list(tmp.at("box/b")).has_value());
 }
 
-TEST_F(PlatformFileSystem, ListingWithANameThatIsNotUtf8FailsWhole) {
+// Linux allows names that are not UTF-8. A listing passes over them, so one such name never hides
+// the rest of a folder from a lookup; a path built with one is refused; a removal of the whole
+// folder takes them too.
+TEST_F(PlatformFileSystem, ListingPassesOverNamesThatAreNotUtf8) {
     tmp.write("box/good", "");
     tmp.write("box/bad\xff", "");
-    EXPECT_FALSE(fs->list(tmp.at("box")).has_value());
+    tmp.write("box/sub\xfe/inner", "x");
+    EXPECT_EQ(fs->list(tmp.at("box")), (std::vector<std::string>{"good"}));
+    EXPECT_FALSE(fs->list(tmp.at("box/sub\xfe")).has_value());
+    EXPECT_FALSE(fs->exists(tmp.at("box/bad\xff")));
+    EXPECT_TRUE(fs->remove_all(tmp.at("box")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.at("box")));
 }
 
 TEST_F(PlatformFileSystem, KindsOfPaths) {

@@ -133,6 +133,29 @@ TEST_F(PlatformGameDiscovery, UnlistedFlavourNeedsAnInstalledLook) {
     strlist_free(&flavours);
 }
 
+// The game finds its folders in any letter case under Wine, so the search does too; a name that is
+// not UTF-8 in the game folder hides nothing.
+TEST_F(PlatformGameDiscovery, FlavourFoldersInAnyLetterCase) {
+    const std::string game = tmp.make_dir("lower/World of Warcraft");
+    tmp.make_dir("lower/World of Warcraft/_Classic_Era_");
+    tmp.make_dir("lower/World of Warcraft/_FOREVER_");
+    tmp.make_dir("lower/World of Warcraft/_forever_");
+    tmp.make_dir("lower/World of Warcraft/odd\xff");
+    StrList flavours;
+    flavour_folders_in(game.c_str(), &flavours);
+    EXPECT_EQ(items(flavours), (std::vector<std::string>{game + "/_Classic_Era_", game + "/_forever_"}));
+    strlist_free(&flavours);
+
+    const std::string custom = tmp.make_dir("lower/Custom Game");
+    tmp.make_dir("lower/Custom Game/odd\xff");
+    tmp.make_dir("lower/Custom Game/_custom_/interface/addons");
+    tmp.write("lower/Custom Game/_custom_/wtf/config.wtf", "");
+    tmp.write("lower/Custom Game/_custom_/Custom.exe", "");
+    flavour_folders_in(custom.c_str(), &flavours);
+    EXPECT_EQ(items(flavours), (std::vector<std::string>{custom + "/_custom_"}));
+    strlist_free(&flavours);
+}
+
 TEST_F(PlatformGameDiscovery, GivenRootsReplaceTheDefaultSearch) {
     tmp.make_dir("vols/B/World of Warcraft");
     tmp.make_dir("vols/A");

@@ -67,6 +67,49 @@ TEST(SavedVarsFiles, FindsTheFilesOfAFlavourFolderInTheFixedOrder) {
     EXPECT_EQ(found[0].full_path(), flavour + "/WTF/Account/ACCT1/SavedVariables/CorvaneSuite.lua");
 }
 
+// Under Wine the game reads "wtf/account/<account>/savedvariables/corvanesuite.lua" as well. Names
+// that are not UTF-8 beside the accounts, realms and files are passed over.
+TEST(SavedVarsFiles, FindsTheFilesInTheLetterCaseTheyHave) {
+    test::TempFolder tmp;
+    const std::string flavour = tmp.make_dir("World of Warcraft/_Classic_Era_");
+    const auto put = [&](const std::string& relative) {
+        tmp.write("World of Warcraft/_Classic_Era_/wtf/account/" + relative, "X = 1\n");
+    };
+    put("ACCT1/savedvariables/corvanesuite.lua");
+    put("ACCT1/Mistvale/Aldra/SAVEDVARIABLES/CorvaneSuite.lua");
+    put("ACCT1/Mistvale/Aldra/SAVEDVARIABLES/lanternway.LUA");
+    // The account's own folder in another spelling is never a realm either.
+    put("ACCT2/savedVariables/Decoy/SavedVariables/CorvaneSuite.lua");
+    put("ACCT1/odd\xfe/Cyra/SavedVariables/CorvaneSuite.lua");
+    put("ACCT1/savedvariables/odd\xff.lua");
+    put("odd\xff/SavedVariables/CorvaneSuite.lua");
+
+    auto fs = make_real_file_system();
+    const std::vector<SavedVarsFile> found = find_saved_vars_files(*fs, WowFlavor{Flavor::classic_era, flavour});
+    std::vector<std::string> got;
+    std::vector<std::string> on_disk;
+    for (const SavedVarsFile& file : found) {
+        EXPECT_TRUE(file.is_valid());
+        got.push_back(describe(file));
+        on_disk.push_back(file.path_on_disk(fs.get()).substr(flavour.size() + 1));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "WTF/Account/ACCT1/SavedVariables/CorvaneSuite.lua",
+                       "WTF/Account/ACCT1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
+                       "WTF/Account/ACCT1/Mistvale/Aldra/SavedVariables/Lanternway.lua (legacy)",
+                   }));
+    EXPECT_EQ(on_disk, (std::vector<std::string>{
+                           "wtf/account/ACCT1/savedvariables/corvanesuite.lua",
+                           "wtf/account/ACCT1/Mistvale/Aldra/SAVEDVARIABLES/CorvaneSuite.lua",
+                           "wtf/account/ACCT1/Mistvale/Aldra/SAVEDVARIABLES/lanternway.LUA",
+                       }));
+    // A file that is not there yet would be made in the folders that are, under its exact name.
+    SavedVarsFile legacy = found.at(0);
+    legacy.legacy = true;
+    EXPECT_EQ(legacy.path_on_disk(fs.get()), flavour + "/wtf/account/ACCT1/savedvariables/Lanternway.lua");
+    EXPECT_EQ(legacy.path_on_disk(nullptr), legacy.full_path());
+}
+
 TEST(SavedVarsFiles, AFlavourFolderWithoutAccountsHasNoFiles) {
     test::TempFolder tmp;
     auto fs = make_real_file_system();
@@ -119,6 +162,13 @@ TEST(SavedVarsFiles, RecordRules) {
          "WTF/Account/A/SavedVariables/CorvaneSuite.lua",
          account_tables,
          "D:/Games/World of Warcraft"},
+        // The flavour folder in the letter case the game found it in.
+        {{"D:/Games/World of Warcraft/_Classic_Era_", Flavor::classic_era, false, 0, "A", "", ""},
+         true,
+         "WTF/Account/A/SavedVariables/CorvaneSuite.lua",
+         account_tables,
+         "D:/Games/World of Warcraft"},
+        {{"D:/Games/World of Warcraft/_FOREVER_", Flavor::classic_era, false, 0, "A", "", ""}, false, "", {}, ""},
         {{era, Flavor::classic_era, false, 0, "A", "R", ""}, false, "", {}, ""},
         {{forever, Flavor::classic_era, false, 0, "A", "", ""}, false, "", {}, ""},
         {{era + "/", Flavor::classic_era, false, 0, "A", "", ""}, false, "", {}, ""},
@@ -176,6 +226,20 @@ TEST(SavedVarsFiles, FindsInstallsWithTheirFlavoursInSearchOrder) {
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].folder, tmp.at("volumes/Disk B/Games/World of Warcraft"));
     EXPECT_TRUE(find_wow_installs(tmp.at("volumes/Disk A/World of Warcraft"), "", "", "").empty());
+}
+
+// The flavour folder the game plays from: the exact name first, else the one spelling there is.
+TEST(SavedVarsFiles, FindsFlavourFoldersInAnyLetterCase) {
+    test::TempFolder tmp;
+    tmp.make_dir("direct/World of Warcraft/_Classic_Era_");
+    tmp.make_dir("direct/World of Warcraft/_FOREVER_");
+    tmp.make_dir("direct/World of Warcraft/_forever_");
+    const std::vector<WowInstall> installs = find_wow_installs("", tmp.at("direct"), "", "");
+    ASSERT_EQ(installs.size(), 1u);
+    EXPECT_EQ(installs[0].flavours, (std::vector<WowFlavor>{
+                                        {Flavor::classic_era, tmp.at("direct/World of Warcraft/_Classic_Era_")},
+                                        {Flavor::forever, tmp.at("direct/World of Warcraft/_forever_")},
+                                    }));
 }
 
 }  // namespace

@@ -207,6 +207,52 @@ TEST_F(StepsTest, ADuskmoorThatStaysIsRefused) {
               test::toc_text("0.1", true));
 }
 
+// The rollback moves back every entry of the old staging folder and removes the folder only when
+// all came back: an entry it cannot name as a path (not UTF-8) is kept there and named in the log.
+TEST_F(StepsTest, ARollbackKeepsWhatItCannotMoveBack) {
+    char message[512] = {};
+    const StepContext context{"2.0.0", nullptr};
+    const Tree before = test::tree_of(flavour());
+    ASSERT_EQ(stage_target(&context, ops, flavour().c_str(), "abc3", &targets, message, sizeof message), 0);
+    ASSERT_EQ(swap_target(&targets, message, sizeof message), 0) << message;
+    const std::string old = targets.items[0].old_staging;
+    temp.write("game/_forever_/Interface/AddOns/.lanternway-old-abc3/odd\xff/x.lua", "kept\n");
+    roll_back_targets(&targets, lw::LogSink{&log, [](void* user, const char* text) {
+                                                static_cast<std::vector<std::string>*>(user)->push_back(text);
+                                            }});
+    EXPECT_EQ(log,
+              std::vector<std::string>{"  could not move back odd\xff: it is kept in " + old + " (and in the backup)"});
+    EXPECT_EQ(lw::test::TempFolder::read(old + "/odd\xff/x.lua"), "kept\n");
+    Tree now = test::tree_of(flavour());
+    for (auto it = now.begin(); it != now.end();) {
+        it = it->first.starts_with("Interface/AddOns/.lanternway-old-abc3") ? now.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(now, before);
+}
+
+// The game finds "duskmoor/duskmoor.toc" or "duskmoor/ui" as well as the exact names.
+TEST(InstallSteps, StandInChecksFindNamesInAnyLetterCase) {
+    lw::test::TempFolder temp;
+    const struct {
+        std::vector<std::pair<std::string, std::string>> files;  // below f/interface/addons
+        int state;
+    } cases[] = {
+        {{{"duskmoor/duskmoor.toc", test::toc_text("1", true)}}, duskmoor_stand_in},
+        {{{"DUSKMOOR/Duskmoor.TOC", test::toc_text("1", true)}}, duskmoor_stand_in},
+        {{{"duskmoor/duskmoor.toc", test::toc_text("1", true)}, {"duskmoor/ui/x.lua", ""}}, duskmoor_real},
+        {{{"Duskmoor/Duskmoor.toc", test::toc_text("1", true)}, {"Duskmoor/engine/x.lua", ""}}, duskmoor_real},
+        {{{"duskmoor/duskmoor.toc", test::toc_text("1")}}, duskmoor_real},
+        {{{"duskmoorx/duskmoor.toc", test::toc_text("1", true)}}, duskmoor_absent},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(temp.at("f"));
+        temp.make_dir("f/interface/addons");
+        for (const auto& [path, text] : c.files)
+            temp.write("f/interface/addons/" + path, text);
+        EXPECT_EQ(duskmoor_state(temp.at("f").c_str()), c.state) << c.files.front().first;
+    }
+}
+
 TEST(InstallSteps, AddOnsFolderChecks) {
     lw::test::TempFolder temp;
     EXPECT_TRUE(can_write_folder(temp.path().c_str()));

@@ -29,6 +29,15 @@ public:
         table_.copy_tree = [](void* self, const char* from, const char* to) {
             return static_cast<RecordingFileSteps*>(self)->run(Kind::copy, from, to);
         };
+        table_.copy_named = [](void* self, const char* from_folder, const char* name, const char* to_folder) {
+            auto* recorder = static_cast<RecordingFileSteps*>(self);
+            const std::string from = std::string(from_folder) + "/" + name;
+            const std::string to = std::string(to_folder) + "/" + name;
+            return recorder->run(Kind::copy, from.c_str(), to.c_str(), [&] {
+                const FileSteps& real = real_file_steps();
+                return real.copy_named(real.context, from_folder, name, to_folder);
+            });
+        };
         table_.move = [](void* self, const char* from, const char* to) {
             return static_cast<RecordingFileSteps*>(self)->run(Kind::move, from, to);
         };
@@ -62,7 +71,10 @@ private:
         int n;
     };
 
-    int run(Kind kind, const char* from, const char* to) {
+    // Records the step; unless it is made to fail, `act` does it (the real step of its kind when
+    // none is given).
+    template <typename Act>
+    int run(Kind kind, const char* from, const char* to, Act act) {
         Step step{kind, from != nullptr ? from : "", to != nullptr ? to : ""};
         int seen = 1;
         for (const Step& earlier : steps_)
@@ -72,6 +84,14 @@ private:
         if (kind == Kind::sync_file_system || kind == Kind::sync_folder) step.device = device_of(step.from);
         steps_.push_back(step);
         if (step.failed) return 1;
+        return act();
+    }
+
+    int run(Kind kind, const char* from, const char* to) {
+        return run(kind, from, to, [&] { return run_real(kind, from, to); });
+    }
+
+    static int run_real(Kind kind, const char* from, const char* to) {
         const FileSteps& real = real_file_steps();
         switch (kind) {
             case Kind::copy:
