@@ -27,8 +27,8 @@ int real_sync_folder(void*, const char* folder) { return folder != nullptr && lw
 }  // namespace
 
 const FileSteps& real_file_steps() {
-    static const FileSteps steps{nullptr,          real_copy_tree,        real_copy_named,
-                                 real_move,        real_sync_file_system, real_sync_folder};
+    static const FileSteps steps{nullptr,   real_copy_tree,        real_copy_named,
+                                 real_move, real_sync_file_system, real_sync_folder};
     return steps;
 }
 
