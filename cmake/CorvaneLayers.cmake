@@ -1,5 +1,4 @@
-# The core library must stay free of Qt: it is shared with the login helper and must build
-# where Qt is absent. This walks a target's whole link closure at configure time and stops the
+# The core library must stay free of Qt: it must build where Qt is absent. This walks a target's whole link closure at configure time and stops the
 # configure step when anything from Qt turns up.
 function(corvane_forbid_qt target)
     set(seen "")
@@ -36,4 +35,33 @@ function(corvane_forbid_qt target)
             endforeach()
         endif()
     endwhile()
+endfunction()
+
+# The plain-function base module is all the login helper links, so it must stand alone: no
+# library in its link closure (Qt or ours), no header from outside its own folder, and every one
+# of its objects links with nothing but the run-time libraries. The first two are checked when
+# the build is configured (and again whenever one of its files changes); the last is a small
+# program, built with everything else, that takes in the whole library.
+function(corvane_require_standalone target)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(deps ${target} ${property})
+        if(deps)
+            message(FATAL_ERROR "${target} must link nothing but itself, but its ${property} holds ${deps}")
+        endif()
+    endforeach()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
+    file(GLOB files ${source_dir}/*.h ${source_dir}/*.cpp)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            if(NOT line MATCHES "\"${folder}/[^/\"]+\"")
+                message(FATAL_ERROR "${file} belongs to ${target} and may include only headers of ${folder}/, "
+                                    "not ${line}")
+            endif()
+        endforeach()
+    endforeach()
+    add_executable(${target}_alone ${PROJECT_SOURCE_DIR}/cmake/link_alone.cpp)
+    target_link_libraries(${target}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ascii_case.h"
 #include "core/platform/file_system.h"
-#include "core/text/ascii_case.h"
 #include "install/zip/zip_reader.h"
 #include "install/zip/zip_unpack.h"
 

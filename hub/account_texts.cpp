@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "core/base/local_time.h"
 #include "core/text/number_text.h"
 
 namespace hub {
@@ -24,12 +25,6 @@ std::string unsigned_decimal(std::uint64_t n) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
     return std::string(buffer, result.ptr);
-}
-
-void append_padded(std::string& out, long value, std::size_t width) {
-    const std::string digits = decimal(value);
-    if (value >= 0 && digits.size() < width) out.append(width - digits.size(), '0');
-    out += digits;
 }
 
 // The magnitude as unsigned, so the most negative number has one too.
@@ -173,15 +168,15 @@ std::string local_date_text(double unix_time) {
     std::tm local{};
     if (::localtime_r(&seconds, &local) == nullptr) return {};
     std::string out;
-    append_padded(out, local.tm_year + 1900L, 4);
+    lw::append_padded(out, local.tm_year + 1900L, 4);
     out += '-';
-    append_padded(out, local.tm_mon + 1L, 2);
+    lw::append_padded(out, local.tm_mon + 1L, 2);
     out += '-';
-    append_padded(out, local.tm_mday, 2);
+    lw::append_padded(out, local.tm_mday, 2);
     out += ' ';
-    append_padded(out, local.tm_hour, 2);
+    lw::append_padded(out, local.tm_hour, 2);
     out += ':';
-    append_padded(out, local.tm_min, 2);
+    lw::append_padded(out, local.tm_min, 2);
     return out;
 }
 

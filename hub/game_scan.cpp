@@ -1,6 +1,6 @@
 #include "hub/game_scan.h"
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "hub/account_texts.h"
 
 namespace hub {

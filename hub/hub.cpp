@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/platform/local_time.h"
+#include "core/base/local_time.h"
+#include "core/base/paths.h"
 #include "core/platform/ownership.h"
-#include "core/platform/paths.h"
 #include "core/saved/sv_backups.h"
 #include "hub/hub_journal.h"
 #include "hub/realm.h"

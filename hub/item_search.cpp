@@ -1,5 +1,5 @@
 #include "hub/item_search.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
 
 #include <algorithm>
 #include <set>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
 #include "hub/account_data.h"
 
 namespace hub {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/platform/local_time.h"
+#include "core/base/local_time.h"
 
 namespace hub {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/platform/local_time.h"
-#include "core/platform/paths.h"
+#include "core/base/local_time.h"
+#include "core/base/paths.h"
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/sv_backups.h"
 

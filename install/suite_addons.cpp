@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/platform/base_files.h"
-#include "core/platform/paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/paths.h"
 
 namespace hub {
 namespace {

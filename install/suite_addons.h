@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 #include "hub/text_block.h"

@@ -1,8 +1,8 @@
 #include "core/addon/plan_send.h"
 
 #include "core/addon/plans_addon.h"
+#include "core/base/paths.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
 
 namespace lw {
 namespace {

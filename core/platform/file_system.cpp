@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <climits>
 
+#include "core/base/posix_io.h"
+#include "core/base/utf8.h"
 #include "core/platform/error_kind.h"
-#include "core/platform/posix_io.h"
-#include "core/platform/utf8.h"
 
 namespace lw {
 namespace {
@@ -100,18 +100,20 @@ public:
         return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds_since_1970(st.st_mtim)};
     }
 
-    bool read_text(const std::string& path, std::string& out) override { return read_limited(path, out, SIZE_MAX); }
+    bool read_text(const std::string& path, std::string& out) override {
+        return io::read_regular_file(path, out, SIZE_MAX);
+    }
 
     bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
-        return read_limited(path, out, limit == SIZE_MAX ? limit : limit + 1);
+        return io::read_prefix(path, out, limit);
     }
 
     bool write_file(const std::string& path, std::string_view bytes) override {
-        return write_with(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
+        return io::write_durably(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
     }
 
     bool write_new_file(const std::string& path, std::string_view bytes) override {
-        return write_with(path, bytes, O_WRONLY | O_CREAT | O_EXCL);
+        return io::write_durably(path, bytes, O_WRONLY | O_CREAT | O_EXCL);
     }
 
     bool make_new_private_dir(const std::string& path) override {
@@ -169,33 +171,6 @@ public:
     bool make_dirs(const std::string& path) override { return is_usable_path(path) && io::make_dir_chain(path); }
 
 private:
-    static bool write_with(const std::string& path, std::string_view bytes, int flags) {
-        if (!is_usable_path(path)) return false;
-        const int fd = io::open_file(path, flags);
-        if (fd < 0) return false;
-        // Every step runs even after a failed one, so the descriptor is always closed.
-        const bool wrote = io::write_all(fd, bytes.data(), bytes.size());
-        const bool synced = ::fsync(fd) == 0;
-        const bool closed = io::close_file(fd);
-        return wrote && synced && closed;
-    }
-
-    static bool read_limited(const std::string& path, std::string& out, std::size_t limit) {
-        if (!is_usable_path(path)) return false;
-        const int fd = io::open_regular_for_reading(path);
-        if (fd < 0) return false;
-        std::string text;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            text.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
-        }
-        const bool ok = io::read_up_to(fd, text, limit);
-        io::close_file(fd);
-        if (!ok) return false;
-        out = std::move(text);
-        return true;
-    }
-
     // 0, or the error number of the failed removal; a missing path counts as removed.
     static int remove_entry(const std::string& path) {
         struct stat st {};

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
 #include "core/saved/saved_file_reader.h"
 
 namespace lw {

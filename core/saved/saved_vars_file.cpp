@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/platform/base_strings.h"
-#include "core/platform/game_discovery.h"
-#include "core/platform/paths.h"
+#include "core/base/base_strings.h"
+#include "core/base/game_discovery.h"
+#include "core/base/paths.h"
 
 namespace lw {
 namespace {

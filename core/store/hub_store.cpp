@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/base/ascii_case.h"
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
-#include "core/text/ascii_case.h"
 
 namespace lw {
 namespace {

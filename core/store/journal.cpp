@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
-#include "core/platform/paths.h"
 
 namespace lw {
 namespace {

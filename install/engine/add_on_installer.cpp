@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/platform/base_files.h"
-#include "core/platform/paths.h"
-#include "core/platform/staged_targets.h"
+#include "core/base/base_files.h"
+#include "core/base/paths.h"
+#include "core/base/staged_targets.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_backup.h"
 #include "install/engine/install_names.h"

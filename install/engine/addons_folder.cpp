@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/platform/base_files.h"
-#include "core/platform/posix_io.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/posix_io.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/base_files.h"
-#include "core/platform/local_time.h"
+#include "core/base/base_files.h"
+#include "core/base/local_time.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/payload.h"

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 
 namespace hub {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "core/platform/base_files.h"
+#include "core/base/base_files.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <random>
 
-#include "core/platform/base_files.h"
+#include "core/base/base_files.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/platform/base_strings.h"
-#include "core/platform/staged_targets.h"
+#include "core/base/base_strings.h"
+#include "core/base/staged_targets.h"
 #include "install/engine/payload.h"
 
 namespace hub {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 
 namespace hub::engine {
 

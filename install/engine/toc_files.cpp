@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/base_files.h"
+#include "core/base/base_files.h"
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "core/store/journal.h"
 #include "hub/account_texts.h"
 #include "hub/hub.h"

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "hub/hub.h"
 #include "install/hub/install_job.h"
 

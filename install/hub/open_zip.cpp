@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "hub/hub.h"
 #include "install/open/open_zip_texts.h"
 #include "install/open/suite_payload.h"

@@ -1,6 +1,6 @@
 #include "install/open/suite_payload.h"
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "install/open/open_zip_texts.h"
 #include "install/suite_addons.h"
 

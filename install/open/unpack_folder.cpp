@@ -1,6 +1,6 @@
 #include "install/open/unpack_folder.h"
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 
 namespace hub {
 

@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/platform/paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/paths.h"
 
 namespace hub {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 
 namespace hub {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/base_files.h"
-#include "core/platform/local_time.h"
+#include "core/base/base_files.h"
+#include "core/base/local_time.h"
 #include "install/engine/add_on_installer.h"
 #include "install/engine/install_backup.h"
 #include "install/engine/install_names.h"

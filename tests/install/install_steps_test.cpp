@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/base_files.h"
-#include "core/platform/staged_targets.h"
+#include "core/base/base_files.h"
+#include "core/base/staged_targets.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/payload.h"
 #include "install/engine/staging.h"

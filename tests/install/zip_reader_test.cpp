@@ -1,5 +1,5 @@
 #include "install/zip/zip_reader.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
 
 #include <gtest/gtest.h>
 
