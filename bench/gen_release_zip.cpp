@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
                                            "CorvaneSuite_Plans", "Lanternway"};
     const std::vector<std::string> subs = {"", "/Data", "/Locales", "/Media"};
 
-    hub::test::ZipSpec spec;
+    lw::test::ZipSpec spec;
     std::vector<std::string> folders;
     for (const std::string& top : tops)
         for (const std::string& sub : subs) {
             if (spec.items.size() >= entries) break;
-            hub::test::ZipItem folder;
+            lw::test::ZipItem folder;
             folder.name = top + sub + "/";
             folder.method = 0;
             folder.external = 040755u << 16;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = spec.items.size(); i < entries; ++i) {
         const double share = left / static_cast<double>(entries - i);
         const double weight = 0.2 + 1.6 * random.unit();
-        hub::test::ZipItem item;
+        lw::test::ZipItem item;
         item.name = folders[random.below(folders.size())] + "/file" + std::to_string(i) + ".lua";
         if (random.below(20) == 0) {
             item.name.replace(item.name.size() - 4, 4, ".blp");
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         } else {
             item.data = lua_text(random, static_cast<std::size_t>(share * weight * ratio));
         }
-        const std::size_t stored = item.method == 0 ? item.data.size() : hub::test::deflate_raw(item.data).size();
+        const std::size_t stored = item.method == 0 ? item.data.size() : lw::test::deflate_raw(item.data).size();
         if (item.method == 8) {
             packed += stored;
             unpacked += item.data.size();
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         left -= static_cast<double>(stored);
         spec.items.push_back(std::move(item));
     }
-    const std::string zip = hub::test::make_zip(spec);
+    const std::string zip = lw::test::make_zip(spec);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(zip.data(), 1, zip.size(), out) != zip.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);

@@ -37,30 +37,35 @@ function(corvane_forbid_qt target)
     endwhile()
 endfunction()
 
+# Includes point one way: core/base <- core <- install <- hub. A build step reads every source of
+# a folder (again whenever one changes) and stops the build when one includes a header from a
+# folder it must not see. A header named without a folder is a generated one beside its source.
+function(corvane_check_includes folder)
+    string(JOIN "," allowed ${ARGN})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    string(MAKE_C_IDENTIFIER ${folder} name)
+    set(stamp ${CMAKE_BINARY_DIR}/layers/includes_${name}.stamp)
+    add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -DALLOWED=${allowed} -P
+                ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMENT "Checking that ${folder}/ includes only ${allowed}"
+        VERBATIM)
+    add_custom_target(check_includes_${name} ALL DEPENDS ${stamp})
+endfunction()
+
 # The plain-function base module is all the login helper links, so it must stand alone: no
-# library in its link closure (Qt or ours), no header from outside its own folder, and every one
-# of its objects links with nothing but the run-time libraries. The first two are checked when
-# the build is configured (and again whenever one of its files changes); the last is a small
-# program, built with everything else, that takes in the whole library.
+# library in its link closure (Qt or ours), checked when the build is configured, and every one of
+# its objects links with nothing but the run-time libraries: a small program, built with
+# everything else, takes in the whole library. (Its includes are checked with the other layers'.)
 function(corvane_require_standalone target)
     foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
         get_target_property(deps ${target} ${property})
         if(deps)
             message(FATAL_ERROR "${target} must link nothing but itself, but its ${property} holds ${deps}")
         endif()
-    endforeach()
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
-    file(GLOB files ${source_dir}/*.h ${source_dir}/*.cpp)
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
-    foreach(file IN LISTS files)
-        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-        foreach(line IN LISTS includes)
-            if(NOT line MATCHES "\"${folder}/[^/\"]+\"")
-                message(FATAL_ERROR "${file} belongs to ${target} and may include only headers of ${folder}/, "
-                                    "not ${line}")
-            endif()
-        endforeach()
     endforeach()
     add_executable(${target}_alone ${PROJECT_SOURCE_DIR}/cmake/link_alone.cpp)
     target_link_libraries(${target}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")

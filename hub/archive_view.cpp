@@ -9,6 +9,7 @@
 #include "core/text/number_text.h"
 #include "hub/account_texts.h"
 #include "hub/archive_store.h"
+#include "hub/outcome_lines.h"
 
 namespace hub {
 namespace {
@@ -260,8 +261,8 @@ ArchiveView archive_page_view(const std::string& data_folder, const DeathSession
     return view;
 }
 
-TextBlock archive_import_text(const ArchiveImportResult& result) {
-    TextBlock text;
+lw::TextBlock archive_import_text(const ArchiveImportResult& result) {
+    lw::TextBlock text;
     const int touched = result.deaths_added + result.sessions_added + result.updated;
     switch (result.code) {
         case 0:
@@ -318,7 +319,7 @@ ArchiveLookOutcome archive_look_again(const std::string& data_folder, ArchiveImp
                                  " session(s) added, " + decimal(result.updated) + " brought up to date, from " +
                                  decimal(result.files_read) + " saved file(s)";
         if (!add_journal || !add_journal("import", "ok", line)) {
-            outcome.text.lines.push_back("(Corvane Hub could not add this to its own journal.)");
+            outcome.text.lines.push_back(journal_not_written_line);
         }
     }
     return outcome;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/saved/saved_vars_file.h"
+#include "core/text/text_block.h"
 #include "core/value/value.h"
 #include "hub/archive.h"
 #include "hub/archive_import.h"
-#include "hub/text_block.h"
 
 namespace hub {
 
@@ -27,14 +27,14 @@ struct ArchiveRow {
 
 struct ArchiveView {
     bool ok = false;  // both stores were readable
-    TextBlock text;
+    lw::TextBlock text;
     std::vector<ArchiveRow> deaths;
     std::vector<ArchiveRow> sessions;
 };
 
 struct ArchiveLookOutcome {
     bool ok = false;
-    TextBlock text;
+    lw::TextBlock text;
     int changed = 0;  // above 0: a saved file changed since the last look
     int deaths_added = 0;
     int sessions_added = 0;
@@ -56,7 +56,7 @@ bool archive_rows(const DeathSessionArchive& archive, int kind, std::vector<Arch
 // One row; `time` (when given) receives the time it sorts by, 0 when it has none.
 ArchiveRow archive_row(const ArchiveEntry& entry, double* time = nullptr);
 
-TextBlock archive_import_text(const ArchiveImportResult& result);
+lw::TextBlock archive_import_text(const ArchiveImportResult& result);
 
 std::string death_row_text(const lw::Table& record);
 std::string session_details_text(const lw::Table& record);

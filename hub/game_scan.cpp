@@ -5,8 +5,8 @@
 
 namespace hub {
 
-SuiteState GameRecord::suite_state() const {
-    return SuiteState{install_state, installed_version, addons_folder_found, old_addon_found, addons};
+lw::SuiteState GameRecord::suite_state() const {
+    return lw::SuiteState{install_state, installed_version, addons_folder_found, old_addon_found, addons};
 }
 
 std::string flavor_display_name(std::int32_t flavor) { return flavor == 0 ? "Classic Era" : "WoW Forever"; }
@@ -20,15 +20,15 @@ GameRecord scan_game_record(lw::IFileSystem* fs, const std::string& game_folder,
     record.game_folder = game_folder;
     record.flavor_name = flavor_display_name(static_cast<std::int32_t>(flavour.flavor));
 
-    SuiteState suite = scan_suite_addons(fs, flavour);
-    record.state_text = install_state_text(suite);
+    lw::SuiteState suite = scan_suite_addons(fs, flavour);
+    record.state_text = lw::install_state_text(suite);
     record.install_state = suite.state;
     record.installed_version = std::move(suite.version);
     record.addons_folder_found = suite.has_addons_folder;
     record.old_addon_found = suite.old_lanternway;
     record.addons = std::move(suite.addons);
     record.needs_attention =
-        record.install_state == suite_partly_installed || record.install_state == suite_mixed_versions;
+        record.install_state == lw::suite_partly_installed || record.install_state == lw::suite_mixed_versions;
 
     if (fs == nullptr) return record;
     for (lw::SavedVarsFile& file : lw::find_saved_vars_files(*fs, flavour)) {

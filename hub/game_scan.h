@@ -11,7 +11,7 @@
 
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 #include "install/suite_addons.h"
 
 namespace hub {
@@ -42,12 +42,12 @@ struct GameRecord {
     std::string flavor_folder;
     std::string game_folder;
     std::string flavor_name;
-    std::int32_t install_state = suite_not_installed;
+    std::int32_t install_state = lw::suite_not_installed;
     std::string installed_version;
     bool addons_folder_found = false;
     bool old_addon_found = false;
-    std::vector<SuiteAddon> addons;
-    TextBlock state_text;
+    std::vector<lw::SuiteAddon> addons;
+    lw::TextBlock state_text;
     bool needs_attention = false;  // partly installed or mixed versions
     std::vector<GameAccount> accounts;
     // Characters with suite files over all accounts: one per account, realm and name.
@@ -56,7 +56,7 @@ struct GameRecord {
     bool operator==(const GameRecord&) const = default;
 
     // The suite state this record was made from.
-    SuiteState suite_state() const;
+    lw::SuiteState suite_state() const;
 };
 
 struct GameFolder {

@@ -268,19 +268,19 @@ GettingStartedView getting_started_view(const GameScan& scan, std::vector<NoteTa
     return view;
 }
 
-TextBlock save_ruleset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t ruleset) {
+lw::TextBlock save_ruleset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t ruleset) {
     if (!has_data_folder)
         return {"Corvane Hub's own folder could not be found, so your answer was not kept.", {nothing_in_game}};
     return answer_saved_text(save_first_run_ruleset(file, ruleset));
 }
 
-TextBlock save_preset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t preset) {
+lw::TextBlock save_preset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t preset) {
     if (!has_data_folder)
         return {"Corvane Hub's own folder could not be found, so your answer was not kept.", {nothing_in_game}};
     return answer_saved_text(save_first_run_preset(file, preset));
 }
 
-TextBlock answer_saved_text(const FirstRunOutcome& outcome) {
+lw::TextBlock answer_saved_text(const FirstRunOutcome& outcome) {
     switch (outcome.code) {
         case 0:
             return {"Your answer is saved on this computer.", {nothing_in_game}};
@@ -293,12 +293,12 @@ TextBlock answer_saved_text(const FirstRunOutcome& outcome) {
     }
 }
 
-TextBlock answers_view_text(const FirstRunState& state, bool has_note_target) {
+lw::TextBlock answers_view_text(const FirstRunState& state, bool has_note_target) {
     if (!anything_decided(state))
         return {"You have not told Corvane Hub your choices yet.",
                 {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This does not "
                  "change the game."}};
-    TextBlock text;
+    lw::TextBlock text;
     text.headline = "Your answers: ruleset " + choice_label(name_of(ruleset_labels, state.ruleset)) + ", preset " +
                     choice_label(name_of(preset_labels, state.preset)) + ".";
     text.lines.push_back(

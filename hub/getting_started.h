@@ -14,9 +14,9 @@
 #include "core/saved/saved_file_writer.h"
 #include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
+#include "core/text/text_block.h"
 #include "core/value/value.h"
 #include "hub/game_scan.h"
-#include "hub/text_block.h"
 
 namespace hub {
 
@@ -43,10 +43,20 @@ struct FirstRunState {
     bool operator==(const FirstRunState&) const = default;
 };
 
+// The codes of a first-run save or note; note_code_name gives each one's journal word.
+enum FirstRunCode : std::int32_t {
+    first_run_ok = 0,
+    first_run_hardcore_refused = 1,
+    first_run_hub_file_problem = 2,  // the Hub's own first-run file
+    first_run_needs_yes = 3,
+    first_run_nothing_chosen = 4,
+    first_run_not_forever = 5,       // not the WoW Forever account file
+    first_run_addon_not_set_up = 6,  // the suite has no data there
+    first_run_write_failed = 7,      // the safe edit failed
+};
+
 struct FirstRunOutcome {
-    // 0 saved, 1 Hardcore refused, 2 the Hub's own file, 3 no yes, 4 nothing decided, 5 wrong
-    // file, 6 the suite has no data there, 7 the safe edit failed.
-    std::int32_t code = 0;
+    std::int32_t code = first_run_ok;
     std::string message;
     // The safe editor's outcome when the note's edit ran; edit_code 1 when it did not.
     std::int32_t edit_code = 1;
@@ -87,7 +97,7 @@ struct NoteTarget {
 
 struct GettingStartedView {
     bool readable = false;  // the first-run store could be read
-    TextBlock answers;
+    lw::TextBlock answers;
     FirstRunState state;
     std::vector<GettingStartedStep> steps;
     std::string note_text;
@@ -121,10 +131,10 @@ std::string note_target_label(const std::string& game_folder, const std::string&
 GettingStartedView getting_started_view(const GameScan& scan, std::vector<NoteTarget> targets, const FirstRunFile& file,
                                         bool has_data_folder);
 // What the Hub's save_ruleset and save_preset give.
-TextBlock save_ruleset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t ruleset);
-TextBlock save_preset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t preset);
+lw::TextBlock save_ruleset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t ruleset);
+lw::TextBlock save_preset_answer(const FirstRunFile& file, bool has_data_folder, std::int32_t preset);
 
-TextBlock answer_saved_text(const FirstRunOutcome& outcome);
-TextBlock answers_view_text(const FirstRunState& state, bool has_note_target);
+lw::TextBlock answer_saved_text(const FirstRunOutcome& outcome);
+lw::TextBlock answers_view_text(const FirstRunState& state, bool has_note_target);
 
 }  // namespace hub

@@ -54,8 +54,8 @@ SavedFileView view_saved_file(lw::IFileSystem* fs, const lw::SavedVarsFile& file
     return view;
 }
 
-TextBlock saved_file_status_text(std::int32_t code) {
-    TextBlock text;
+lw::TextBlock saved_file_status_text(std::int32_t code) {
+    lw::TextBlock text;
     switch (code) {
         case 0:
             text.headline = "This is what the game last saved. Corvane Hub only reads it here.";

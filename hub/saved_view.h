@@ -12,8 +12,8 @@
 
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
+#include "core/text/text_block.h"
 #include "core/value/value.h"
-#include "hub/text_block.h"
 
 namespace hub {
 
@@ -42,7 +42,7 @@ struct SavedFileView {
     // 1 no such file, 2 not a plain file or not readable, 3 kept changing, 4 too big, 5 not plain
     // data). Code 2 thus has two causes; `path` is empty only for the refusal.
     std::int32_t code = 1;
-    TextBlock status;
+    lw::TextBlock status;
     std::string path;
     std::uint64_t size = 0;  // as read; 0 unless opened
     bool cut = false;        // some table or text was cut short on screen
@@ -53,7 +53,7 @@ struct SavedFileView {
 // hands on with its own file system.
 SavedFileView view_saved_file(lw::IFileSystem* fs, const lw::SavedVarsFile& file);
 
-TextBlock saved_file_status_text(std::int32_t code);
+lw::TextBlock saved_file_status_text(std::int32_t code);
 // Fills value_text and children of a node whose label is set. `budget` is shared by the whole
 // file and spent depth first; `cut` is set when anything is left out.
 void saved_value_tree(SavedValueNode& node, const lw::Value& value, std::uint64_t* budget, bool* cut);

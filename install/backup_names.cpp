@@ -5,7 +5,7 @@
 
 #include "core/base/local_time.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -83,4 +83,4 @@ std::string backup_kind_label(std::string_view name) {
     return label;
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -9,7 +9,7 @@
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/sv_backups.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 constexpr std::string_view snapshot_prefix = "snap-";
@@ -142,19 +142,19 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
 TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
     TextBlock text;
     switch (outcome.code) {
-        case 0:
+        case snapshot_made:
             text.headline = "Backup made: " + std::to_string(outcome.files_copied) +
                             (outcome.files_copied == 1 ? " saved file copied." : " saved files copied.");
             text.lines.push_back("It is in " + outcome.snapshot_folder + ".");
             break;
-        case 1:
+        case snapshot_nothing_to_copy:
             text.headline = outcome.passed_over.empty() ? "There are no Corvane Zovor saved files to back up here yet."
                                                         : "No saved file could be read whole, so no backup was made.";
             break;
-        case 2:
+        case snapshot_no_backup_folder:
             text.headline = "The Documents folder could not be found, so no backup was made.";
             break;
-        case 3:
+        case snapshot_copy_failed:
             text.headline = "The backup could not be made. Nothing was left half-done.";
             break;
         default:
@@ -171,4 +171,4 @@ TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
     return text;
 }
 
-}  // namespace hub
+}  // namespace lw

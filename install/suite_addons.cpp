@@ -7,7 +7,7 @@
 #include "core/base/base_files.h"
 #include "core/base/paths.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 constexpr std::string_view kLanternway = "Lanternway";
@@ -254,4 +254,4 @@ void suite_folders_in(const char* addons_folder, lw::StrList* out) {
     lw::strlist_free(&names);
 }
 
-}  // namespace hub
+}  // namespace lw

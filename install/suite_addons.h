@@ -14,9 +14,9 @@
 #include "core/base/base_strings.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 
-namespace hub {
+namespace lw {
 
 // CorvaneSuite, CorvaneSuite_QuestData, CorvaneSuite_RouteData, CorvaneSuite_Plans, Lanternway:
 // the order of every check and every list of the suite's folders.
@@ -77,4 +77,4 @@ std::string install_action_label(const SuiteState& state, std::string_view zip_v
 // "CorvaneSuite" in any letter case: everything an install must back up and move aside.
 void suite_folders_in(const char* addons_folder, lw::StrList* out);
 
-}  // namespace hub
+}  // namespace lw

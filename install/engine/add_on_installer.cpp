@@ -12,7 +12,7 @@
 #include "install/engine/staging.h"
 #include "install/engine/step_text.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 InstallResult refused(std::int32_t code, std::string message) {
@@ -47,10 +47,10 @@ std::string free_staging_id(const std::vector<lw::WowFlavor>& targets) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         bool taken = false;
         for (const lw::WowFlavor& target : targets) {
-            const std::string addons = engine::joined(target.folder.c_str(), "Interface", "AddOns");
+            const std::string addons = joined(target.folder.c_str(), "Interface", "AddOns");
             for (const char* prefix : {old_staging_prefix, new_staging_prefix}) {
                 const std::string name = prefix + id;
-                if (lw::path_exists(engine::joined(addons.c_str(), name.c_str()).c_str()) == 1) taken = true;
+                if (lw::path_exists(joined(addons.c_str(), name.c_str()).c_str()) == 1) taken = true;
             }
         }
         if (!taken) break;
@@ -86,7 +86,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
 
     const std::unique_ptr<PayloadOps, PayloadOpsDeleter> payload(
         make_payload_ops(request.payload_folder.c_str(), request.version.c_str()));
-    char message[engine::message_size] = {};
+    char message[message_size] = {};
     if (payload == nullptr || payload->check_payload(payload->context, message, sizeof message) != 1)
         return refused(install_zip_incomplete, message);
     if (wow == nullptr || wow->is_running(game_folder))
@@ -95,7 +95,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     FolderList folders;
     for (const lw::WowFlavor& target : targets) {
         lw::strlist_append(&folders.list, target.folder.c_str());
-        const std::string addons = engine::joined(target.folder.c_str(), "Interface", "AddOns");
+        const std::string addons = joined(target.folder.c_str(), "Interface", "AddOns");
         const std::string test_folder = lw::is_folder(addons.c_str()) == 1 ? addons : target.folder;
         if (!can_write_folder(test_folder.c_str())) {
             return refused(install_not_writable, "this program may not write into " + target.folder +
@@ -104,8 +104,8 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     }
 
     message[0] = '\0';
-    const engine::OwnedText backup(backup_addons(&folders.list, request.backup_root.c_str(), game_folder.c_str(),
-                                                 request.version.c_str(), message, sizeof message));
+    const OwnedText backup(backup_addons(&folders.list, request.backup_root.c_str(), game_folder.c_str(),
+                                         request.version.c_str(), message, sizeof message));
     if (!backup) return refused(install_backup_failed, std::string("the backup could not be made: ") + message);
 
     InstallResult result;
@@ -168,4 +168,4 @@ std::string_view install_result_word(std::int32_t code) {
     }
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -12,7 +12,7 @@
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 bool equal_ignoring_case(const char* a, const char* b) { return lw::same_ignoring_ascii_case(a, b); }
@@ -22,7 +22,7 @@ bool equal_ignoring_case(const char* a, const char* b) { return lw::same_ignorin
 bool can_write_folder(const char* folder) {
     if (folder == nullptr) return false;
     const std::string name = write_test_prefix + std::to_string(static_cast<unsigned long>(::getpid()));
-    const std::string path = engine::joined(folder, name.c_str());
+    const std::string path = joined(folder, name.c_str());
     if (path.empty()) return false;
     // Never follows a link that happens to carry the name, and truncates nothing.
     const int fd = lw::io::open_file(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
@@ -41,11 +41,11 @@ bool is_data_folder(const char* name) {
 }
 
 int duskmoor_state(const char* flavour_folder) {
-    const std::string folder = engine::joined(flavour_folder, "Interface", "AddOns", duskmoor_folder);
+    const std::string folder = joined(flavour_folder, "Interface", "AddOns", duskmoor_folder);
     if (lw::path_exists(folder.c_str()) == 0) return duskmoor_absent;
     if (lw::is_folder(folder.c_str()) == 1 && is_stand_in_folder(folder.c_str(), duskmoor_folder))
         return duskmoor_stand_in;
     return duskmoor_real;
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace hub {
+namespace lw {
 
 struct PayloadContext {
     char* folder = nullptr;  // the payload folder (heap text)
@@ -38,4 +38,4 @@ int count_payload_files(const PayloadContext* context, const char* name);
 // main window's single job runner sees to that.
 const char* guide_engine_version();
 
-}  // namespace hub
+}  // namespace lw

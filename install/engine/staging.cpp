@@ -14,7 +14,7 @@
 #include "install/engine/toc_files.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 std::string own_folder_name(const char* folder) {
@@ -34,8 +34,8 @@ lw::StagedTarget* append_target(lw::StagedTargetList* targets, const std::string
     const std::string old_name = std::string(old_staging_prefix) + staging_id;
     const std::string new_name = std::string(new_staging_prefix) + staging_id;
     target->addons_folder = lw::dup_string(addons.c_str());
-    target->old_staging = lw::dup_string(engine::joined(addons.c_str(), old_name.c_str()).c_str());
-    target->new_staging = lw::dup_string(engine::joined(addons.c_str(), new_name.c_str()).c_str());
+    target->old_staging = lw::dup_string(joined(addons.c_str(), old_name.c_str()).c_str());
+    target->new_staging = lw::dup_string(joined(addons.c_str(), new_name.c_str()).c_str());
     target->sibling_state = duskmoor_unknown;
     if (target->addons_folder == nullptr || target->old_staging == nullptr || target->new_staging == nullptr)
         return nullptr;
@@ -53,14 +53,14 @@ bool placed_folder_matches(const StepContext* context, const PayloadOps* payload
     const char* version = context != nullptr && context->version != nullptr ? context->version : "";
     const std::string toc_name = std::string(name) + ".toc";
     char found[64];
-    toc_version(engine::joined(addons, name, toc_name.c_str()).c_str(), found, sizeof found);
+    toc_version(joined(addons, name, toc_name.c_str()).c_str(), found, sizeof found);
     if (std::strcmp(found, version) != 0) {
-        engine::put_message(message, size, "the installed %s reads '%s', not %s", name, found, version);
+        put_message(message, size, "the installed %s reads '%s', not %s", name, found, version);
         return false;
     }
     const int expected = payload->count_payload_files(payload->context, name);
-    if (expected < 0 || expected != lw::count_files(engine::joined(addons, name).c_str())) {
-        engine::put_message(message, size, "not every file of %s was copied", name);
+    if (expected < 0 || expected != lw::count_files(joined(addons, name).c_str())) {
+        put_message(message, size, "not every file of %s was copied", name);
         return false;
     }
     return true;
@@ -71,7 +71,7 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log) {
     if (addons == nullptr) return;
     for (std::int32_t i = 0; i < target.placed.count; ++i) {
         if (target.placed.items[i] == nullptr) continue;
-        const std::string placed = engine::joined(addons, target.placed.items[i]);
+        const std::string placed = joined(addons, target.placed.items[i]);
         if (lw::path_exists(placed.c_str()) == 1) lw::remove_tree(placed.c_str());
     }
     if (target.old_staging != nullptr && lw::is_folder(target.old_staging) == 1) {
@@ -84,9 +84,9 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log) {
                     all_back = false;
                     continue;
                 }
-                const std::string live = engine::joined(addons, entry);
+                const std::string live = joined(addons, entry);
                 if (lw::path_exists(live.c_str()) == 1) lw::remove_tree(live.c_str());
-                if (lw::move_with_retries(engine::joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
+                if (lw::move_with_retries(joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
                     lw::log_line(log, "  could not move back %s: it is kept in %s (and in the backup)", entry,
                                  target.old_staging);
                     all_back = false;
@@ -125,26 +125,25 @@ std::string make_staging_id() {
 int stage_target(const StepContext* context, const PayloadOps* payload, const char* flavour_folder,
                  const char* staging_id, lw::StagedTargetList* targets, char* message, std::size_t size) {
     if (payload == nullptr || flavour_folder == nullptr || staging_id == nullptr || targets == nullptr) return 1;
-    const std::string addons = engine::joined(flavour_folder, "Interface", "AddOns");
+    const std::string addons = joined(flavour_folder, "Interface", "AddOns");
     lw::StagedTarget* target = append_target(targets, addons, staging_id);
     if (target == nullptr || lw::make_folders(target->addons_folder) != 0 ||
         lw::make_folders(target->new_staging) != 0) {
-        engine::put_message(message, size, "could not make the AddOns folder");
+        put_message(message, size, "could not make the AddOns folder");
         return 1;
     }
     if (payload->copy_payload(payload->context, target->new_staging, message, size) != 0) return 1;
     char engine_version[64];
-    if (toc_version(engine::joined(target->new_staging, guide_engine_toc).c_str(), engine_version,
-                    sizeof engine_version) &&
+    if (toc_version(joined(target->new_staging, guide_engine_toc).c_str(), engine_version, sizeof engine_version) &&
         own_folder_name(flavour_folder) != "_classic_era_") {
         target->sibling_state = duskmoor_state(flavour_folder);
     } else {
         target->sibling_state = duskmoor_unknown;
-        const std::string languages = engine::joined(target->new_staging, languages_folder);
+        const std::string languages = joined(target->new_staging, languages_folder);
         if (lw::path_exists(languages.c_str()) == 1) lw::remove_tree(languages.c_str());
     }
     if (simulated_failure(context, "copy", flavour_folder)) {
-        engine::put_message(message, size, "simulated failure while copying (test)");
+        put_message(message, size, "simulated failure while copying (test)");
         return 1;
     }
     return 0;
@@ -155,7 +154,7 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
     if (target == nullptr) return 1;
     const char* addons = target->addons_folder;
     if (lw::make_folders(target->old_staging) != 0) {
-        engine::put_message(message, size, "could not make a place for the old add-on");
+        put_message(message, size, "could not make a place for the old add-on");
         return 1;
     }
     lw::StrList names;
@@ -163,18 +162,16 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
     for (std::int32_t i = 0; i < names.count; ++i) {
         const char* name = names.items[i];
         if (name == nullptr || is_data_folder(name)) continue;
-        if (lw::move_with_retries(engine::joined(addons, name).c_str(),
-                                  engine::joined(target->old_staging, name).c_str()) != 0) {
-            engine::put_message(message, size, "could not move the old %s aside (is something using it?)", name);
+        if (lw::move_with_retries(joined(addons, name).c_str(), joined(target->old_staging, name).c_str()) != 0) {
+            put_message(message, size, "could not move the old %s aside (is something using it?)", name);
             lw::strlist_free(&names);
             return 1;
         }
     }
     lw::strlist_free(&names);
     const auto put_in_place = [&](const char* name) {
-        if (lw::move_with_retries(engine::joined(target->new_staging, name).c_str(),
-                                  engine::joined(addons, name).c_str()) != 0) {
-            engine::put_message(message, size, "could not put %s in place", name);
+        if (lw::move_with_retries(joined(target->new_staging, name).c_str(), joined(addons, name).c_str()) != 0) {
+            put_message(message, size, "could not put %s in place", name);
             return false;
         }
         lw::strlist_append(&target->placed, name);
@@ -184,17 +181,16 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size) 
         if (!put_in_place(name.c_str())) return 1;
     }
     if (target->sibling_state == duskmoor_stand_in) {
-        const std::string live = engine::joined(addons, duskmoor_folder);
+        const std::string live = joined(addons, duskmoor_folder);
         if (lw::path_exists(live.c_str()) == 1 &&
-            lw::move_with_retries(live.c_str(), engine::joined(target->old_staging, duskmoor_folder).c_str()) != 0) {
-            engine::put_message(message, size, "could not move the old %s folder aside (is something using it?)",
-                                duskmoor_folder);
+            lw::move_with_retries(live.c_str(), joined(target->old_staging, duskmoor_folder).c_str()) != 0) {
+            put_message(message, size, "could not move the old %s folder aside (is something using it?)",
+                        duskmoor_folder);
             return 1;
         }
         lw::strlist_append(&target->moved_aside, duskmoor_folder);
     }
-    if (lw::is_folder(engine::joined(target->new_staging, languages_folder).c_str()) == 1 &&
-        !put_in_place(languages_folder))
+    if (lw::is_folder(joined(target->new_staging, languages_folder).c_str()) == 1 && !put_in_place(languages_folder))
         return 1;
     return 0;
 }
@@ -204,7 +200,7 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
     lw::StagedTarget* target = last_target(targets);
     if (target == nullptr || payload == nullptr) return 1;
     if (simulated_failure(context, "verify", flavour_folder)) {
-        engine::put_message(message, size, "simulated failure while checking (test)");
+        put_message(message, size, "simulated failure while checking (test)");
         return 1;
     }
     const char* addons = target->addons_folder;
@@ -219,12 +215,12 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
             suite = suite || known == name;
         if (!suite && !placed_folder_matches(context, payload, addons, name, message, size)) return 1;
     }
-    if (!is_stand_in_folder(engine::joined(addons, "Lanternway").c_str(), "Lanternway")) {
-        engine::put_message(message, size, "the installed Lanternway folder is not the stand-in");
+    if (!is_stand_in_folder(joined(addons, "Lanternway").c_str(), "Lanternway")) {
+        put_message(message, size, "the installed Lanternway folder is not the stand-in");
         return 1;
     }
-    if (target->moved_aside.count > 0 && lw::path_exists(engine::joined(addons, duskmoor_folder).c_str()) == 1) {
-        engine::put_message(message, size, "the old %s folder is still there", duskmoor_folder);
+    if (target->moved_aside.count > 0 && lw::path_exists(joined(addons, duskmoor_folder).c_str()) == 1) {
+        put_message(message, size, "the old %s folder is still there", duskmoor_folder);
         return 1;
     }
     return 0;
@@ -247,4 +243,4 @@ void finish_targets(lw::StagedTargetList* targets) {
     }
 }
 
-}  // namespace hub
+}  // namespace lw

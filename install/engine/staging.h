@@ -13,7 +13,7 @@
 #include "core/base/staged_targets.h"
 #include "install/engine/payload.h"
 
-namespace hub {
+namespace lw {
 
 struct StepContext {
     const char* version = nullptr;
@@ -43,4 +43,4 @@ void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log);
 // Removes the staging folders of every target after a good install.
 void finish_targets(lw::StagedTargetList* targets);
 
-}  // namespace hub
+}  // namespace lw

@@ -9,14 +9,14 @@
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 // The file's text up to its first zero byte: what a reader of zero-terminated text sees.
 bool read_toc_text(const char* path, std::string& text) {
     char* bytes = nullptr;
     if (path == nullptr || lw::read_whole_file(path, &bytes) != 0) return false;
-    const engine::OwnedText owned(bytes);
+    const OwnedText owned(bytes);
     text.assign(owned.get(), std::strlen(owned.get()));
     return true;
 }
@@ -39,11 +39,11 @@ bool is_stand_in_folder(const char* folder, const char* name) {
     if (folder == nullptr || name == nullptr) return false;
     const std::string toc_name = std::string(name) + ".toc";
     std::string text;
-    if (!read_toc_text(engine::joined(folder, toc_name.c_str()).c_str(), text) || !toc_stand_in(text)) return false;
+    if (!read_toc_text(joined(folder, toc_name.c_str()).c_str(), text) || !toc_stand_in(text)) return false;
     for (const char* part : {"Core", "UI", "Engine"}) {
-        if (lw::path_exists(engine::joined(folder, part).c_str()) == 1) return false;
+        if (lw::path_exists(joined(folder, part).c_str()) == 1) return false;
     }
     return true;
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -13,7 +13,7 @@
 #include "core/base/ascii_case.h"
 #include "core/base/paths.h"
 
-namespace hub {
+namespace lw {
 
 namespace {
 
@@ -330,4 +330,4 @@ ZipFileRead read_zip_file(lw::IFileSystem& fs, const std::string& path, std::uin
     return read;
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -264,7 +264,7 @@ TEST(ArchiveTexts, LookOutcomes) {
         int sessions;
         int updated;
         int passed;
-        TextBlock text;
+        lw::TextBlock text;
     };
     const std::vector<Case> cases = {
         {0, 1, 1, 0, 0, 2, {"Added 1 death and 0 sessions to the archive.", {passed_two, only_read}}},

@@ -97,7 +97,7 @@ TEST_F(GettingStartedTest, PresetOnAFreshStoreIsWrittenInItsOrder) {
     }
     EXPECT_EQ(load_first_run(first_run()), (FirstRunState{false, false, 0, 1, stamp}));
     EXPECT_EQ(answers_view_text(load_first_run(first_run()), false),
-              (TextBlock{"Your answers: ruleset not decided yet, preset Classic.", {kept_line, nowhere_line}}));
+              (lw::TextBlock{"Your answers: ruleset not decided yet, preset Classic.", {kept_line, nowhere_line}}));
 }
 
 TEST_F(GettingStartedTest, StoredValuesReadOnlyInTheirExactShape) {
@@ -126,15 +126,16 @@ TEST_F(GettingStartedTest, AnswersOnAUsedStoreKeepTheFlagsAndStampEachSave) {
     EXPECT_EQ(save_first_run_ruleset(first_run(), 2).code, 0);
     EXPECT_EQ(load_first_run(first_run()), (FirstRunState{true, false, 2, 2, stamp}));
     EXPECT_EQ(answers_view_text(load_first_run(first_run()), true),
-              (TextBlock{"Your answers: ruleset PvP, preset Enhanced.", {kept_line, can_leave_line}}));
+              (lw::TextBlock{"Your answers: ruleset PvP, preset Enhanced.", {kept_line, can_leave_line}}));
 
     EXPECT_EQ(save_first_run_preset(first_run(), 0).code, 0);   // 0 clears
     EXPECT_EQ(save_first_run_ruleset(first_run(), 9).code, 0);  // out of range: stored, reads as not decided
     EXPECT_EQ(load_first_run(first_run()), (FirstRunState{true, false, 0, 0, stamp}));
-    EXPECT_EQ(answers_view_text(load_first_run(first_run()), true),
-              (TextBlock{not_told_headline,
-                         {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This does "
-                          "not change the game."}}));
+    EXPECT_EQ(
+        answers_view_text(load_first_run(first_run()), true),
+        (lw::TextBlock{not_told_headline,
+                       {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This does "
+                        "not change the game."}}));
 }
 
 TEST_F(GettingStartedTest, RefusalsLeaveTheStoreAlone) {
@@ -144,7 +145,7 @@ TEST_F(GettingStartedTest, RefusalsLeaveTheStoreAlone) {
     EXPECT_EQ(fs.calls(FsOp::read_prefix) + fs.calls(FsOp::read_text) + fs.calls(FsOp::exists), 0);
     EXPECT_FALSE(fs.exists(store_path()));
     EXPECT_EQ(answer_saved_text(save_first_run_ruleset(first_run(), 4)),
-              (TextBlock{"Hardcore is not available in WoW Forever yet, so it was not saved.", {nothing_in_game}}));
+              (lw::TextBlock{"Hardcore is not available in WoW Forever yet, so it was not saved.", {nothing_in_game}}));
 
     // A store that is there but unusable is never written over.
     const std::string damaged = "CorvaneHubData = { ruleset = \"pvp\" \n";
@@ -158,7 +159,7 @@ TEST_F(GettingStartedTest, RefusalsLeaveTheStoreAlone) {
     EXPECT_EQ(save_first_run_preset(first_run(), 2), unreadable);
     EXPECT_EQ(lw::test::TempFolder::read(store_path()), damaged);
     EXPECT_EQ(answer_saved_text(unreadable),
-              (TextBlock{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}}));
+              (lw::TextBlock{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}}));
     EXPECT_EQ(first_run_note_text(first_run()), "");
 }
 
@@ -174,15 +175,15 @@ TEST_F(GettingStartedTest, SavedTextsByCode) {
                                            {7, "Your answer was not saved."}}) {
         FirstRunOutcome outcome;
         outcome.code = c.code;
-        EXPECT_EQ(answer_saved_text(outcome), (TextBlock{c.headline, {nothing_in_game}}));
+        EXPECT_EQ(answer_saved_text(outcome), (lw::TextBlock{c.headline, {nothing_in_game}}));
     }
-    const TextBlock no_folder{"Corvane Hub's own folder could not be found, so your answer was not kept.",
-                              {nothing_in_game}};
+    const lw::TextBlock no_folder{"Corvane Hub's own folder could not be found, so your answer was not kept.",
+                                  {nothing_in_game}};
     EXPECT_EQ(save_ruleset_answer(first_run(), false, 1), no_folder);
     EXPECT_EQ(save_preset_answer(first_run(), false, 1), no_folder);
     EXPECT_FALSE(fs.exists(store_path()));
     EXPECT_EQ(save_preset_answer(first_run(), true, 2),
-              (TextBlock{"Your answer is saved on this computer.", {nothing_in_game}}));
+              (lw::TextBlock{"Your answer is saved on this computer.", {nothing_in_game}}));
 }
 
 TEST_F(GettingStartedTest, NoteTableAndText) {
@@ -381,10 +382,11 @@ TEST_F(GettingStartedTest, ViewOnAFreshStore) {
     scan.games.push_back({game, {record_of(game, lw::Flavor::classic_era)}});
     GettingStartedView view = getting_started_view(scan, {}, first_run(), true);
     EXPECT_TRUE(view.readable);
-    EXPECT_EQ(view.answers,
-              (TextBlock{not_told_headline,
-                         {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This does "
-                          "not change the game."}}));
+    EXPECT_EQ(
+        view.answers,
+        (lw::TextBlock{not_told_headline,
+                       {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This does "
+                        "not change the game."}}));
     EXPECT_EQ(view.state, FirstRunState{});
     EXPECT_EQ(step_ids(view.steps), (std::vector<std::string>{"welcome", "era", "done"}));
     EXPECT_EQ(view.note_text, "");
@@ -412,14 +414,14 @@ TEST_F(GettingStartedTest, ViewOnAUsedStore) {
     EXPECT_TRUE(view.readable);
     EXPECT_EQ(view.state, (FirstRunState{false, false, 1, 0, stamp}));
     EXPECT_EQ(view.answers,
-              (TextBlock{"Your answers: ruleset Normal, preset not decided yet.", {kept_line, can_leave_line}}));
+              (lw::TextBlock{"Your answers: ruleset Normal, preset not decided yet.", {kept_line, can_leave_line}}));
     EXPECT_EQ(view.note_text, first_run_note_text(first_run()));
     EXPECT_EQ(view.note_text.rfind("CorvaneSuiteDB = ", 0), 0u);
     EXPECT_EQ(view.note_targets, targets);
 
     const GettingStartedView nowhere = getting_started_view(GameScan{}, {}, first_run(), true);
     EXPECT_EQ(nowhere.answers,
-              (TextBlock{"Your answers: ruleset Normal, preset not decided yet.", {kept_line, nowhere_line}}));
+              (lw::TextBlock{"Your answers: ruleset Normal, preset not decided yet.", {kept_line, nowhere_line}}));
 }
 
 TEST(GettingStartedLabels, NoteTargetLabelNamesTheFolderOnlyWhenThereAreMore) {
@@ -434,7 +436,7 @@ TEST_F(GettingStartedTest, ViewWhenTheAnswersCannotBeKeptOrRead) {
     const GettingStartedView no_folder = getting_started_view(GameScan{}, targets, first_run(), false);
     EXPECT_FALSE(no_folder.readable);
     EXPECT_EQ(no_folder.answers,
-              (TextBlock{"Corvane Hub's own folder could not be found, so your answers cannot be kept.", {}}));
+              (lw::TextBlock{"Corvane Hub's own folder could not be found, so your answers cannot be kept.", {}}));
     EXPECT_EQ(no_folder.state, FirstRunState{});
     EXPECT_EQ(no_folder.note_text, "");
     EXPECT_EQ(no_folder.steps.size(), 4u);
@@ -444,8 +446,8 @@ TEST_F(GettingStartedTest, ViewWhenTheAnswersCannotBeKeptOrRead) {
     temp.write("data/first-run.lua", damaged);
     const GettingStartedView unreadable = getting_started_view(GameScan{}, targets, first_run(), true);
     EXPECT_FALSE(unreadable.readable);
-    EXPECT_EQ(unreadable.answers, (TextBlock{"Corvane Hub's own first-run file could not be read.",
-                                             {"It was left alone. Nothing in the game was changed."}}));
+    EXPECT_EQ(unreadable.answers, (lw::TextBlock{"Corvane Hub's own first-run file could not be read.",
+                                                 {"It was left alone. Nothing in the game was changed."}}));
     EXPECT_EQ(unreadable.state, FirstRunState{});
     EXPECT_EQ(unreadable.note_text, "");
     EXPECT_EQ(lw::test::TempFolder::read(store_path()), damaged);

@@ -127,7 +127,7 @@ TEST_F(HubCoreTest, ForgetZipTable) {
         hub.unpack_counter = 7;
         hub::ZipState zip;
         zip.ready = true;
-        zip.text = hub::TextBlock{"ready", {"line"}};
+        zip.text = lw::TextBlock{"ready", {"line"}};
         zip.zip_path = "/z.zip";
         zip.version = "1.3";
         zip.targets.push_back(hub::InstallTarget{});

@@ -55,9 +55,9 @@ TEST_F(HubGettingStartedTest, FreshStoreShowsNoAnswersAndWritesNothing) {
     EXPECT_TRUE(view.readable);
     EXPECT_EQ(view.state, hub::FirstRunState{});
     EXPECT_EQ(view.answers,
-              (hub::TextBlock{"You have not told Corvane Hub your choices yet.",
-                              {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This "
-                               "does not change the game."}}));
+              (lw::TextBlock{"You have not told Corvane Hub your choices yet.",
+                             {"Pick a ruleset and a preset below. Your answers are kept on this computer only. This "
+                              "does not change the game."}}));
     EXPECT_EQ(step_ids(view), (std::vector<std::string>{"welcome", "ruleset", "preset", "done"}));
     EXPECT_EQ(view.note_text, "");
     EXPECT_EQ(view.note_targets, (std::vector<hub::NoteTarget>{{game, "ACC1", "Account ACC1"}}));
@@ -70,20 +70,20 @@ TEST_F(HubGettingStartedTest, AnswersSavedThroughTheHubShowOnAUsedStore) {
     hub::Hub hub(setup());
     hub.scan_games();
 
-    EXPECT_EQ(hub.save_preset(1), (hub::TextBlock{saved_headline, {nothing_in_game}}));
+    EXPECT_EQ(hub.save_preset(1), (lw::TextBlock{saved_headline, {nothing_in_game}}));
     hub::GettingStartedView view = hub.getting_started();
     EXPECT_TRUE(view.readable);
     EXPECT_EQ(view.state, (hub::FirstRunState{false, false, 0, 1, "2026-01-02_03-04-05"}));
     EXPECT_EQ(view.answers,
-              (hub::TextBlock{"Your answers: ruleset not decided yet, preset Classic.", {kept_line, can_leave_line}}));
+              (lw::TextBlock{"Your answers: ruleset not decided yet, preset Classic.", {kept_line, can_leave_line}}));
 
     // Hardcore is refused and leaves the answers as they were.
     const std::string before = lw::test::TempFolder::read(store_path());
-    EXPECT_EQ(hub.save_ruleset(4), (hub::TextBlock{"Hardcore is not available in WoW Forever yet, so it was not saved.",
-                                                   {nothing_in_game}}));
+    EXPECT_EQ(hub.save_ruleset(4),
+              (lw::TextBlock{"Hardcore is not available in WoW Forever yet, so it was not saved.", {nothing_in_game}}));
     EXPECT_EQ(lw::test::TempFolder::read(store_path()), before);
 
-    EXPECT_EQ(hub.save_ruleset(3), (hub::TextBlock{saved_headline, {nothing_in_game}}));
+    EXPECT_EQ(hub.save_ruleset(3), (lw::TextBlock{saved_headline, {nothing_in_game}}));
     view = hub.getting_started();
     EXPECT_EQ(view.state, (hub::FirstRunState{false, false, 3, 1, "2026-01-02_03-09-00"}));
     EXPECT_EQ(view.answers.headline, "Your answers: ruleset RP, preset Classic.");
@@ -115,7 +115,7 @@ TEST_F(HubGettingStartedTest, StepsFollowTheFlavoursOfTheLastScan) {
 
     hub.save_ruleset(2);
     EXPECT_EQ(hub.getting_started().answers,
-              (hub::TextBlock{"Your answers: ruleset PvP, preset not decided yet.", {kept_line, nowhere_line}}));
+              (lw::TextBlock{"Your answers: ruleset PvP, preset not decided yet.", {kept_line, nowhere_line}}));
 
     temp.make_dir("games/World of Warcraft/_forever_/WTF/Account");
     hub.scan_games();
@@ -150,8 +150,8 @@ TEST_F(HubGettingStartedTest, WithoutADataFolderNothingIsKept) {
     s.data_folder.clear();
     hub::Hub hub(s);
     const int writes_before = writes();
-    const hub::TextBlock not_kept{"Corvane Hub's own folder could not be found, so your answer was not kept.",
-                                  {nothing_in_game}};
+    const lw::TextBlock not_kept{"Corvane Hub's own folder could not be found, so your answer was not kept.",
+                                 {nothing_in_game}};
     EXPECT_EQ(hub.save_ruleset(1), not_kept);
     EXPECT_EQ(hub.save_preset(2), not_kept);
     EXPECT_EQ(writes(), writes_before);
@@ -159,7 +159,7 @@ TEST_F(HubGettingStartedTest, WithoutADataFolderNothingIsKept) {
     const hub::GettingStartedView view = hub.getting_started();
     EXPECT_FALSE(view.readable);
     EXPECT_EQ(view.answers,
-              (hub::TextBlock{"Corvane Hub's own folder could not be found, so your answers cannot be kept.", {}}));
+              (lw::TextBlock{"Corvane Hub's own folder could not be found, so your answers cannot be kept.", {}}));
     EXPECT_EQ(view.state, hub::FirstRunState{});
     EXPECT_EQ(view.note_text, "");
     EXPECT_EQ(view.steps.size(), 4u);
@@ -169,15 +169,15 @@ TEST_F(HubGettingStartedTest, AnUnreadableStoreIsNeverWrittenOver) {
     const std::string damaged = "CorvaneHubData = { ruleset = \"pvp\" \n";
     temp.write("data/first-run.lua", damaged);
     hub::Hub hub(setup());
-    const hub::TextBlock not_saved{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}};
+    const lw::TextBlock not_saved{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}};
     EXPECT_EQ(hub.save_ruleset(1), not_saved);
     EXPECT_EQ(hub.save_preset(1), not_saved);
     EXPECT_EQ(lw::test::TempFolder::read(store_path()), damaged);
 
     const hub::GettingStartedView view = hub.getting_started();
     EXPECT_FALSE(view.readable);
-    EXPECT_EQ(view.answers, (hub::TextBlock{"Corvane Hub's own first-run file could not be read.",
-                                            {"It was left alone. Nothing in the game was changed."}}));
+    EXPECT_EQ(view.answers, (lw::TextBlock{"Corvane Hub's own first-run file could not be read.",
+                                           {"It was left alone. Nothing in the game was changed."}}));
     EXPECT_EQ(view.state, hub::FirstRunState{});
     EXPECT_EQ(view.note_text, "");
 }
@@ -187,7 +187,7 @@ TEST_F(HubGettingStartedTest, AFailedSaveIsTold) {
     hub::Hub hub(setup());
     fs.fail_from(FsOp::rename, 1, "first-run");
     EXPECT_EQ(hub.save_preset(2),
-              (hub::TextBlock{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}}));
+              (lw::TextBlock{"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}}));
     fs.clear_faults();
     EXPECT_EQ(hub.getting_started().state, hub::FirstRunState{});
 }

@@ -51,9 +51,9 @@ TEST_F(HubSavedViewTest, OpensAScannedFileReadOnly) {
     EXPECT_EQ(view.path, path);
     EXPECT_EQ(view.size, text.size());
     EXPECT_TRUE(view.cut);
-    EXPECT_EQ(view.status, (hub::TextBlock{"This is what the game last saved. Corvane Hub only reads it here.",
-                                           {"Very long lists and texts are cut short on screen. The file itself is "
-                                            "whole and was not changed."}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{"This is what the game last saved. Corvane Hub only reads it here.",
+                                          {"Very long lists and texts are cut short on screen. The file itself is "
+                                           "whole and was not changed."}}));
     ASSERT_EQ(view.tables.size(), 1u);
     EXPECT_EQ(view.tables[0].name, "CorvaneSuiteDB");
     EXPECT_EQ(view.tables[0].root.label, "CorvaneSuiteDB");
@@ -82,8 +82,8 @@ TEST_F(HubSavedViewTest, FailuresOfTheReadAreTold) {
     hub::SavedFileView view = hub.open_saved_file(file);
     EXPECT_FALSE(view.opened);
     EXPECT_EQ(view.code, 3);
-    EXPECT_EQ(view.status, (hub::TextBlock{"The game is writing this file right now. Try again in a moment.",
-                                           {"The file was left exactly as it is."}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{"The game is writing this file right now. Try again in a moment.",
+                                          {"The file was left exactly as it is."}}));
     EXPECT_TRUE(view.tables.empty());
     fs.clear_faults();
 
@@ -92,14 +92,14 @@ TEST_F(HubSavedViewTest, FailuresOfTheReadAreTold) {
     EXPECT_FALSE(view.opened);
     EXPECT_EQ(view.code, 2);
     EXPECT_EQ(view.status,
-              (hub::TextBlock{"This saved file could not be opened.", {"The file was left exactly as it is."}}));
+              (lw::TextBlock{"This saved file could not be opened.", {"The file was left exactly as it is."}}));
     EXPECT_EQ(view.path, file.full_path());
     fs.clear_faults();
 
     std::filesystem::remove(file.full_path());
     view = hub.open_saved_file(file);
     EXPECT_EQ(view.code, 1);
-    EXPECT_EQ(view.status, (hub::TextBlock{"This saved file is not there any more.", {}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{"This saved file is not there any more.", {}}));
 }
 
 TEST_F(HubSavedViewTest, ARecordThatIsNotTheSuitesIsRefusedUnread) {
@@ -116,7 +116,7 @@ TEST_F(HubSavedViewTest, ARecordThatIsNotTheSuitesIsRefusedUnread) {
     EXPECT_FALSE(view.opened);
     EXPECT_EQ(view.code, 2);
     EXPECT_EQ(view.status,
-              (hub::TextBlock{"This is not one of Corvane Zovor's saved files, so Corvane Hub will not open it.", {}}));
+              (lw::TextBlock{"This is not one of Corvane Zovor's saved files, so Corvane Hub will not open it.", {}}));
     EXPECT_EQ(view.path, "");
     EXPECT_EQ(fs.calls(FsOp::read_prefix) + fs.calls(FsOp::stat), reads_before);
 }

@@ -12,8 +12,8 @@
 #include "core/platform/file_system.h"
 #include "hub/game_scan.h"
 #include "hub/hub.h"
-#include "hub/job_runner.h"
-#include "hub/jobs.h"
+#include "hub/jobs/job_runner.h"
+#include "hub/jobs/jobs.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
 
@@ -68,7 +68,7 @@ protected:
         temp.write(full.substr(temp.path().size() + 1), bytes);
     }
     void suite(const std::string& flavour, std::string_view version) const {
-        for (const std::string& name : hub::suite_addon_folders())
+        for (const std::string& name : lw::suite_addon_folders())
             write(flavour + "/Interface/AddOns/" + name + "/" + name + ".toc", toc(version, name == "Lanternway"));
     }
     void account_file(const std::string& flavour, std::string_view account, bool legacy) const {
@@ -129,7 +129,7 @@ TEST_F(HubScanTest, TwoGameFoldersWithAccountsAndCharacters) {
     EXPECT_EQ(era.flavor_folder, game_a + "/_classic_era_");
     EXPECT_EQ(era.game_folder, game_a);
     EXPECT_EQ(era.flavor_name, "Classic Era");
-    EXPECT_EQ(era.install_state, hub::suite_installed);
+    EXPECT_EQ(era.install_state, lw::suite_installed);
     EXPECT_EQ(era.installed_version, "1.2.0");
     EXPECT_TRUE(era.addons_folder_found);
     EXPECT_FALSE(era.old_addon_found);
@@ -152,7 +152,7 @@ TEST_F(HubScanTest, TwoGameFoldersWithAccountsAndCharacters) {
     const GameRecord& forever = scan->games[0].records[1];
     EXPECT_EQ(forever.flavor, lw::Flavor::forever);
     EXPECT_EQ(forever.flavor_name, "WoW Forever");
-    EXPECT_EQ(forever.install_state, hub::suite_partly_installed);
+    EXPECT_EQ(forever.install_state, lw::suite_partly_installed);
     EXPECT_EQ(forever.state_text.headline, "Corvane Zovor is only partly installed.");
     EXPECT_TRUE(forever.needs_attention);
     // The same name on two realms counts twice, and on one realm in two accounts twice too; an
@@ -168,7 +168,7 @@ TEST_F(HubScanTest, TwoGameFoldersWithAccountsAndCharacters) {
     // Game B: WoW Forever alone, different versions.
     ASSERT_EQ(scan->games[1].records.size(), 1u);
     const GameRecord& b = scan->games[1].records[0];
-    EXPECT_EQ(b.install_state, hub::suite_mixed_versions);
+    EXPECT_EQ(b.install_state, lw::suite_mixed_versions);
     EXPECT_TRUE(b.needs_attention);
     ASSERT_EQ(b.character_count, 1);
     EXPECT_EQ(b.accounts[0].characters[0].label, "Gamma-Other");

@@ -180,7 +180,7 @@ TEST(SavedViewTexts, StatusByCode) {
     const std::string left = "The file was left exactly as it is.";
     struct Case {
         std::int32_t code;
-        TextBlock text;
+        lw::TextBlock text;
     };
     const std::vector<Case> cases{
         {0, {read_headline, {}}},
@@ -225,7 +225,7 @@ TEST_F(SavedViewFile, ReadsTheTablesInFileOrder) {
     const SavedFileView view = view_saved_file(fs.get(), file);
     EXPECT_TRUE(view.opened);
     EXPECT_EQ(view.code, 0);
-    EXPECT_EQ(view.status, (TextBlock{read_headline, {}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{read_headline, {}}));
     EXPECT_EQ(view.path, file.full_path());
     EXPECT_EQ(view.size, text.size());
     EXPECT_FALSE(view.cut);
@@ -250,7 +250,7 @@ TEST_F(SavedViewFile, LongListsAndTextsAddTheCutLine) {
     const SavedFileView view = view_saved_file(fs.get(), file);
     ASSERT_TRUE(view.opened);
     EXPECT_TRUE(view.cut);
-    EXPECT_EQ(view.status, (TextBlock{read_headline, {long_lists_line}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{read_headline, {long_lists_line}}));
     ASSERT_EQ(view.tables.size(), 2u);
     EXPECT_EQ(view.tables[0].root.children.back(), (SavedValueNode{"...", "100" + more_suffix, {}}));
     EXPECT_EQ(view.tables[1].root.children[0].value_text,
@@ -264,7 +264,7 @@ TEST_F(SavedViewFile, AFileWithoutTablesSaysSo) {
     EXPECT_TRUE(view.opened);
     EXPECT_EQ(view.code, 0);
     EXPECT_TRUE(view.tables.empty());
-    EXPECT_EQ(view.status, (TextBlock{read_headline, {no_tables_line}}));
+    EXPECT_EQ(view.status, (lw::TextBlock{read_headline, {no_tables_line}}));
 }
 
 TEST_F(SavedViewFile, FailuresLeaveNothingOpened) {
@@ -274,7 +274,7 @@ TEST_F(SavedViewFile, FailuresLeaveNothingOpened) {
         const char* what;
         std::string text;  // empty: no file
         std::int32_t code;
-        TextBlock status;
+        lw::TextBlock status;
     };
     const std::vector<Case> cases{
         {"missing", "", 1, {"This saved file is not there any more.", {}}},
@@ -322,8 +322,9 @@ TEST_F(SavedViewFile, RecordsThatAreNotTheSuitesFilesAreRefusedUnread) {
         const SavedFileView view = view_saved_file(fs.get(), file);
         EXPECT_FALSE(view.opened);
         EXPECT_EQ(view.code, 2);
-        EXPECT_EQ(view.status,
-                  (TextBlock{"This is not one of Corvane Zovor's saved files, so Corvane Hub will not open it.", {}}));
+        EXPECT_EQ(
+            view.status,
+            (lw::TextBlock{"This is not one of Corvane Zovor's saved files, so Corvane Hub will not open it.", {}}));
         EXPECT_EQ(view.path, "");
         EXPECT_TRUE(view.tables.empty());
     }

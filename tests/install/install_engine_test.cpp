@@ -16,7 +16,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 using test::FlavourShape;
@@ -597,14 +597,14 @@ TEST_F(InstallEngineTest, TwoBackupsInOneSecondGetANumber) {
     flavour_shape(kForever, {});
     // The stamp may tick over between the two; then try again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const engine::OwnedText stamp(lw::local_stamp());
+        const OwnedText stamp(lw::local_stamp());
         ASSERT_TRUE(stamp);
         const std::string taken = backups() + "/" + stamp.get();
         std::filesystem::create_directories(taken);
         lw::StrList targets;
         lw::strlist_append(&targets, flavour(kForever).c_str());
         char message[512] = {};
-        const engine::OwnedText made(
+        const OwnedText made(
             backup_addons(&targets, backups().c_str(), game().c_str(), "2.0.0", message, sizeof message));
         lw::strlist_free(&targets);
         ASSERT_TRUE(made) << message;
@@ -617,4 +617,4 @@ TEST_F(InstallEngineTest, TwoBackupsInOneSecondGetANumber) {
 }
 
 }  // namespace
-}  // namespace hub
+}  // namespace lw

@@ -14,7 +14,7 @@
 #include "install/suite_addons.h"
 #include "tests/support/temp_folder.h"
 
-namespace hub::test {
+namespace lw::test {
 
 // A TOC as the suite ships it (CR LF line ends), optionally with the stand-in mark.
 inline std::string toc_text(std::string_view version, bool stand_in = false) {
@@ -152,4 +152,4 @@ inline void write_flavour(const lw::test::TempFolder& temp, const std::string& r
     }
 }
 
-}  // namespace hub::test
+}  // namespace lw::test

@@ -21,7 +21,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 using test::FlavourShape;
@@ -276,4 +276,4 @@ TEST(InstallKill, AKilledInstallLosesNothingAndTheScanTellsTheTruth) {
 }
 
 }  // namespace
-}  // namespace hub
+}  // namespace lw

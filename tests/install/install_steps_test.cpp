@@ -17,7 +17,7 @@
 #include "tests/install/install_fixture.h"
 #include "tests/support/temp_folder.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 using test::Tree;
@@ -228,4 +228,4 @@ TEST(InstallSteps, AddOnsFolderChecks) {
 }
 
 }  // namespace
-}  // namespace hub
+}  // namespace lw

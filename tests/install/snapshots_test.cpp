@@ -10,7 +10,7 @@
 #include "core/saved/sv_backups.h"
 #include "tests/install/saved_files_fixture.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 using lw::test::FsOp;
@@ -152,12 +152,13 @@ TEST_F(SnapshotTest, FilesThatCannotBeReadWholeArePassedOver) {
     EXPECT_EQ(out.files_copied, 2);
     EXPECT_EQ(out.passed_over, std::vector<std::string>{entry});
     EXPECT_FALSE(SavedFilesWorld::exists(lw::backup_copy_path(out.snapshot_folder, broken)));
-    EXPECT_EQ(backup_outcome_text(out),
-              (TextBlock{"Backup made: 2 saved files copied.",
-                         {"It is in " + out.snapshot_folder + ".",
-                          "1 file was passed over because the game was writing there or the file is not plain saved "
-                          "data:",
-                          entry, only_read}}));
+    EXPECT_EQ(
+        backup_outcome_text(out),
+        (lw::TextBlock{"Backup made: 2 saved files copied.",
+                       {"It is in " + out.snapshot_folder + ".",
+                        "1 file was passed over because the game was writing there or the file is not plain saved "
+                        "data:",
+                        entry, only_read}}));
 }
 
 TEST_F(SnapshotTest, NothingToCopy) {
@@ -178,7 +179,7 @@ TEST_F(SnapshotTest, NothingToCopy) {
     EXPECT_EQ(out.code, 1);
     EXPECT_EQ(out.message, "no saved files were found");
     EXPECT_EQ(backup_outcome_text(out),
-              (TextBlock{"There are no Corvane Zovor saved files to back up here yet.", {only_read}}));
+              (lw::TextBlock{"There are no Corvane Zovor saved files to back up here yet.", {only_read}}));
     EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{});
 }
 
@@ -216,7 +217,7 @@ TEST_F(SnapshotTest, AFailedCopyLeavesNoSnapshot) {
         EXPECT_EQ(out.files_copied, c.copied);
         EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{});
         EXPECT_EQ(backup_outcome_text(out),
-                  (TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
+                  (lw::TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
     }
 }
 
@@ -278,17 +279,17 @@ TEST(SnapshotText, ByCode) {
         return lw::SnapshotOutcome{code, "m", code == 0 ? "/b/snap-x" : "", copied, std::move(passed)};
     };
     EXPECT_EQ(backup_outcome_text(snapshot(0, 1)),
-              (TextBlock{"Backup made: 1 saved file copied.", {"It is in /b/snap-x.", only_read}}));
+              (lw::TextBlock{"Backup made: 1 saved file copied.", {"It is in /b/snap-x.", only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(0, 0)),
-              (TextBlock{"Backup made: 0 saved files copied.", {"It is in /b/snap-x.", only_read}}));
+              (lw::TextBlock{"Backup made: 0 saved files copied.", {"It is in /b/snap-x.", only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(2, 0)),
-              (TextBlock{"The Documents folder could not be found, so no backup was made.", {only_read}}));
+              (lw::TextBlock{"The Documents folder could not be found, so no backup was made.", {only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(7, 0, {"a: b", "c: d"})),
-              (TextBlock{"",
-                         {"2 files were passed over because the game was writing there or the file is not plain "
-                          "saved data:",
-                          "a: b", "c: d", only_read}}));
+              (lw::TextBlock{"",
+                             {"2 files were passed over because the game was writing there or the file is not plain "
+                              "saved data:",
+                              "a: b", "c: d", only_read}}));
 }
 
 }  // namespace
-}  // namespace hub
+}  // namespace lw

@@ -10,9 +10,9 @@
 
 namespace {
 
-using hub::test::make_zip;
-using hub::test::ZipItem;
-using hub::test::ZipSpec;
+using lw::test::make_zip;
+using lw::test::ZipItem;
+using lw::test::ZipSpec;
 
 TEST(ZipReader, NamesSplitIntoPlainComponents) {
     struct Case {
@@ -39,7 +39,7 @@ TEST(ZipReader, NamesSplitIntoPlainComponents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string first;
-        EXPECT_EQ(hub::split_zip_name(c.name, first), c.plain);
+        EXPECT_EQ(lw::split_zip_name(c.name, first), c.plain);
         if (c.plain) {
             EXPECT_EQ(first, c.first);
         }
@@ -49,18 +49,18 @@ TEST(ZipReader, NamesSplitIntoPlainComponents) {
 
 TEST(ZipReader, InflateGivesExactlyTheDeclaredSize) {
     const std::string text(10'000, 'k');
-    const std::string packed = "xx" + hub::test::deflate_raw(text);
+    const std::string packed = "xx" + lw::test::deflate_raw(text);
     std::string out;
-    EXPECT_TRUE(hub::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 10'000, out));
+    EXPECT_TRUE(lw::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 10'000, out));
     EXPECT_EQ(out, text);
-    EXPECT_FALSE(hub::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 9'999, out));
-    EXPECT_FALSE(hub::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 10'001, out));
-    EXPECT_FALSE(hub::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 1), 10'000, out));
-    EXPECT_FALSE(hub::inflate_entry(packed, 3, static_cast<std::uint32_t>(packed.size() - 2), 10'000, out));
-    const std::string empty = hub::test::deflate_raw("");
-    EXPECT_TRUE(hub::inflate_entry(empty, 0, static_cast<std::uint32_t>(empty.size()), 0, out));
+    EXPECT_FALSE(lw::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 9'999, out));
+    EXPECT_FALSE(lw::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 2), 10'001, out));
+    EXPECT_FALSE(lw::inflate_entry(packed, 2, static_cast<std::uint32_t>(packed.size() - 1), 10'000, out));
+    EXPECT_FALSE(lw::inflate_entry(packed, 3, static_cast<std::uint32_t>(packed.size() - 2), 10'000, out));
+    const std::string empty = lw::test::deflate_raw("");
+    EXPECT_TRUE(lw::inflate_entry(empty, 0, static_cast<std::uint32_t>(empty.size()), 0, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(hub::inflate_entry(empty, 0, 0, 0, out));
+    EXPECT_FALSE(lw::inflate_entry(empty, 0, 0, 0, out));
 }
 
 TEST(ZipReader, ListingKeepsTheCentralDirectoryValues) {
@@ -80,7 +80,7 @@ TEST(ZipReader, ListingKeepsTheCentralDirectoryValues) {
     ZipSpec spec;
     spec.items = {stored, folder, fork, packed};
     const std::string zip = make_zip(spec);
-    const hub::ZipListing listing = hub::read_zip_listing(zip, hub::ZipLimits{});
+    const lw::ZipListing listing = lw::read_zip_listing(zip, lw::ZipLimits{});
     ASSERT_EQ(listing.code, 0) << listing.message;
     ASSERT_EQ(listing.entries.size(), 3u);
     EXPECT_EQ(listing.entries[0].name, "b/s");
@@ -91,13 +91,13 @@ TEST(ZipReader, ListingKeepsTheCentralDirectoryValues) {
     EXPECT_TRUE(listing.entries[1].folder_entry);
     EXPECT_EQ(listing.entries[2].name, "a/p");
     EXPECT_EQ(listing.entries[2].method, 8);
-    EXPECT_EQ(listing.entries[2].crc, hub::test::crc_of(packed.data));
+    EXPECT_EQ(listing.entries[2].crc, lw::test::crc_of(packed.data));
     EXPECT_EQ(listing.entries[2].size, 300u);
     EXPECT_LT(listing.entries[2].compressed_size, 300u);
     EXPECT_EQ(listing.top_names, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(listing.directory_offset, hub::test::directory_offset_of(zip));
+    EXPECT_EQ(listing.directory_offset, lw::test::directory_offset_of(zip));
     std::string data;
-    EXPECT_EQ(hub::read_entry_data(zip, listing.directory_offset, listing.entries[2], data).code, 0);
+    EXPECT_EQ(lw::read_entry_data(zip, listing.directory_offset, listing.entries[2], data).code, 0);
     EXPECT_EQ(data, packed.data);
 }
 
@@ -115,7 +115,7 @@ TEST(ZipReader, DeepNamesAreCheckedInOnePass) {
         item.method = 0;
         spec.items.push_back(item);
     }
-    const hub::ZipListing listing = hub::read_zip_listing(make_zip(spec), hub::ZipLimits{});
+    const lw::ZipListing listing = lw::read_zip_listing(make_zip(spec), lw::ZipLimits{});
     EXPECT_EQ(listing.code, 0) << listing.message;
     EXPECT_EQ(listing.entries.size(), 60u);
 
@@ -124,7 +124,7 @@ TEST(ZipReader, DeepNamesAreCheckedInOnePass) {
     inside.method = 0;
     ASSERT_EQ(inside.name.back(), 'a');
     spec.items.push_back(inside);
-    const hub::ZipListing clash = hub::read_zip_listing(make_zip(spec), hub::ZipLimits{});
+    const lw::ZipListing clash = lw::read_zip_listing(make_zip(spec), lw::ZipLimits{});
     EXPECT_EQ(clash.code, 4);
     EXPECT_EQ(clash.message,
               "the zip file holds '" + inside.name + "' as both a file and a folder; nothing was unpacked");

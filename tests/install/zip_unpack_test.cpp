@@ -15,11 +15,11 @@
 
 namespace {
 
-using hub::UnzipOutcome;
-using hub::ZipLimits;
-using hub::test::make_zip;
-using hub::test::ZipItem;
-using hub::test::ZipSpec;
+using lw::UnzipOutcome;
+using lw::ZipLimits;
+using lw::test::make_zip;
+using lw::test::ZipItem;
+using lw::test::ZipSpec;
 
 // Every path under a folder, links not followed, so a test can see that nothing else was made.
 std::vector<std::string> tree_of(const std::string& folder) {
@@ -123,16 +123,16 @@ std::vector<Row> refusal_rows() {
         shorter.size = 11;
         add("declared size below the inflated size", zip_of({file("a/first"), shorter}), 7, damaged("a/b"));
         ZipItem left_over = file("a/b", "twelve bytes");
-        left_over.raw = hub::test::deflate_raw("twelve bytes") + "extra";
+        left_over.raw = lw::test::deflate_raw("twelve bytes") + "extra";
         add("input left over after the stream", zip_of({file("a/first"), left_over}), 7, damaged("a/b"));
         ZipItem cut_stream = file("a/b", std::string(5000, 'q'));
-        cut_stream.raw = hub::test::deflate_raw(std::string(5000, 'q')).substr(0, 4);
+        cut_stream.raw = lw::test::deflate_raw(std::string(5000, 'q')).substr(0, 4);
         add("a deflate stream that stops early", zip_of({file("a/first"), cut_stream}), 7, damaged("a/b"));
         ZipItem not_deflate = file("a/b", "abc");
         not_deflate.raw = std::string("\xff\xff\xff\xff", 4);
         add("bytes that are not deflate", zip_of({not_deflate}), 7, damaged("a/b"));
         ZipItem bad_crc = file("a/b");
-        bad_crc.crc = hub::test::crc_of("contents\n") ^ 1;
+        bad_crc.crc = lw::test::crc_of("contents\n") ^ 1;
         add("bad CRC", zip_of({file("a/first"), bad_crc}), 7, damaged("a/b"));
         ZipItem bad_stored_crc = file("a/b", "abc", 0);
         bad_stored_crc.crc = 0;
@@ -143,16 +143,16 @@ std::vector<Row> refusal_rows() {
     }
     {
         std::string zip = zip_of({file("a/first"), file("a/b")});
-        const std::uint32_t directory = hub::test::directory_offset_of(zip);
+        const std::uint32_t directory = lw::test::directory_offset_of(zip);
         // The second central entry starts after the first one's 46 + 7 bytes.
-        hub::test::patch_u32(zip, directory + 46 + 7 + 42, directory);
+        lw::test::patch_u32(zip, directory + 46 + 7 + 42, directory);
         add("a local header inside the central directory", zip, 2, "the zip file is damaged");
         std::string near_end = zip_of({file("a/b")});
-        hub::test::patch_u32(near_end, hub::test::directory_offset_of(near_end) + 42,
-                             hub::test::directory_offset_of(near_end) - 29);
+        lw::test::patch_u32(near_end, lw::test::directory_offset_of(near_end) + 42,
+                            lw::test::directory_offset_of(near_end) - 29);
         add("a local header running into the central directory", near_end, 2, "the zip file is damaged");
         std::string no_header = zip_of({file("a/b")});
-        hub::test::patch_u32(no_header, hub::test::directory_offset_of(no_header) + 42, 1);
+        lw::test::patch_u32(no_header, lw::test::directory_offset_of(no_header) + 42, 1);
         add("a local offset that points at no local header", no_header, 2, "the zip file is damaged");
         ZipItem overlong = file("a/b");
         overlong.compressed_size = 5000;
@@ -189,7 +189,7 @@ std::vector<Row> refusal_rows() {
         long_name.directory_size = 46;
         add("an entry whose name runs past the directory", make_zip(long_name), 2, list_damaged);
         std::string bad_signature = zip_of({file("a/b")});
-        bad_signature[hub::test::directory_offset_of(bad_signature)] = 'X';
+        bad_signature[lw::test::directory_offset_of(bad_signature)] = 'X';
         add("a central entry without its signature", bad_signature, 2, list_damaged);
         add("too short for a zip", std::string(21, '\0'), 2, "this is not a zip file");
         add("no end record", std::string(4000, 'z'), 2, "this is not a zip file");
@@ -321,7 +321,7 @@ TEST_F(ZipUnpack, EveryCraftedZipIsRefusedAndLeavesNothing) {
     for (const Row& row : refusal_rows()) {
         SCOPED_TRACE(row.what);
         const std::vector<std::string> before = tree_of(temp.path());
-        const UnzipOutcome outcome = hub::unpack_zip(*fs, row.zip, destination, row.limits);
+        const UnzipOutcome outcome = lw::unpack_zip(*fs, row.zip, destination, row.limits);
         EXPECT_EQ(outcome.code, row.code);
         EXPECT_EQ(outcome.message, row.message);
         EXPECT_EQ(outcome.files, 0);
@@ -335,11 +335,11 @@ TEST_F(ZipUnpack, EachLimitHoldsAtItsValueAndRefusesOnePast) {
     auto fs = lw::make_real_file_system();
     for (const LimitRow& row : limit_rows()) {
         SCOPED_TRACE(row.what);
-        const UnzipOutcome past = hub::unpack_zip(*fs, row.zip, destination, row.past);
+        const UnzipOutcome past = lw::unpack_zip(*fs, row.zip, destination, row.past);
         EXPECT_EQ(past.code, 6);
         EXPECT_EQ(past.message, row.message);
         EXPECT_FALSE(std::filesystem::exists(destination));
-        const UnzipOutcome at = hub::unpack_zip(*fs, row.zip, destination, row.at);
+        const UnzipOutcome at = lw::unpack_zip(*fs, row.zip, destination, row.at);
         EXPECT_EQ(at.code, 0) << at.message;
         std::filesystem::remove_all(destination);
     }
@@ -354,12 +354,12 @@ TEST_F(ZipUnpack, ZipCutAnywhereIsRefusedAndLeavesNothing) {
     const std::vector<std::string> before = tree_of(temp.path());
     for (std::size_t length = 0; length < zip.size(); ++length) {
         SCOPED_TRACE(length);
-        const UnzipOutcome cut = hub::unpack_zip(*fs, std::string_view(zip).substr(0, length), destination, {});
+        const UnzipOutcome cut = lw::unpack_zip(*fs, std::string_view(zip).substr(0, length), destination, {});
         EXPECT_EQ(cut.code, 2);
         EXPECT_EQ(cut.message, "this is not a zip file");
         // The same bytes gone from the middle instead: the end record is whole, the offsets are not.
         const std::string gap = zip.substr(0, length / 2) + zip.substr(length / 2 + (zip.size() - length));
-        const UnzipOutcome hole = hub::unpack_zip(*fs, gap, destination, {});
+        const UnzipOutcome hole = lw::unpack_zip(*fs, gap, destination, {});
         EXPECT_NE(hole.code, 0);
         EXPECT_EQ(tree_of(temp.path()), before);
     }
@@ -389,7 +389,7 @@ TEST_F(ZipUnpack, ReleaseUnpacksExactlyItsEntries) {
     const std::string zip = make_zip(spec);
     ZipLimits limits;
     limits.top_names = {"CorvaneSuite", "Lanternway"};
-    const UnzipOutcome outcome = hub::unpack_zip(*fs, zip, destination, limits);
+    const UnzipOutcome outcome = lw::unpack_zip(*fs, zip, destination, limits);
     ASSERT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.message, "unpacked");
     EXPECT_EQ(outcome.files, 5);
@@ -423,7 +423,7 @@ TEST_F(ZipUnpack, OnlyWhatTheDirectoryCountsAndAsksForIsUnpacked) {
     ZipSpec spec;
     spec.items = {with_data, file("d/x"), odd_method, from_dos, file("d/uncounted")};
     spec.entries_total = 4;
-    const UnzipOutcome outcome = hub::unpack_zip(*fs, make_zip(spec), destination, small_limits());
+    const UnzipOutcome outcome = lw::unpack_zip(*fs, make_zip(spec), destination, small_limits());
     ASSERT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.files, 2);
     EXPECT_EQ(outcome.bytes, 9u + 5u);
@@ -436,7 +436,7 @@ TEST_F(ZipUnpack, EmptyZipMakesAnEmptyDestination) {
     auto fs = lw::make_real_file_system();
     const std::string empty = make_zip({});
     ASSERT_EQ(empty.size(), 22u);
-    const UnzipOutcome outcome = hub::unpack_zip(*fs, empty, destination, {});
+    const UnzipOutcome outcome = lw::unpack_zip(*fs, empty, destination, {});
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.files, 0);
     EXPECT_TRUE(outcome.top_names.empty());
@@ -447,11 +447,11 @@ TEST_F(ZipUnpack, EmptyZipMakesAnEmptyDestination) {
 TEST_F(ZipUnpack, ExistingDestinationIsLeftAlone) {
     auto fs = lw::make_real_file_system();
     temp.write("outer/inner/box/payload/keep.txt", "mine");
-    const UnzipOutcome outcome = hub::unpack_zip(*fs, zip_of({file("a/b")}), destination, {});
+    const UnzipOutcome outcome = lw::unpack_zip(*fs, zip_of({file("a/b")}), destination, {});
     EXPECT_EQ(outcome.code, 8);
     EXPECT_EQ(outcome.message, "the folder to unpack into is already there");
     EXPECT_EQ(lw::test::TempFolder::read(destination + "/keep.txt"), "mine");
-    EXPECT_EQ(hub::unpack_zip(*fs, zip_of({file("a/b")}), "", {}).code, 8);
+    EXPECT_EQ(lw::unpack_zip(*fs, zip_of({file("a/b")}), "", {}).code, 8);
 }
 
 TEST_F(ZipUnpack, WriteFailuresRemoveTheDestination) {
@@ -474,7 +474,7 @@ TEST_F(ZipUnpack, WriteFailuresRemoveTheDestination) {
         SCOPED_TRACE(row.what);
         lw::test::FaultyFileSystem fs;
         fs.fail_nth(row.op, row.n);
-        const UnzipOutcome outcome = hub::unpack_zip(fs, zip, destination, {});
+        const UnzipOutcome outcome = lw::unpack_zip(fs, zip, destination, {});
         EXPECT_EQ(outcome.code, 9);
         EXPECT_EQ(outcome.message, row.message);
         EXPECT_EQ(outcome.files, 0);
@@ -490,7 +490,7 @@ TEST_F(ZipUnpack, SomethingPlantedInTheDestinationIsNotWrittenThrough) {
     // Between the destination being made and the file being written, someone links the target.
     planting.before_nth(lw::test::FsOp::write_new_file, 1,
                         [&] { std::filesystem::create_symlink(victim, destination + "/a/b"); });
-    const UnzipOutcome outcome = hub::unpack_zip(planting, zip_of({file("a/b")}), destination, {});
+    const UnzipOutcome outcome = lw::unpack_zip(planting, zip_of({file("a/b")}), destination, {});
     EXPECT_EQ(outcome.code, 9);
     EXPECT_EQ(lw::test::TempFolder::read(victim), "untouched");
     EXPECT_FALSE(std::filesystem::exists(destination));
@@ -516,26 +516,26 @@ TEST_F(ZipUnpack, ZipFileIsReadOnceWithItsCap) {
     };
     for (const FileRow& row : rows) {
         SCOPED_TRACE(row.what);
-        const hub::ZipFileRead read = hub::read_zip_file(*fs, row.path, row.cap);
+        const lw::ZipFileRead read = lw::read_zip_file(*fs, row.path, row.cap);
         EXPECT_EQ(read.code, row.code);
         EXPECT_EQ(read.message, row.message);
         EXPECT_EQ(read.bytes, row.code == 0 ? zip : "");
     }
     lw::test::FaultyFileSystem failing;
     failing.fail_nth(lw::test::FsOp::read_prefix, 1);
-    EXPECT_EQ(hub::read_zip_file(failing, path, 1000).message, "the zip file could not be read");
+    EXPECT_EQ(lw::read_zip_file(failing, path, 1000).message, "the zip file could not be read");
     // A file that grows after it was measured is still cut at the cap.
     lw::test::FaultyFileSystem growing;
     growing.before_nth(lw::test::FsOp::read_prefix, 1, [&] { temp.write("release.zip", zip + std::string(50, 'g')); });
-    EXPECT_EQ(hub::read_zip_file(growing, path, zip.size() + 10).code, 6);
+    EXPECT_EQ(lw::read_zip_file(growing, path, zip.size() + 10).code, 6);
 
     temp.write("release.zip", zip);
-    const UnzipOutcome from_file = hub::unpack_zip_file(*fs, path, destination, {});
+    const UnzipOutcome from_file = lw::unpack_zip_file(*fs, path, destination, {});
     EXPECT_EQ(from_file.code, 0) << from_file.message;
-    EXPECT_EQ(hub::unpack_zip_file(*fs, temp.at("missing.zip"), temp.at("elsewhere"), {}).code, 1);
-    EXPECT_EQ(hub::unpack_zip_file(*fs, temp.at("missing.zip"), destination, {}).code, 8);
+    EXPECT_EQ(lw::unpack_zip_file(*fs, temp.at("missing.zip"), temp.at("elsewhere"), {}).code, 1);
+    EXPECT_EQ(lw::unpack_zip_file(*fs, temp.at("missing.zip"), destination, {}).code, 8);
     const std::string short_path = temp.write("short.zip", std::string("PK\x05\x06", 4));
-    const UnzipOutcome too_short = hub::unpack_zip_file(*fs, short_path, temp.at("short"), {});
+    const UnzipOutcome too_short = lw::unpack_zip_file(*fs, short_path, temp.at("short"), {});
     EXPECT_EQ(too_short.code, 2);
     EXPECT_EQ(too_short.message, "this is not a zip file");
     EXPECT_FALSE(std::filesystem::exists(temp.at("short")));

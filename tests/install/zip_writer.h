@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hub::test {
+namespace lw::test {
 
 struct ZipItem {
     std::string name;
@@ -156,4 +156,4 @@ inline std::uint32_t directory_offset_of(std::string_view zip) {
     return byte(end + 16) | byte(end + 17) << 8 | byte(end + 18) << 16 | byte(end + 19) << 24;
 }
 
-}  // namespace hub::test
+}  // namespace lw::test

@@ -1,4 +1,4 @@
-#include "hub/job_runner.h"
+#include "hub/jobs/job_runner.h"
 
 #include <system_error>
 #include <utility>

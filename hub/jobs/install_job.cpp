@@ -2,7 +2,8 @@
 
 #include "core/base/paths.h"
 #include "hub/hub.h"
-#include "install/hub/install_job.h"
+#include "hub/jobs/install_job.h"
+#include "hub/outcome_lines.h"
 
 namespace hub {
 
@@ -58,18 +59,18 @@ InstallOutcome Hub::install(const std::string& game_folder, const std::vector<lw
         folder_names.push_back(lw::flavor_folder_name(flavor));
     }
 
-    InstallRequest request;
+    lw::InstallRequest request;
     request.version = chosen->version;
     request.payload_folder = lw::join_path(unpack_folder, "payload");
     request.backup_root = setup.backups_folder;
     request.failure_step = setup.install_failure_step;
     const std::string& install_folder = scanned_game_folder.empty() ? game_folder : scanned_game_folder;
-    InstallResult result = install_suite(setup.wow, install_folder, targets, request);
+    lw::InstallResult result = lw::install_suite(setup.wow, install_folder, targets, request);
 
     InstallOutcome outcome;
     outcome.code = install_job_ran;
     outcome.installer_code = result.code;
-    outcome.installed = result.code == install_ok;
+    outcome.installed = result.code == lw::install_ok;
     outcome.text = install_outcome_text(result, chosen->version);
     outcome.backup_folder = result.backup_folder;
     outcome.installer_log = result.log;
@@ -77,8 +78,8 @@ InstallOutcome Hub::install(const std::string& game_folder, const std::vector<lw
     std::string details = "Corvane Zovor " + chosen->version + " into " + join_with_and(folder_names) + " at " +
                           install_folder + ": " + result.message;
     if (!result.backup_folder.empty()) details += " (backup: " + result.backup_folder + ")";
-    if (!add_journal("install", install_result_word(result.code), details))
-        outcome.text.lines.push_back("(Corvane Hub could not add this to its own journal.)");
+    if (!add_journal("install", lw::install_result_word(result.code), details))
+        outcome.text.lines.push_back(journal_not_written_line);
 
     scan_games();
     return outcome;

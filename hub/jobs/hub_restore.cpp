@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "core/saved/saved_file_reader.h"
-#include "core/store/journal.h"
 #include "hub/hub.h"
-#include "hub/hub_journal.h"
+#include "hub/jobs/journal_lines.h"
+#include "hub/jobs/restore_texts.h"
+#include "hub/outcome_lines.h"
 #include "install/backup_names.h"
-#include "install/restore_texts.h"
 
 namespace hub {
-namespace {
-
-constexpr const char* journal_not_written = "(Corvane Hub could not add this to its own journal.)";
-
-}  // namespace
-
 RestoreChoices Hub::restore_choices(const std::string& backup_name, const lw::SavedVarsFile& file) const {
     RestoreChoices choices;
     const std::shared_ptr<const GameRecord> record = game_for_flavor(file.install_folder(), file.flavor);
@@ -30,14 +24,14 @@ RestoreChoices Hub::restore_choices(const std::string& backup_name, const lw::Sa
     const lw::SavedRead copy = reader.read(copy_path);
     if (copy.code != 0 || !copy.assignments) {
         choices.text = {"This backup copy cannot be read as plain saved data, so nothing can be put back from it.",
-                        {"Nothing was changed."}};
+                        {nothing_changed_line}};
         return choices;
     }
     for (const lw::LuaAssignment& assignment : *copy.assignments) {
         if (file.has_table(assignment.name)) choices.tables.push_back(assignment.name);
     }
     if (choices.tables.empty()) {
-        choices.text = {"This backup copy holds no Corvane Zovor table.", {"Nothing was changed."}};
+        choices.text = {"This backup copy holds no Corvane Zovor table.", {nothing_changed_line}};
         return choices;
     }
     const std::size_t n = choices.tables.size();
@@ -52,7 +46,7 @@ RestoreChoices Hub::restore_choices(const std::string& backup_name, const lw::Sa
 }
 
 std::string Hub::restore_question(const RestoreRequest& request) const {
-    const std::string label = backup_kind_label(request.backup);
+    const std::string label = lw::backup_kind_label(request.backup);
     if (label.empty() || !request.file.is_valid() || !request.file.has_table(request.table)) return {};
     const std::string live_path = request.file.full_path();
     std::string text = "Put " + request.table + " back from this backup?\n\n" + "Backup: " + label + "\n" +
@@ -103,11 +97,8 @@ RestoreOutcome Hub::restore(const RestoreRequest& request, bool yes) {
     outcome.text = edit_outcome_text(edit);
     outcome.backup_path = edit.backup_folder;
     if (outcome.done) outcome.text.headline = request.table + " was put back from the backup.";
-    const bool written = use_hub_journal(*this, false, [&](const lw::Journal& journal) {
-        return lw::journal_edit_outcome(journal, "restore", edit, request.file,
-                                        request.table + " from " + request.backup);
-    });
-    if (!written) outcome.text.lines.push_back(journal_not_written);
+    const JournalLine line = edit_journal_line(edit, request.file, request.table + " from " + request.backup);
+    if (!add_journal("restore", line.result, line.text)) outcome.text.lines.push_back(journal_not_written_line);
     return outcome;
 }
 

@@ -29,11 +29,11 @@
 
 namespace {
 
-using hub::TextBlock;
 using hub::ZipState;
-using hub::test::ZipItem;
+using lw::TextBlock;
 using lw::test::FsOp;
 using lw::test::TempFolder;
+using lw::test::ZipItem;
 
 constexpr std::string_view kStamp = "2026-01-02_03-04-05";
 constexpr std::string_view kZipName = "CorvaneSuite-1.2.0.zip";
@@ -55,7 +55,7 @@ ZipItem entry(std::string name, std::string data = "") {
 
 std::vector<ZipItem> suite_items(std::string_view version = "1.2.0") {
     std::vector<ZipItem> items;
-    for (const std::string& name : hub::suite_addon_folders()) {
+    for (const std::string& name : lw::suite_addon_folders()) {
         items.push_back(entry(name + "/"));
         items.push_back(entry(name + "/" + name + ".toc", toc(version, name == "Lanternway")));
         items.push_back(entry(name + "/main.lua", "-- " + name + "\n"));
@@ -78,8 +78,8 @@ void drop_under(std::vector<ZipItem>& items, std::string_view folder) {
     std::erase_if(items, [&](const ZipItem& item) { return item.name.starts_with(std::string(folder) + "/"); });
 }
 
-hub::test::ZipSpec spec_of(const std::vector<ZipItem>& items) {
-    hub::test::ZipSpec spec;
+lw::test::ZipSpec spec_of(const std::vector<ZipItem>& items) {
+    lw::test::ZipSpec spec;
     spec.items = items;
     return spec;
 }
@@ -128,7 +128,7 @@ public:
     }
 
     std::string write_zip(const std::vector<ZipItem>& items, std::string_view name = kZipName) {
-        zip_bytes = hub::test::make_zip(spec_of(items));
+        zip_bytes = lw::test::make_zip(spec_of(items));
         return zip_path = temp.write("dl/" + std::string(name), zip_bytes);
     }
     void write_signed_list(std::string_view version, const lw::test::Ed25519TestKey& key = test_key) {
@@ -140,7 +140,7 @@ public:
     std::string first_folder() const { return temp.at("tmp/corvane-hub-zip-" + std::string(kStamp) + "-1"); }
 
     // A refused zip leaves its path and its text, nothing else, and nothing on disk.
-    void expect_refused(const hub::Hub& hub, const TextBlock& text) {
+    void expect_refused(const hub::Hub& hub, const lw::TextBlock& text) {
         const ZipState& zip = *hub.zip();
         EXPECT_EQ(zip.text, text);
         EXPECT_EQ(zip.zip_path, zip_path);
@@ -177,9 +177,10 @@ TEST_F(OpenZip, UnsignedCompleteReleaseOpensAsDeveloperBuild) {
     EXPECT_EQ(zip->version, "1.2.0");
     EXPECT_EQ(zip->release.kind, 1);
     EXPECT_EQ(zip->release_line, line);
-    EXPECT_EQ(zip->text,
-              (TextBlock{"This zip holds Corvane Zovor 1.2.0.",
-                         {"Nothing has been installed yet. Choose where it should go, then press Install.", line}}));
+    EXPECT_EQ(
+        zip->text,
+        (lw::TextBlock{"This zip holds Corvane Zovor 1.2.0.",
+                       {"Nothing has been installed yet. Choose where it should go, then press Install.", line}}));
     ASSERT_EQ(zip->targets.size(), 1u);
     EXPECT_EQ(zip->targets[0].game_folder, temp.at("direct/World of Warcraft"));
     EXPECT_EQ(zip->targets[0].flavor_name, "WoW Forever");
@@ -211,7 +212,7 @@ TEST_F(OpenZip, SignedReleaseShowsItsCheckAndTheTargetsFollowScans) {
     EXPECT_EQ(zip->text.lines.back(), line);
 
     // Installed here meanwhile: the next scan plans "again" for the same version.
-    for (const std::string& name : hub::suite_addon_folders())
+    for (const std::string& name : lw::suite_addon_folders())
         temp.write("direct/World of Warcraft/_forever_/Interface/AddOns/" + name + "/" + name + ".toc",
                    toc("1.2.0", name == "Lanternway"));
     hub.scan_games();
@@ -244,21 +245,22 @@ TEST_F(OpenZip, VersionsOfThirtyOneCharactersAndMacFoldersAreAccepted) {
 struct RefusalCase {
     const char* what;
     std::function<void(std::vector<ZipItem>&)> change;
-    TextBlock text;
+    lw::TextBlock text;
 };
 
-TextBlock refusal(std::string headline, std::vector<std::string> lines = {}) {
+lw::TextBlock refusal(std::string headline, std::vector<std::string> lines = {}) {
     lines.push_back(kNothingChanged);
-    return TextBlock{std::move(headline), std::move(lines)};
+    return lw::TextBlock{std::move(headline), std::move(lines)};
 }
 
 TEST_F(OpenZip, EveryRefusalOfTheContents) {
-    const TextBlock incomplete_plans =
+    const lw::TextBlock incomplete_plans =
         refusal("This zip is not a complete Corvane Zovor.", {"CorvaneSuite_Plans is missing from it."});
-    const TextBlock not_plain = refusal("This zip is not a complete Corvane Zovor.",
-                                        {"The version written in CorvaneSuite is not a plain version number."});
-    const TextBlock full_old = refusal("This zip holds a full old Lanternway add-on, not the Corvane Zovor stand-in.",
-                                       {"Corvane Hub does not install it."});
+    const lw::TextBlock not_plain = refusal("This zip is not a complete Corvane Zovor.",
+                                            {"The version written in CorvaneSuite is not a plain version number."});
+    const lw::TextBlock full_old =
+        refusal("This zip holds a full old Lanternway add-on, not the Corvane Zovor stand-in.",
+                {"Corvane Hub does not install it."});
     const auto all_versions = [](std::string version) {
         return [version](std::vector<ZipItem>& items) { items = suite_items(version); };
     };
@@ -347,7 +349,7 @@ TEST_F(OpenZip, EveryRefusalOfTheReleaseList) {
     const struct {
         const char* what;
         std::function<void(OpenZip&)> beside;
-        TextBlock text;
+        lw::TextBlock text;
     } cases[] = {
         {"signature missing",
          [](OpenZip& t) { t.temp.write("dl/corvane-release-manifest.txt", release_list("1.2.0", kZipName, "x")); },
@@ -458,7 +460,7 @@ TEST(UnzipOutcomeText, EveryCode) {
     const struct {
         int code;
         std::string message;
-        TextBlock text;
+        lw::TextBlock text;
     } cases[] = {
         {0, "unpacked", {"The zip was unpacked.", {}}},
         {1, "the zip file could not be read", {"The zip file could not be opened.", {last}}},
@@ -489,10 +491,10 @@ TEST(UnzipOutcomeText, EveryCode) {
         {42, "?", {"", {last}}},
     };
     for (const auto& c : cases) {
-        hub::UnzipOutcome outcome;
+        lw::UnzipOutcome outcome;
         outcome.code = c.code;
         outcome.message = c.message;
-        EXPECT_EQ(hub::unzip_outcome_text(outcome), c.text) << c.code << " " << c.message;
+        EXPECT_EQ(lw::unzip_outcome_text(outcome), c.text) << c.code << " " << c.message;
     }
 }
 
@@ -612,18 +614,18 @@ TEST_F(OpenZip, BuildWithoutAKeyConfirmsNothing) {
 // ---------------------------------------------------------------- pieces
 
 TEST(SuitePayload, PlainVersions) {
-    EXPECT_TRUE(hub::is_plain_version("1.2.0"));
-    EXPECT_TRUE(hub::is_plain_version("0.9.0-rc.1"));
-    EXPECT_TRUE(hub::is_plain_version(std::string(31, '9')));
-    EXPECT_FALSE(hub::is_plain_version(std::string(32, '9')));
-    EXPECT_FALSE(hub::is_plain_version(""));
+    EXPECT_TRUE(lw::is_plain_version("1.2.0"));
+    EXPECT_TRUE(lw::is_plain_version("0.9.0-rc.1"));
+    EXPECT_TRUE(lw::is_plain_version(std::string(31, '9')));
+    EXPECT_FALSE(lw::is_plain_version(std::string(32, '9')));
+    EXPECT_FALSE(lw::is_plain_version(""));
     for (const char* bad : {"1.2+3", "1_2", "1 2", "1/2", "1\\2", "1.2\x7f", "v1.\xc3\xa9"})
-        EXPECT_FALSE(hub::is_plain_version(bad)) << bad;
+        EXPECT_FALSE(lw::is_plain_version(bad)) << bad;
 }
 
 TEST(SuitePayload, LimitsOfASuiteZip) {
-    const hub::ZipLimits limits = hub::suite_zip_limits();
-    EXPECT_EQ(limits.top_names, hub::suite_addon_folders());
+    const lw::ZipLimits limits = lw::suite_zip_limits();
+    EXPECT_EQ(limits.top_names, lw::suite_addon_folders());
     EXPECT_EQ(limits.max_zip_bytes, 268'435'456u);
     EXPECT_EQ(limits.max_file_bytes, 134'217'728u);
     EXPECT_EQ(limits.max_total_bytes, 536'870'912u);
@@ -631,8 +633,8 @@ TEST(SuitePayload, LimitsOfASuiteZip) {
 }
 
 TEST(UnpackFolder, Names) {
-    EXPECT_EQ(hub::unpack_folder_name("/tmp", "2026-01-02_03-04-05", 7), "/tmp/corvane-hub-zip-2026-01-02_03-04-05-7");
-    EXPECT_EQ(hub::unpack_folder_name("/tmp/", "s", 12), "/tmp/corvane-hub-zip-s-12");
+    EXPECT_EQ(lw::unpack_folder_name("/tmp", "2026-01-02_03-04-05", 7), "/tmp/corvane-hub-zip-2026-01-02_03-04-05-7");
+    EXPECT_EQ(lw::unpack_folder_name("/tmp/", "s", 12), "/tmp/corvane-hub-zip-s-12");
 }
 
 TEST(UnpackFolder, AFileSystemThatCannotPromiseAPrivateFolderMakesNone) {
@@ -655,7 +657,7 @@ TEST(UnpackFolder, AFileSystemThatCannotPromiseAPrivateFolderMakesNone) {
     } plain;
     lw::test::FixedClock clock;
     std::int32_t counter = 0;
-    const hub::UnpackFolder folder = hub::make_unpack_folder(plain, clock, "/tmp", counter);
+    const lw::UnpackFolder folder = lw::make_unpack_folder(plain, clock, "/tmp", counter);
     EXPECT_FALSE(folder.made);
     EXPECT_EQ(folder.path, "");
     EXPECT_EQ(counter, 1);

@@ -1,4 +1,4 @@
-#include "hub/job_runner.h"
+#include "hub/jobs/job_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "hub/jobs.h"
+#include "hub/jobs/jobs.h"
 #include "tests/support/owner_queue.h"
 
 namespace {

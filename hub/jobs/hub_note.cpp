@@ -3,16 +3,15 @@
 
 #include <string>
 
-#include "core/store/journal.h"
 #include "hub/getting_started.h"
 #include "hub/hub.h"
-#include "hub/hub_journal.h"
-#include "install/note_texts.h"
+#include "hub/jobs/journal_lines.h"
+#include "hub/jobs/note_texts.h"
+#include "hub/outcome_lines.h"
 
 namespace hub {
 namespace {
 
-constexpr const char* journal_not_written = "(Corvane Hub could not add this to its own journal.)";
 constexpr const char* note_label = "CorvaneSuiteDB.hubFirstRun";
 
 }  // namespace
@@ -55,18 +54,16 @@ NoteOutcome Hub::leave_note(const std::string& game_folder, const std::string& a
     NoteOutcome outcome;
     outcome.code = 0;
     outcome.note_code = result.code;
-    outcome.done = result.code == 0;
+    outcome.done = result.code == first_run_ok;
     outcome.text = note_outcome_text(result);
     outcome.backup_path = result.backup_folder;
-    const bool written = use_hub_journal(*this, false, [&](const lw::Journal& journal) {
-        if (result.code == 0 || result.code == 7) {
-            const lw::EditOutcome edit{result.edit_code, result.edit_message, result.backup_folder,
-                                       result.file_as_before};
-            return lw::journal_edit_outcome(journal, "first-run", edit, file, note_label);
-        }
-        return lw::journal_add(journal, "first-run", note_code_name(result.code), result.message);
-    });
-    if (!written) outcome.text.lines.push_back(journal_not_written);
+    // When the safe editor ran, its own outcome is the line; otherwise the note's refusal is.
+    JournalLine line{note_code_name(result.code), result.message};
+    if (result.code == first_run_ok || result.code == first_run_write_failed) {
+        const lw::EditOutcome edit{result.edit_code, result.edit_message, result.backup_folder, result.file_as_before};
+        line = edit_journal_line(edit, file, note_label);
+    }
+    if (!add_journal("first-run", line.result, line.text)) outcome.text.lines.push_back(journal_not_written_line);
     return outcome;
 }
 

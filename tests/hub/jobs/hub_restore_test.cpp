@@ -8,15 +8,17 @@
 
 #include "core/saved/sv_backups.h"
 #include "hub/hub.h"
+#include "tests/hub/jobs/saved_files_hub.h"
 #include "tests/install/saved_files_fixture.h"
 
 namespace hub {
 namespace {
 
+using lw::test::account_text;
 using lw::test::FsOp;
-using test::account_text;
-using test::SavedFilesWorld;
-using test::stamp_now;
+using lw::test::SavedFilesWorld;
+using lw::test::stamp_now;
+using test::setup_of;
 
 const std::string backup_name = "snap-2025-01-01_00-00-00";
 const std::string copy_text =
@@ -36,7 +38,7 @@ const std::string restored_text =
 const std::string nothing_changed = "Nothing was changed.";
 const std::string as_it_was = "The saved file is exactly as it was.";
 
-class RestoreTest : public test::AccountFileTest {
+class RestoreTest : public lw::test::AccountFileTest {
 protected:
     RestoreRequest request(std::string table = "CorvaneSuiteDB") const { return {backup_name, account, table}; }
     std::vector<std::string> sv_folders() const {
@@ -62,7 +64,7 @@ protected:
 };
 
 TEST_F(RestoreTest, PutsTheOneTableBack) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     const RestoreOutcome out = hub.restore(request(), true);
     const std::string sv = w.backups + "/sv-" + stamp_now;
     EXPECT_EQ(out, (RestoreOutcome{0,
@@ -90,7 +92,7 @@ TEST_F(RestoreTest, PutsATableBackFromAnEditorBackupAndRemakesAMissingFile) {
     const std::string sv_name = "sv-2025-02-02_00-00-00";
     SavedFilesWorld::put(lw::backup_copy_path(w.backups + "/" + sv_name, account), copy_text);
     std::filesystem::remove(live);
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     const RestoreOutcome out = hub.restore({sv_name, account, "CorvaneSuiteReportsDB"}, true);
     EXPECT_EQ(out, (RestoreOutcome{0, 0, true, {"CorvaneSuiteReportsDB was put back from the backup.", {}}, ""}));
     EXPECT_EQ(SavedFilesWorld::read(live), "CorvaneSuiteReportsDB = {}\n");
@@ -135,7 +137,7 @@ TEST_F(RestoreTest, RefusalsChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HubSetup setup = w.setup();
+        HubSetup setup = setup_of(w);
         if (!c.backups_folder) setup.backups_folder.clear();
         Hub hub(setup);
         const RestoreOutcome out = hub.restore(c.request, c.yes);
@@ -151,12 +153,13 @@ TEST_F(RestoreTest, RefusalsChangeNothing) {
 }
 
 TEST_F(RestoreTest, ABackupGoneSinceItWasChosen) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     EXPECT_TRUE(hub.restore_choices(backup_name, account).can_put_back);
     std::filesystem::remove_all(w.backups + "/" + backup_name);
-    EXPECT_EQ(hub.restore(request(), true).text,
-              (TextBlock{"That backup, or its copy of this saved file, is not there any more.", {nothing_changed}}));
+    EXPECT_EQ(
+        hub.restore(request(), true).text,
+        (lw::TextBlock{"That backup, or its copy of this saved file, is not there any more.", {nothing_changed}}));
     EXPECT_EQ(SavedFilesWorld::read(live), account_text);
 }
 
@@ -172,7 +175,7 @@ TEST(RestoreEditor, EveryFailureLeavesTheLiveFileAsItWas) {
     struct Case {
         const char* label;
         int editor_code;
-        TextBlock text;  // "<sv>" stands for the editor's backup folder
+        lw::TextBlock text;  // "<sv>" stands for the editor's backup folder
         bool backup;
         std::function<void(SavedFilesWorld&, const std::string& live, RestoreRequest&)> setup;
     };
@@ -257,10 +260,10 @@ TEST(RestoreEditor, EveryFailureLeavesTheLiveFileAsItWas) {
         const std::string live_now = r.file.full_path();
         const bool existed = SavedFilesWorld::exists(live_now);
 
-        Hub hub(w.setup());
+        Hub hub(setup_of(w));
         const RestoreOutcome out = hub.restore(r, true);
         const std::string sv = c.backup ? w.backups + "/sv-" + stamp_now : "";
-        TextBlock expected = c.text;
+        lw::TextBlock expected = c.text;
         EXPECT_EQ(out.code, 0);
         EXPECT_EQ(out.editor_code, c.editor_code);
         EXPECT_FALSE(out.done);
@@ -290,22 +293,22 @@ TEST(RestoreEditor, AFailedPutBackNamesTheBackup) {
     SavedFilesWorld::put(lw::backup_copy_path(w.backups + "/" + backup_name, r.file), copy_text);
     w.fs.fail_nth(FsOp::read_prefix, 2, live);
     w.fs.fail_nth(FsOp::write_new_file, 1, ".lw-restore");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     const RestoreOutcome out = hub.restore(r, true);
     const std::string sv = w.backups + "/sv-" + stamp_now;
     EXPECT_EQ(out.editor_code, 13);
-    EXPECT_EQ(out.text,
-              (TextBlock{"Something went wrong, and the old file could not be put back.",
-                         {"the new file did not read back right and the old one could not be put back (the old file "
-                          "could not be written back); the old file is in " +
-                              sv + ".",
-                          "A copy of the old file is in " + sv + "."}}));
+    EXPECT_EQ(out.text, (lw::TextBlock{
+                            "Something went wrong, and the old file could not be put back.",
+                            {"the new file did not read back right and the old one could not be put back (the old file "
+                             "could not be written back); the old file is in " +
+                                 sv + ".",
+                             "A copy of the old file is in " + sv + "."}}));
     EXPECT_EQ(SavedFilesWorld::read(lw::backup_copy_path(sv, r.file)), account_text);
     EXPECT_EQ(w.journal_lines().size(), 1u);
 }
 
 TEST_F(RestoreTest, AJournalLineThatCannotBeWrittenIsSaid) {
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.data_folder.clear();
     Hub hub(setup);
     const RestoreOutcome out = hub.restore(request(), true);
@@ -315,7 +318,7 @@ TEST_F(RestoreTest, AJournalLineThatCannotBeWrittenIsSaid) {
 }
 
 TEST_F(RestoreTest, ChoicesListTheFilesTablesInOrder) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     const std::vector<std::string> lines = {
         "Putting a table back replaces only that table in the saved file. The file's other tables stay as they are "
@@ -350,7 +353,7 @@ TEST_F(RestoreTest, ChoicesOfACopyOfTheEarlierNameOfferOnlyItsTables) {
     SavedFilesWorld::put(legacy, "LanternwayDB = {}\n");
     SavedFilesWorld::put(lw::backup_copy_path(w.backups + "/" + backup_name, legacy),
                          "CorvaneSuiteDB = {}\nLanternwayDB = {}\nLanternwayReportsDB = {}\n");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     EXPECT_EQ(hub.restore_choices(backup_name, legacy).tables,
               (std::vector<std::string>{"LanternwayDB", "LanternwayReportsDB"}));
@@ -359,7 +362,7 @@ TEST_F(RestoreTest, ChoicesOfACopyOfTheEarlierNameOfferOnlyItsTables) {
 }
 
 TEST_F(RestoreTest, ChoicesRefuseLikeTheJob) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     lw::SavedVarsFile classic = account;
     classic.folder = w.game + "/_classic_era_";
@@ -367,7 +370,7 @@ TEST_F(RestoreTest, ChoicesRefuseLikeTheJob) {
     EXPECT_EQ(hub.restore_choices("snap-2025-02-02_00-00-00", account),
               (RestoreChoices{false, restore_refusal_text(3), {}}));
     EXPECT_EQ(hub.restore_choices(backup_name, classic), (RestoreChoices{false, restore_refusal_text(4), {}}));
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.backups_folder.clear();
     Hub without(setup);
     without.scan_games();
@@ -375,7 +378,7 @@ TEST_F(RestoreTest, ChoicesRefuseLikeTheJob) {
 }
 
 TEST_F(RestoreTest, QuestionSaysWhatChangesAndWhereTheBackupGoes) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     const std::string head =
         "Put CorvaneSuiteDB back from this backup?\n\n"
@@ -410,7 +413,7 @@ TEST_F(RestoreTest, QuestionSaysWhatChangesAndWhereTheBackupGoes) {
 }
 
 TEST_F(RestoreTest, NoQuestionForARequestThatCannotBeAsked) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     lw::SavedVarsFile bad = account;
     bad.account = "a/b";
@@ -433,9 +436,9 @@ TEST(RestoreTexts, Refusals) {
         "",
     };
     for (int code = 0; code <= 6; ++code) {
-        EXPECT_EQ(restore_refusal_text(code), (TextBlock{headlines[code], {nothing_changed}})) << code;
+        EXPECT_EQ(restore_refusal_text(code), (lw::TextBlock{headlines[code], {nothing_changed}})) << code;
         EXPECT_EQ(restore_refusal_outcome(code),
-                  (RestoreOutcome{code, 1, false, TextBlock{headlines[code], {nothing_changed}}, ""}));
+                  (RestoreOutcome{code, 1, false, lw::TextBlock{headlines[code], {nothing_changed}}, ""}));
     }
 }
 
@@ -459,20 +462,22 @@ TEST(RestoreTexts, EditorOutcomes) {
     // Codes 1 to 12 but 3: the headline and the final line by the flag, whatever the message.
     for (int code = 1; code <= 12; ++code) {
         if (code == 3) continue;
-        EXPECT_EQ(edit_outcome_text({code, "why", "/b/sv-1", true}), (TextBlock{headlines[code], {as_it_was}})) << code;
-        EXPECT_EQ(edit_outcome_text({code, "why", "", false}), (TextBlock{headlines[code], {nothing_changed}})) << code;
+        EXPECT_EQ(edit_outcome_text({code, "why", "/b/sv-1", true}), (lw::TextBlock{headlines[code], {as_it_was}}))
+            << code;
+        EXPECT_EQ(edit_outcome_text({code, "why", "", false}), (lw::TextBlock{headlines[code], {nothing_changed}}))
+            << code;
     }
     EXPECT_EQ(edit_outcome_text({0, "written", "/b/sv-1", false}),
-              (TextBlock{headlines[0], {"The file as it was just before is in /b/sv-1."}}));
-    EXPECT_EQ(edit_outcome_text({0, "nothing to change", "", true}), (TextBlock{headlines[0], {}}));
+              (lw::TextBlock{headlines[0], {"The file as it was just before is in /b/sv-1."}}));
+    EXPECT_EQ(edit_outcome_text({0, "nothing to change", "", true}), (lw::TextBlock{headlines[0], {}}));
     EXPECT_EQ(edit_outcome_text({3, "the backup has no X", "", false}),
-              (TextBlock{headlines[3], {"the backup has no X.", nothing_changed}}));
-    EXPECT_EQ(edit_outcome_text({3, "", "", true}), (TextBlock{headlines[3], {as_it_was}}));
+              (lw::TextBlock{headlines[3], {"the backup has no X.", nothing_changed}}));
+    EXPECT_EQ(edit_outcome_text({3, "", "", true}), (lw::TextBlock{headlines[3], {as_it_was}}));
     EXPECT_EQ(edit_outcome_text({13, "it broke", "/b/sv-1", false}),
-              (TextBlock{headlines[13], {"it broke.", "A copy of the old file is in /b/sv-1."}}));
-    EXPECT_EQ(edit_outcome_text({13, "", "", false}), (TextBlock{headlines[13], {}}));
-    EXPECT_EQ(edit_outcome_text({14, "x", "", true}), (TextBlock{"", {as_it_was}}));
-    EXPECT_EQ(edit_outcome_text({-1, "x", "", false}), (TextBlock{"", {nothing_changed}}));
+              (lw::TextBlock{headlines[13], {"it broke.", "A copy of the old file is in /b/sv-1."}}));
+    EXPECT_EQ(edit_outcome_text({13, "", "", false}), (lw::TextBlock{headlines[13], {}}));
+    EXPECT_EQ(edit_outcome_text({14, "x", "", true}), (lw::TextBlock{"", {as_it_was}}));
+    EXPECT_EQ(edit_outcome_text({-1, "x", "", false}), (lw::TextBlock{"", {nothing_changed}}));
 }
 
 }  // namespace

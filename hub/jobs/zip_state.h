@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/saved/saved_vars_file.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 #include "install/release/release_list.h"
 
 namespace hub {
@@ -30,7 +30,7 @@ struct InstallTarget {
 struct ZipState {
     // Only a zip that passed every check can be installed.
     bool ready = false;
-    TextBlock text;
+    lw::TextBlock text;
     std::string zip_path;
     std::string version;
     std::vector<InstallTarget> targets;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "hub/jobs.h"
+#include "hub/jobs/jobs.h"
 
 namespace hub {
 

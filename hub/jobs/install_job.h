@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 #include "install/engine/add_on_installer.h"
 
 namespace hub {
@@ -23,9 +23,9 @@ enum InstallJobCode : std::int32_t {
 struct InstallOutcome {
     std::int32_t code = install_job_ran;
     // The installer's code; stays 1 when the job refused before the installer ran.
-    std::int32_t installer_code = install_no_targets;
+    std::int32_t installer_code = lw::install_no_targets;
     bool installed = false;  // only when the installer's code is 0
-    TextBlock text;
+    lw::TextBlock text;
     std::string backup_folder;               // empty when no install backup was made
     std::vector<std::string> installer_log;  // shown under the outcome
 
@@ -36,7 +36,7 @@ struct InstallOutcome {
 InstallOutcome install_failure_outcome(std::int32_t code, std::string headline);
 
 // What the window shows for the installer's result.
-TextBlock install_outcome_text(const InstallResult& result, std::string_view version);
+lw::TextBlock install_outcome_text(const lw::InstallResult& result, std::string_view version);
 
 // "a", "a and b", "a, b and c"; empty for none.
 std::string join_with_and(const std::vector<std::string>& items);

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "core/text/text_block.h"
 #include "hub/getting_started.h"
-#include "hub/text_block.h"
 
 namespace hub {
 
@@ -17,7 +17,7 @@ struct NoteOutcome {
     int code = 0;
     int note_code = 3;
     bool done = false;  // note_code is 0
-    TextBlock text;
+    lw::TextBlock text;
     // The editor's "sv-" folder holding the file as it was just before; empty when none was made.
     std::string backup_path;
 
@@ -27,7 +27,7 @@ struct NoteOutcome {
 // The job's own refusals: that code and headline, and "Nothing was changed.".
 NoteOutcome note_failure_outcome(int code, std::string headline);
 
-TextBlock note_outcome_text(const FirstRunOutcome& result);
+lw::TextBlock note_outcome_text(const FirstRunOutcome& result);
 
 // "ok", "not-available", ... "write-failed" for codes 0 to 7; "unknown" for any other.
 std::string note_code_name(int code);

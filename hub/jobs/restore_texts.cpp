@@ -1,14 +1,11 @@
-#include "install/restore_texts.h"
+#include "hub/jobs/restore_texts.h"
+
+#include "hub/outcome_lines.h"
 
 namespace hub {
-namespace {
 
-constexpr const char* nothing_changed = "Nothing was changed.";
-
-}  // namespace
-
-TextBlock restore_refusal_text(int code) {
-    TextBlock text;
+lw::TextBlock restore_refusal_text(int code) {
+    lw::TextBlock text;
     switch (code) {
         case restore_needs_yes:
             text.headline = "Putting a table back needs your yes first.";
@@ -30,7 +27,7 @@ TextBlock restore_refusal_text(int code) {
         default:
             break;
     }
-    text.lines.push_back(nothing_changed);
+    text.lines.push_back(nothing_changed_line);
     return text;
 }
 
@@ -43,9 +40,10 @@ RestoreOutcome restore_refusal_outcome(int code) {
     return outcome;
 }
 
-TextBlock edit_outcome_text(const lw::EditOutcome& outcome) {
-    TextBlock text;
-    const std::string final_line = outcome.file_as_before ? "The saved file is exactly as it was." : nothing_changed;
+lw::TextBlock edit_outcome_text(const lw::EditOutcome& outcome) {
+    lw::TextBlock text;
+    const std::string final_line =
+        outcome.file_as_before ? "The saved file is exactly as it was." : nothing_changed_line;
     switch (outcome.code) {
         case lw::edit_ok:
             text.headline = "Done. The saved file was updated.";

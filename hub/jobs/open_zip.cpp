@@ -15,7 +15,7 @@
 
 namespace hub {
 
-std::shared_ptr<const ZipState> Hub::keep_zip_state(const std::string& zip_path, TextBlock text) {
+std::shared_ptr<const ZipState> Hub::keep_zip_state(const std::string& zip_path, lw::TextBlock text) {
     forget_zip();
     ZipState kept;
     kept.zip_path = zip_path;
@@ -37,37 +37,37 @@ std::shared_ptr<const ZipState> Hub::open_zip(const std::string& zip_path, std::
     }
     if (setup.temp_folder.empty() || setup.fs == nullptr || setup.clock == nullptr) {
         return keep_zip_state(zip_path,
-                              zip_refusal("The temporary folder could not be found, so the zip was not unpacked."));
+                              lw::zip_refusal("The temporary folder could not be found, so the zip was not unpacked."));
     }
     lw::IFileSystem& fs = *setup.fs;
 
     // The folder is made here, private and new, and remembered at once, so that every refusal
     // from now on removes it again and nothing is left in the shared temporary folder.
-    const UnpackFolder folder = make_unpack_folder(fs, *setup.clock, setup.temp_folder, unpack_counter);
-    if (!folder.made) return keep_zip_state(zip_path, zip_refusal(not_unpacked_into_temporary));
+    const lw::UnpackFolder folder = make_unpack_folder(fs, *setup.clock, setup.temp_folder, unpack_counter);
+    if (!folder.made) return keep_zip_state(zip_path, lw::zip_refusal(lw::not_unpacked_into_temporary));
     unpack_folder = folder.path;
 
     // Read once: the bytes hashed against the signed list are the very bytes unpacked, so a file
     // changed on disk between the two steps cannot slip through.
-    const ZipLimits limits = suite_zip_limits();
-    ZipFileRead read = read_zip_file(fs, zip_path, limits.max_zip_bytes);
-    if (read.code != unzip_ok) {
-        UnzipOutcome outcome;
+    const lw::ZipLimits limits = lw::suite_zip_limits();
+    lw::ZipFileRead read = read_zip_file(fs, zip_path, limits.max_zip_bytes);
+    if (read.code != lw::unzip_ok) {
+        lw::UnzipOutcome outcome;
         outcome.code = read.code;
         outcome.message = read.message;
-        return keep_zip_state(zip_path, unzip_outcome_text(outcome));
+        return keep_zip_state(zip_path, lw::unzip_outcome_text(outcome));
     }
 
     const lw::ReleaseCheck check = lw::check_release_zip(fs, zip_path, read.bytes, release_key);
     if (check.kind == 2) return keep_zip_state(zip_path, release_refusal_text(check));
 
     const std::string payload = lw::join_path(unpack_folder, "payload");
-    const UnzipOutcome unpacked = unpack_zip(fs, read.bytes, payload, limits);
+    const lw::UnzipOutcome unpacked = unpack_zip(fs, read.bytes, payload, limits);
     // The bytes are not needed any more; a zip may be hundreds of MiB.
     std::string().swap(read.bytes);
-    if (unpacked.code != unzip_ok) return keep_zip_state(zip_path, unzip_outcome_text(unpacked));
+    if (unpacked.code != lw::unzip_ok) return keep_zip_state(zip_path, lw::unzip_outcome_text(unpacked));
 
-    PayloadCheck contents = check_suite_payload(fs, payload);
+    lw::PayloadCheck contents = check_suite_payload(fs, payload);
     if (!contents.complete) return keep_zip_state(zip_path, std::move(contents.refusal));
 
     {
@@ -81,9 +81,9 @@ std::shared_ptr<const ZipState> Hub::open_zip(const std::string& zip_path, std::
     scan_games();
 
     if (check.kind == 0 && !check.version.empty() && check.version != contents.version) {
-        return keep_zip_state(zip_path, zip_refusal("Corvane Hub will not install this zip.",
-                                                    {"Its signed release list is for " + check.version +
-                                                     " but the add-ons inside are " + contents.version + "."}));
+        return keep_zip_state(zip_path, lw::zip_refusal("Corvane Hub will not install this zip.",
+                                                        {"Its signed release list is for " + check.version +
+                                                         " but the add-ons inside are " + contents.version + "."}));
     }
 
     ZipState accepted = *zip();

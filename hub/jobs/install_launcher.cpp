@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "hub/jobs.h"
+#include "hub/jobs/jobs.h"
 
 namespace hub {
 

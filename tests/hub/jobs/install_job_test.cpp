@@ -11,8 +11,8 @@
 
 #include "core/platform/file_system.h"
 #include "hub/hub.h"
-#include "hub/jobs.h"
-#include "install/hub/install_job.h"
+#include "hub/jobs/install_job.h"
+#include "hub/jobs/jobs.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
@@ -20,8 +20,8 @@
 namespace hub {
 namespace {
 
-using test::FlavourShape;
-using test::Tree;
+using lw::test::FlavourShape;
+using lw::test::Tree;
 
 constexpr lw::Flavor kClassic = lw::Flavor::classic_era;
 constexpr lw::Flavor kForever = lw::Flavor::forever;
@@ -32,9 +32,9 @@ constexpr const char* kNoJournal = "(Corvane Hub could not add this to its own j
 class InstallJobTest : public ::testing::Test {
 protected:
     InstallJobTest() {
-        test::write_flavour(temp, "World of Warcraft/_classic_era_", FlavourShape().with_suite_version("1.0.0"));
-        test::write_flavour(temp, "World of Warcraft/_forever_", FlavourShape().with_suite_version(""));
-        test::write_release(temp, "unpack/payload", {});
+        lw::test::write_flavour(temp, "World of Warcraft/_classic_era_", FlavourShape().with_suite_version("1.0.0"));
+        lw::test::write_flavour(temp, "World of Warcraft/_forever_", FlavourShape().with_suite_version(""));
+        lw::test::write_release(temp, "unpack/payload", {});
         temp.make_dir("backups");
         temp.make_dir("data");
         temp.make_dir("elsewhere/World of Warcraft/_forever_/Interface/AddOns");
@@ -99,7 +99,7 @@ TEST_F(InstallJobTest, QuestionNamesEveryChosenFlavourAndWhatHappensThere) {
 }
 
 TEST_F(InstallJobTest, RefusalsOfTheJobChangeNothingAndWriteNoJournalLine) {
-    const Tree before = test::tree_of(game());
+    const Tree before = lw::test::tree_of(game());
     struct Case {
         const char* what;
         std::function<InstallOutcome()> run;
@@ -141,11 +141,11 @@ TEST_F(InstallJobTest, RefusalsOfTheJobChangeNothingAndWriteNoJournalLine) {
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.installer_code, 1);
         EXPECT_FALSE(outcome.installed);
-        EXPECT_EQ(outcome.text, (TextBlock{c.headline, {"Nothing was changed."}}));
+        EXPECT_EQ(outcome.text, (lw::TextBlock{c.headline, {"Nothing was changed."}}));
         EXPECT_TRUE(outcome.backup_folder.empty());
         EXPECT_TRUE(outcome.installer_log.empty());
-        EXPECT_EQ(test::tree_of(game()), before);
-        EXPECT_TRUE(test::names_in(temp.at("backups")).empty());
+        EXPECT_EQ(lw::test::tree_of(game()), before);
+        EXPECT_TRUE(lw::test::names_in(temp.at("backups")).empty());
         EXPECT_TRUE(Hub(setup()).journal_entries().empty());
     }
 }
@@ -157,8 +157,9 @@ TEST_F(InstallJobTest, InstallIntoBothFlavours) {
     ASSERT_EQ(outcome.installer_code, 0) << outcome.text.headline;
     EXPECT_TRUE(outcome.installed);
     ASSERT_FALSE(outcome.backup_folder.empty());
-    EXPECT_EQ(outcome.text, (TextBlock{"Corvane Zovor 2.0.0 is installed.",
-                                       {"A backup of what was there before is in " + outcome.backup_folder + "."}}));
+    EXPECT_EQ(outcome.text,
+              (lw::TextBlock{"Corvane Zovor 2.0.0 is installed.",
+                             {"A backup of what was there before is in " + outcome.backup_folder + "."}}));
     EXPECT_TRUE(outcome.installer_log.empty());
     const std::vector<lw::JournalEntry> journal = hub->journal_entries();
     ASSERT_EQ(journal.size(), 1u);
@@ -170,7 +171,7 @@ TEST_F(InstallJobTest, InstallIntoBothFlavours) {
     for (const lw::Flavor flavor : {kClassic, kForever}) {
         const auto record = hub->game_for_flavor(game(), flavor);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->install_state, suite_installed);
+        EXPECT_EQ(record->install_state, lw::suite_installed);
         EXPECT_EQ(record->installed_version, "2.0.0");
     }
     // The zip stays open: the same release can be installed again.
@@ -195,7 +196,7 @@ TEST_F(InstallJobTest, NoFlavoursReachTheInstaller) {
     const InstallOutcome outcome = hub->install(game(), {}, true);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.installer_code, 1);
-    EXPECT_EQ(outcome.text, (TextBlock{"No game version was chosen.", {"Nothing was changed."}}));
+    EXPECT_EQ(outcome.text, (lw::TextBlock{"No game version was chosen.", {"Nothing was changed."}}));
     const auto journal = hub->journal_entries();
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].result, "no-targets");
@@ -207,14 +208,14 @@ TEST_F(InstallJobTest, AFailedStepIsPutBackAndJournaled) {
     HubSetup s = setup();
     s.install_failure_step = "verify:_forever_";
     const auto hub = ready_hub(s);
-    const Tree before = test::tree_of(game());
+    const Tree before = lw::test::tree_of(game());
     const InstallOutcome outcome = hub->install(game(), {kClassic, kForever}, true);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.installer_code, 6);
     EXPECT_FALSE(outcome.installed);
-    EXPECT_EQ(outcome.text, (TextBlock{"The install did not finish. Everything was put back as it was.",
-                                       {"simulated failure while checking (test) (everything was put back)."}}));
-    EXPECT_EQ(test::tree_of(game()), before);
+    EXPECT_EQ(outcome.text, (lw::TextBlock{"The install did not finish. Everything was put back as it was.",
+                                           {"simulated failure while checking (test) (everything was put back)."}}));
+    EXPECT_EQ(lw::test::tree_of(game()), before);
     const auto journal = hub->journal_entries();
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].result, "failed-put-back");
@@ -233,18 +234,18 @@ TEST_F(InstallJobTest, WithoutAJournalTheOutcomeSaysSo) {
     wow.run_from(wow.calls() + 1);
     const InstallOutcome running = ready_hub(s)->install(game(), {kForever}, true);
     EXPECT_EQ(running.installer_code, 3);
-    EXPECT_EQ(running.text, (TextBlock{"World of Warcraft is running. Close it, then install.",
-                                       {"Nothing was changed.", kNoJournal}}));
+    EXPECT_EQ(running.text, (lw::TextBlock{"World of Warcraft is running. Close it, then install.",
+                                           {"Nothing was changed.", kNoJournal}}));
 }
 
 TEST(InstallOutcomeText, EveryInstallerCode) {
     const auto result = [](int code, std::string message, std::string backup = "", std::vector<std::string> log = {}) {
-        return InstallResult{code, std::move(message), std::move(backup), std::move(log)};
+        return lw::InstallResult{code, std::move(message), std::move(backup), std::move(log)};
     };
     const std::string kept = "Nothing was changed.";
     const struct {
-        InstallResult result;
-        TextBlock text;
+        lw::InstallResult result;
+        lw::TextBlock text;
     } cases[] = {
         {result(0, "installed", "/b/2026"),
          {"Corvane Zovor 1.2 is installed.", {"A backup of what was there before is in /b/2026."}}},
@@ -284,7 +285,7 @@ TEST(InstallOutcomeText, EveryInstallerCode) {
         SCOPED_TRACE(c.result.code);
         EXPECT_EQ(install_outcome_text(c.result, "1.2"), c.text);
     }
-    EXPECT_EQ(install_result_word(0), "ok");
+    EXPECT_EQ(lw::install_result_word(0), "ok");
     const char* words[] = {"ok",
                            "no-targets",
                            "zip-incomplete",
@@ -295,9 +296,9 @@ TEST(InstallOutcomeText, EveryInstallerCode) {
                            "wow-started-put-back",
                            "refused-folder"};
     for (int code = 0; code < 9; ++code)
-        EXPECT_EQ(install_result_word(code), words[code]);
-    EXPECT_EQ(install_result_word(9), "unknown");
-    EXPECT_EQ(install_result_word(-1), "unknown");
+        EXPECT_EQ(lw::install_result_word(code), words[code]);
+    EXPECT_EQ(lw::install_result_word(9), "unknown");
+    EXPECT_EQ(lw::install_result_word(-1), "unknown");
 }
 
 TEST(InstallOutcomeText, JoinWithAnd) {
@@ -307,7 +308,7 @@ TEST(InstallOutcomeText, JoinWithAnd) {
     EXPECT_EQ(join_with_and({"a", "b", "c"}), "a, b and c");
     EXPECT_EQ(join_with_and({"a", "a", "b", "c"}), "a, a, b and c");
     const InstallOutcome refused = install_failure_outcome(3, "Why.");
-    EXPECT_EQ(refused, (InstallOutcome{3, 1, false, TextBlock{"Why.", {"Nothing was changed."}}, "", {}}));
+    EXPECT_EQ(refused, (InstallOutcome{3, 1, false, lw::TextBlock{"Why.", {"Nothing was changed."}}, "", {}}));
 }
 
 // The launcher runs the jobs in order on the worker and hands every outcome back in that order.
@@ -349,7 +350,7 @@ TEST_F(InstallJobTest, StartInstallsRunsEveryJobInOrder) {
     EXPECT_EQ(got[1].installer_code, 0);
     EXPECT_EQ(got[2].code, 3);
     // The window's thread sees the scan the job made once its completion has run.
-    EXPECT_EQ(hub->game_for_flavor(game(), kForever)->install_state, suite_installed);
+    EXPECT_EQ(hub->game_for_flavor(game(), kForever)->install_state, lw::suite_installed);
 
     called = false;
     ASSERT_TRUE(start_installs(runner, *hub, {}, [&](std::vector<InstallOutcome> outcomes) {

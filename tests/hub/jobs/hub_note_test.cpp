@@ -7,22 +7,24 @@
 #include "core/saved/sv_backups.h"
 #include "hub/getting_started.h"
 #include "hub/hub.h"
+#include "tests/hub/jobs/saved_files_hub.h"
 #include "tests/install/saved_files_fixture.h"
 
 namespace hub {
 namespace {
 
+using lw::test::account_text;
 using lw::test::FsOp;
-using test::account_text;
-using test::SavedFilesWorld;
-using test::stamp_now;
+using lw::test::SavedFilesWorld;
+using lw::test::stamp_now;
+using test::setup_of;
 
 const std::string nothing_changed = "Nothing was changed.";
 const std::string no_journal = "(Corvane Hub could not add this to its own journal.)";
 const std::string file_details =
     "CorvaneSuiteDB.hubFirstRun in _forever_/WTF/Account/ACCT1/SavedVariables/CorvaneSuite.lua: ";
 
-class NoteTest : public test::AccountFileTest {
+class NoteTest : public lw::test::AccountFileTest {
 protected:
     FirstRunFile first_run(Hub& hub) { return FirstRunFile{&hub.store, &w.clock}; }
     // The answers as the Getting started page keeps them: PvP and Classic.
@@ -33,7 +35,7 @@ protected:
 };
 
 TEST_F(NoteTest, QuestionShowsTheExactNote) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     answer(hub);
     hub.scan_games();
     const std::string note = first_run_note_text(first_run(hub));
@@ -53,7 +55,7 @@ TEST_F(NoteTest, QuestionShowsTheExactNote) {
 
 TEST_F(NoteTest, NoQuestionWhenNoNoteCanBeLeft) {
     SavedFilesWorld::put(SavedFilesWorld::account_file(w.game, lw::Flavor::forever, "OLD", true), "LanternwayDB = {}");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     EXPECT_EQ(hub.note_question(w.game, "ACCT1"), "") << "nothing chosen yet";
     answer(hub);
@@ -62,7 +64,7 @@ TEST_F(NoteTest, NoQuestionWhenNoNoteCanBeLeft) {
     EXPECT_EQ(hub.note_question(w.game, "NOBODY"), "");
     EXPECT_EQ(hub.note_question(w.temp.at("games"), "ACCT1"), "");
 
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.data_folder.clear();
     Hub without(setup);
     without.scan_games();
@@ -70,7 +72,7 @@ TEST_F(NoteTest, NoQuestionWhenNoNoteCanBeLeft) {
 }
 
 TEST_F(NoteTest, LeavesTheNoteAndNothingElse) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     answer(hub);
     const NoteOutcome out = hub.leave_note(w.game, "ACCT1", true);
     const std::string sv = w.backups + "/sv-" + stamp_now;
@@ -99,7 +101,7 @@ TEST_F(NoteTest, LeavesTheNoteAndNothingElse) {
 
 TEST_F(NoteTest, JobRefusalsWriteNothing) {
     SavedFilesWorld::put(SavedFilesWorld::account_file(w.game, lw::Flavor::forever, "OLD", true), "LanternwayDB = {}");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     answer(hub);
     EXPECT_EQ(hub.leave_note(w.game, "ACCT1", false),
               (NoteOutcome{1, 3, false, {"The note needs your yes first.", {nothing_changed}}, ""}));
@@ -113,7 +115,7 @@ TEST_F(NoteTest, JobRefusalsWriteNothing) {
     EXPECT_EQ(hub.leave_note(w.game, "OLD", true), not_found);
     EXPECT_EQ(hub.leave_note(w.game, "NOBODY", true), not_found);
 
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.backups_folder.clear();
     Hub without(setup);
     EXPECT_EQ(without.leave_note(w.game, "ACCT1", true),
@@ -129,7 +131,7 @@ TEST_F(NoteTest, JobRefusalsWriteNothing) {
 }
 
 TEST_F(NoteTest, NoteStepRefusalsAreJournaledWithTheirWord) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     // Nothing chosen.
     EXPECT_EQ(hub.leave_note(w.game, "ACCT1", true),
               (NoteOutcome{0,
@@ -166,7 +168,7 @@ TEST_F(NoteTest, NoteStepRefusalsAreJournaledWithTheirWord) {
 }
 
 TEST_F(NoteTest, AFailedWriteIsToldWithTheEditorsTexts) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     answer(hub);
     w.wow.run_from(1);
     const NoteOutcome out = hub.leave_note(w.game, "ACCT1", true);
@@ -182,7 +184,7 @@ TEST_F(NoteTest, AFailedWriteIsToldWithTheEditorsTexts) {
 
     // The game starting late: the old file is put back, and the backup is named.
     SavedFilesWorld w2;
-    Hub late(w2.setup());
+    Hub late(setup_of(w2));
     SavedFilesWorld::put(SavedFilesWorld::account_file(w2.game, lw::Flavor::forever, "ACCT1"), account_text);
     ASSERT_EQ(save_first_run_ruleset(FirstRunFile{&late.store, &w2.clock}, 1).code, 0);
     w2.wow.run_from(3);
@@ -199,7 +201,7 @@ TEST_F(NoteTest, AFailedWriteIsToldWithTheEditorsTexts) {
 }
 
 TEST_F(NoteTest, AJournalLineThatCannotBeWrittenIsSaid) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     answer(hub);
     w.fs.fail_from(FsOp::rename, 1, "journal.log");
     const NoteOutcome out = hub.leave_note(w.game, "ACCT1", true);
@@ -219,24 +221,25 @@ TEST(NoteTexts, ByCode) {
         out.file_as_before = as_before;
         return out;
     };
-    EXPECT_EQ(note_outcome_text(result(0, 0, "/b/sv-1")),
-              (TextBlock{"The note was saved for Corvane Zovor.",
-                         {"The file as it was just before is in /b/sv-1.", "Nothing else in the file was changed."}}));
+    EXPECT_EQ(
+        note_outcome_text(result(0, 0, "/b/sv-1")),
+        (lw::TextBlock{"The note was saved for Corvane Zovor.",
+                       {"The file as it was just before is in /b/sv-1.", "Nothing else in the file was changed."}}));
     EXPECT_EQ(note_outcome_text(result(0, 0)),
-              (TextBlock{"The note was saved for Corvane Zovor.", {"Nothing else in the file was changed."}}));
+              (lw::TextBlock{"The note was saved for Corvane Zovor.", {"Nothing else in the file was changed."}}));
     EXPECT_EQ(note_outcome_text(result(1)),
-              (TextBlock{"Hardcore is not available in WoW Forever yet.", {nothing_changed}}));
-    EXPECT_EQ(note_outcome_text(result(3)), (TextBlock{"The note needs your yes first.", {nothing_changed}}));
+              (lw::TextBlock{"Hardcore is not available in WoW Forever yet.", {nothing_changed}}));
+    EXPECT_EQ(note_outcome_text(result(3)), (lw::TextBlock{"The note needs your yes first.", {nothing_changed}}));
     EXPECT_EQ(note_outcome_text(result(5)),
-              (TextBlock{"The note is only for Corvane Zovor's saved data in WoW Forever.", {nothing_changed}}));
+              (lw::TextBlock{"The note is only for Corvane Zovor's saved data in WoW Forever.", {nothing_changed}}));
     EXPECT_EQ(note_outcome_text(result(7, 3, "", false)),
-              (TextBlock{"The backup copy cannot be used.",
-                         {"The note was not saved.", "the backup has no X.", nothing_changed}}));
+              (lw::TextBlock{"The backup copy cannot be used.",
+                             {"The note was not saved.", "the backup has no X.", nothing_changed}}));
     EXPECT_EQ(note_outcome_text(result(7, 10, "/b/sv-1", true)),
-              (TextBlock{"The new file could not be moved into place.",
-                         {"The note was not saved.", "The saved file is exactly as it was."}}));
-    EXPECT_EQ(note_outcome_text(result(8)), (TextBlock{"", {nothing_changed}}));
-    EXPECT_EQ(note_outcome_text(result(-1)), (TextBlock{"", {nothing_changed}}));
+              (lw::TextBlock{"The new file could not be moved into place.",
+                             {"The note was not saved.", "The saved file is exactly as it was."}}));
+    EXPECT_EQ(note_outcome_text(result(8)), (lw::TextBlock{"", {nothing_changed}}));
+    EXPECT_EQ(note_outcome_text(result(-1)), (lw::TextBlock{"", {nothing_changed}}));
 
     const std::vector<std::string> words = {
         "ok",          "not-available",    "hub-file-problem", "needs-yes", "nothing-chosen",

@@ -6,7 +6,8 @@
 
 #include "core/saved/sv_backups.h"
 #include "hub/hub.h"
-#include "hub/jobs.h"
+#include "hub/jobs/jobs.h"
+#include "tests/hub/jobs/saved_files_hub.h"
 #include "tests/install/saved_files_fixture.h"
 #include "tests/support/owner_queue.h"
 
@@ -14,16 +15,17 @@ namespace hub {
 namespace {
 
 using lw::test::OwnerQueue;
-using test::SavedFilesWorld;
-using test::stamp_now;
+using lw::test::SavedFilesWorld;
+using lw::test::stamp_now;
+using test::setup_of;
 
-class SavedFileJobsTest : public test::AccountFileTest {
+class SavedFileJobsTest : public lw::test::AccountFileTest {
 protected:
     OwnerQueue owner;
 };
 
 TEST_F(SavedFileJobsTest, BackupOutcomeReachesTheCallbackOnTheOwnersThread) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     JobRunner runner(owner.poster());
     std::optional<BackupOutcome> got;
     std::thread::id callback_thread;
@@ -46,7 +48,7 @@ TEST_F(SavedFileJobsTest, BackupOutcomeReachesTheCallbackOnTheOwnersThread) {
 TEST_F(SavedFileJobsTest, RestoreAndNoteRunTheirJobBodies) {
     SavedFilesWorld::put(lw::backup_copy_path(w.backups + "/snap-2025-01-01_00-00-00", account),
                          "CorvaneSuiteDB = {}\n");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     JobRunner runner(owner.poster());
     std::optional<RestoreOutcome> restored;
     ASSERT_TRUE(start_restore(runner, hub, RestoreRequest{"snap-2025-01-01_00-00-00", account, "CorvaneSuiteDB"}, true,
@@ -69,7 +71,7 @@ TEST_F(SavedFileJobsTest, RestoreAndNoteRunTheirJobBodies) {
 }
 
 TEST_F(SavedFileJobsTest, ABusyRunnerRefusesAndNeverCallsBack) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     JobRunner runner(owner.poster());
     int backups = 0;
     ASSERT_TRUE(start_backup(runner, hub, w.game, lw::Flavor::forever, false, [&](BackupOutcome) { ++backups; }));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace hub {
+namespace lw {
 
 struct TextBlock {
     std::string headline;
@@ -19,4 +19,4 @@ struct TextBlock {
     bool operator==(const TextBlock&) const = default;
 };
 
-}  // namespace hub
+}  // namespace lw

@@ -9,7 +9,7 @@
 
 #include "core/saved/edit_outcome.h"
 #include "core/saved/saved_vars_file.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 
 namespace hub {
 
@@ -35,7 +35,7 @@ struct RestoreOutcome {
     int code = 0;
     int editor_code = 1;
     bool done = false;  // editor_code is 0
-    TextBlock text;
+    lw::TextBlock text;
     // The editor's "sv-" folder holding the file as it was just before; empty when none was made.
     std::string backup_path;
 
@@ -44,7 +44,7 @@ struct RestoreOutcome {
 
 struct RestoreChoices {
     bool can_put_back = false;
-    TextBlock text;
+    lw::TextBlock text;
     // The copy's tables that can be put back, in the copy's order.
     std::vector<std::string> tables;
 
@@ -52,11 +52,11 @@ struct RestoreChoices {
 };
 
 // The refusal's headline, then "Nothing was changed.".
-TextBlock restore_refusal_text(int code);
+lw::TextBlock restore_refusal_text(int code);
 RestoreOutcome restore_refusal_outcome(int code);
 
 // What the safe editor's outcome means for the user, with the closing line that says whether the
 // saved file is exactly as it was.
-TextBlock edit_outcome_text(const lw::EditOutcome& outcome);
+lw::TextBlock edit_outcome_text(const lw::EditOutcome& outcome);
 
 }  // namespace hub

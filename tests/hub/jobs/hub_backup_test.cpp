@@ -5,26 +5,28 @@
 
 #include "core/saved/sv_backups.h"
 #include "hub/hub.h"
+#include "tests/hub/jobs/saved_files_hub.h"
 #include "tests/install/saved_files_fixture.h"
 
 namespace hub {
 namespace {
 
+using lw::test::account_text;
+using lw::test::char_text;
 using lw::test::FsOp;
-using test::account_text;
-using test::char_text;
-using test::SavedFilesWorld;
-using test::stamp_now;
+using lw::test::SavedFilesWorld;
+using lw::test::stamp_now;
+using test::setup_of;
 
 const std::string only_read = "Your game's files were only read.";
 const std::string no_journal = "(Corvane Hub could not add this to its own journal.)";
 
-using HubBackupTest = test::CharacterFileTest;
+using HubBackupTest = lw::test::CharacterFileTest;
 
 TEST_F(HubBackupTest, QuestionNamesTheFilesAndTheFolder) {
     SavedFilesWorld::put(SavedFilesWorld::account_file(w.game, lw::Flavor::forever, "ACCT1", true),
                          "LanternwayDB = {}");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     EXPECT_EQ(hub.backup_question(w.game, lw::Flavor::forever),
               "Back up Corvane Zovor's saved data from WoW Forever now?\n\n"
@@ -51,7 +53,7 @@ TEST_F(HubBackupTest, QuestionNamesTheFilesAndTheFolder) {
 }
 
 TEST_F(HubBackupTest, QuestionIsEmptyWithoutABackupsFolder) {
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.backups_folder.clear();
     Hub hub(setup);
     hub.scan_games();
@@ -59,7 +61,7 @@ TEST_F(HubBackupTest, QuestionIsEmptyWithoutABackupsFolder) {
 }
 
 TEST_F(HubBackupTest, MakesTheSnapshotAndItsJournalLine) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     // No scan yet: the job scans for itself.
     const BackupOutcome out = hub.back_up(w.game, lw::Flavor::forever, true);
     const std::string folder = w.backups + "/snap-" + stamp_now;
@@ -77,7 +79,7 @@ TEST_F(HubBackupTest, MakesTheSnapshotAndItsJournalLine) {
 TEST_F(HubBackupTest, JournalCountsFilesPassedOver) {
     SavedFilesWorld::put(SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACCT1", "Mistvale", "Brann"),
                          "not saved data");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     const BackupOutcome out = hub.back_up(w.game, lw::Flavor::forever, true);
     EXPECT_EQ(out.snapshot_code, 0);
     EXPECT_EQ(out.text.lines.size(), 4u);
@@ -86,7 +88,7 @@ TEST_F(HubBackupTest, JournalCountsFilesPassedOver) {
 }
 
 TEST_F(HubBackupTest, RefusalsCopyNothingAndWriteNoJournalLine) {
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     EXPECT_EQ(hub.back_up(w.game, lw::Flavor::forever, false),
               (BackupOutcome{1, false, 1, {"The backup needs your yes first.", {"Nothing was copied."}}, "", false}));
     EXPECT_EQ(
@@ -100,7 +102,7 @@ TEST_F(HubBackupTest, RefusalsCopyNothingAndWriteNoJournalLine) {
 TEST_F(HubBackupTest, SnapshotFailuresAreToldAndJournaled) {
     // A flavour without suite files.
     w.temp.make_dir("games/World of Warcraft/_classic_era_/WTF/Account");
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     BackupOutcome out = hub.back_up(w.game, lw::Flavor::classic_era, true);
     EXPECT_EQ(
         out, (BackupOutcome{
@@ -123,7 +125,7 @@ TEST_F(HubBackupTest, SnapshotFailuresAreToldAndJournaled) {
 }
 
 TEST_F(HubBackupTest, NoBackupsFolder) {
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.backups_folder.clear();
     Hub hub(setup);
     const BackupOutcome out = hub.back_up(w.game, lw::Flavor::forever, true);
@@ -136,7 +138,7 @@ TEST_F(HubBackupTest, NoBackupsFolder) {
 }
 
 TEST_F(HubBackupTest, AJournalLineThatCannotBeWrittenIsSaid) {
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.data_folder.clear();
     Hub without_data(setup);
     BackupOutcome out = without_data.back_up(w.game, lw::Flavor::forever, true);
@@ -144,7 +146,7 @@ TEST_F(HubBackupTest, AJournalLineThatCannotBeWrittenIsSaid) {
     EXPECT_FALSE(out.journal_written);
     EXPECT_EQ(out.text.lines.back(), no_journal);
 
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     w.fs.fail_from(FsOp::rename, 1, "journal.log");
     w.clock.now = "2026-01-02_03-04-06";
     out = hub.back_up(w.game, lw::Flavor::forever, true);
@@ -186,7 +188,7 @@ TEST_F(BackupListTest, NewestFirstWithLabels) {
     SavedFilesWorld::put(w.backups + "/snap-2025-04-01_00-00-00/_other_/WTF/Account/A/SavedVariables/CorvaneSuite.lua",
                          "x");
 
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     const std::vector<BackupEntry> list = hub.backup_list();
     ASSERT_EQ(names(list), (std::vector<std::string>{"snap-2025-01-01_00-00-00_2", "snap-2025-01-01_00-00-00",
@@ -218,7 +220,7 @@ TEST_F(BackupListTest, EveryGameFolderWithTheFlavourGetsTheCopies) {
         SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACCT1", "1234", "Bree");
     backup("snap-2025-01-01_00-00-00", {account, digits});
 
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     ASSERT_EQ(hub.scan()->games.size(), 2u);
     ASSERT_EQ(hub.scan()->games[0].path, w.game);
@@ -241,13 +243,13 @@ TEST_F(BackupListTest, EveryGameFolderWithTheFlavourGetsTheCopies) {
 
 TEST_F(BackupListTest, EmptyWithoutABackupsFolderOrListing) {
     backup("snap-2025-01-01_00-00-00", {account});
-    HubSetup setup = w.setup();
+    HubSetup setup = setup_of(w);
     setup.backups_folder.clear();
     Hub without(setup);
     without.scan_games();
     EXPECT_EQ(without.backup_list(), std::vector<BackupEntry>{});
 
-    Hub hub(w.setup());
+    Hub hub(setup_of(w));
     hub.scan_games();
     EXPECT_EQ(hub.backup_list().size(), 1u);
     w.fs.fail_nth(FsOp::list, 1, "backups");

@@ -1,4 +1,4 @@
-#include "hub/jobs.h"
+#include "hub/jobs/jobs.h"
 
 namespace hub {
 

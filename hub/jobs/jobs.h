@@ -17,7 +17,7 @@
 
 #include "core/saved/saved_vars_file.h"
 #include "hub/hub.h"
-#include "hub/job_runner.h"
+#include "hub/jobs/job_runner.h"
 
 namespace hub {
 

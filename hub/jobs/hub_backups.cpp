@@ -5,19 +5,15 @@
 #include <vector>
 
 #include "core/base/paths.h"
-#include "core/store/journal.h"
 #include "hub/account_texts.h"
 #include "hub/hub.h"
-#include "hub/hub_journal.h"
+#include "hub/jobs/journal_lines.h"
+#include "hub/outcome_lines.h"
 #include "install/backup_names.h"
 #include "install/snapshots.h"
 
 namespace hub {
 namespace {
-
-constexpr const char* journal_not_written = "(Corvane Hub could not add this to its own journal.)";
-
-std::string flavor_name_of(lw::Flavor flavor) { return Hub::flavor_name(static_cast<std::int32_t>(flavor)); }
 
 std::string backup_file_label(const GameRecord& record, const std::string& game_folder, bool several_games,
                               const lw::SavedVarsFile& file) {
@@ -43,7 +39,7 @@ std::string Hub::backup_question(const std::string& game_folder, lw::Flavor flav
         for (const GameCharacter& character : account.characters)
             files += character.files.size();
     }
-    const std::string shown = flavor_name_of(flavor);
+    const std::string shown = flavor_name(static_cast<std::int32_t>(flavor));
     return "Back up Corvane Zovor's saved data from " + shown + " now?\n\n" + "Game folder: " + record->game_folder +
            "\n\n" + "What is copied: the Corvane Zovor saved files (and any old Lanternway ones) of " + shown +
            ", for the account and for each character. " + "Corvane Hub found " + std::to_string(files) +
@@ -64,22 +60,22 @@ BackupOutcome Hub::back_up(const std::string& game_folder, lw::Flavor flavor, bo
     const std::shared_ptr<const GameRecord> record = game_for_flavor(game_folder, flavor);
     if (record == nullptr) {
         outcome.code = 2;
-        outcome.text.headline =
-            flavor_name_of(flavor) + " was not found in " + game_folder + ", so no backup was made.";
+        outcome.text.headline = flavor_name(static_cast<std::int32_t>(flavor)) + " was not found in " + game_folder +
+                                ", so no backup was made.";
         return outcome;
     }
 
-    Snapshotter snapshotter{setup.fs, setup.clock, setup.backups_folder, snapshots_kept};
+    lw::Snapshotter snapshotter{setup.fs, setup.clock, setup.backups_folder, lw::snapshots_kept};
     const lw::SnapshotOutcome snapshot =
         snapshotter.make_snapshot(lw::WowFlavor{record->flavor, record->flavor_folder});
     outcome.code = 0;
     outcome.snapshot_code = snapshot.code;
-    outcome.made = snapshot.code == 0;
+    outcome.made = snapshot.code == lw::snapshot_made;
     outcome.folder = snapshot.snapshot_folder;
-    outcome.text = backup_outcome_text(snapshot);
-    outcome.journal_written = use_hub_journal(
-        *this, false, [&](const lw::Journal& journal) { return lw::journal_backup_outcome(journal, snapshot); });
-    if (!outcome.journal_written) outcome.text.lines.push_back(journal_not_written);
+    outcome.text = lw::backup_outcome_text(snapshot);
+    const JournalLine line = snapshot_journal_line(snapshot);
+    outcome.journal_written = add_journal("snapshot", line.result, line.text);
+    if (!outcome.journal_written) outcome.text.lines.push_back(journal_not_written_line);
     return outcome;
 }
 
@@ -89,18 +85,18 @@ std::vector<BackupEntry> Hub::backup_list() const {
     if (!listed) return {};
     std::vector<std::string> names;
     for (const std::string& name : *listed) {
-        if (!lw::is_plain_name(name) || parse_backup_name(name).empty()) continue;
+        if (!lw::is_plain_name(name) || lw::parse_backup_name(name).empty()) continue;
         if (!setup.fs->is_dir(lw::join_path(setup.backups_folder, name))) continue;
         names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return backup_newer_first(a, b); });
+                     [](const std::string& a, const std::string& b) { return lw::backup_newer_first(a, b); });
 
     const std::shared_ptr<const GameScan> current = scan();
     const bool several_games = current->games.size() >= 2;
     std::vector<BackupEntry> entries;
     for (const std::string& name : names) {
-        BackupEntry entry{name, backup_kind_label(name), {}};
+        BackupEntry entry{name, lw::backup_kind_label(name), {}};
         const std::string path = lw::join_path(setup.backups_folder, name);
         // A backup does not say which game folder it came from: its copies are offered for every
         // game folder that has the flavour.
