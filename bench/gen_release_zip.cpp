@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "tests/install/zip_writer.h"
+#include "tests/install/zip/zip_writer.h"
 
 namespace {
 

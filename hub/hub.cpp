@@ -8,7 +8,7 @@
 #include "core/saved/sv_backups.h"
 #include "core/store/hub_store.h"
 #include "core/store/journal.h"
-#include "hub/realm.h"
+#include "hub/games/realm.h"
 #include "install/backup_names.h"
 #include "install/suite_addons.h"
 

@@ -29,11 +29,12 @@
 #include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
 #include "core/store/journal.h"
-#include "hub/archive.h"
-#include "hub/archive_import.h"
-#include "hub/archive_view.h"
-#include "hub/game_scan.h"
-#include "hub/getting_started.h"
+#include "hub/account/saved_view.h"
+#include "hub/archive/archive.h"
+#include "hub/archive/archive_import.h"
+#include "hub/archive/archive_view.h"
+#include "hub/games/game_scan.h"
+#include "hub/help/getting_started.h"
 #include "hub/hub_setup.h"
 #include "hub/jobs/backup_list.h"
 #include "hub/jobs/backup_outcome.h"
@@ -41,7 +42,6 @@
 #include "hub/jobs/note_texts.h"
 #include "hub/jobs/restore_texts.h"
 #include "hub/jobs/zip_state.h"
-#include "hub/saved_view.h"
 
 namespace hub {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/base/paths.h"
-#include "hub/account_texts.h"
+#include "hub/account/account_texts.h"
 #include "hub/hub.h"
 #include "hub/jobs/journal_lines.h"
 #include "hub/outcome_lines.h"

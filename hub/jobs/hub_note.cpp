@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hub/getting_started.h"
+#include "hub/help/getting_started.h"
 #include "hub/hub.h"
 #include "hub/jobs/journal_lines.h"
 #include "hub/jobs/note_texts.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/text/text_block.h"
-#include "hub/getting_started.h"
+#include "hub/help/getting_started.h"
 
 namespace hub {
 

@@ -8,8 +8,8 @@
 
 #include "core/platform/file_system.h"
 #include "core/saved/sv_backups.h"
+#include "hub/games/realm.h"
 #include "hub/hub.h"
-#include "hub/realm.h"
 #include "tests/hub/hub_in_temp_folder.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"

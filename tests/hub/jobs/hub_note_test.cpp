@@ -5,7 +5,7 @@
 
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/sv_backups.h"
-#include "hub/getting_started.h"
+#include "hub/help/getting_started.h"
 #include "hub/hub.h"
 #include "tests/hub/jobs/saved_files_hub.h"
 #include "tests/install/saved_files_fixture.h"

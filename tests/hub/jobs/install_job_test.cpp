@@ -13,7 +13,7 @@
 #include "hub/hub.h"
 #include "hub/jobs/install_job.h"
 #include "hub/jobs/jobs.h"
-#include "tests/install/install_fixture.h"
+#include "tests/install/engine/install_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
 

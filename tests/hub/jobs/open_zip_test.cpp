@@ -1,7 +1,7 @@
 // Choosing a release zip: the Hub unpacks it into a new private folder in the temporary folder,
 // checks the signed release list beside it and that it is one whole release of one version, and
 // keeps the result. Release lists are signed here with a key of the tests' own
-// (tests/install/ed25519_signer.h) and that key is handed to the check.
+// (tests/install/crypto/ed25519_signer.h) and that key is handed to the check.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,8 +21,8 @@
 #include "install/open/unpack_folder.h"
 #include "install/release/release_key.h"
 #include "install/suite_addons.h"
-#include "tests/install/ed25519_signer.h"
-#include "tests/install/zip_writer.h"
+#include "tests/install/crypto/ed25519_signer.h"
+#include "tests/install/zip/zip_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
