@@ -75,16 +75,16 @@ int main(int argc, char** argv) {
                                            "CorvaneSuite_Plans", "Lanternway"};
     const std::vector<std::string> subs = {"", "/Data", "/Locales", "/Media"};
 
-    lw::test::ZipSpec spec;
+    lw::test::ZipLayout layout;
     std::vector<std::string> folders;
     for (const std::string& top : tops)
         for (const std::string& sub : subs) {
-            if (spec.items.size() >= entries) break;
+            if (layout.items.size() >= entries) break;
             lw::test::ZipItem folder;
             folder.name = top + sub + "/";
             folder.method = 0;
             folder.external = 040755u << 16;
-            spec.items.push_back(folder);
+            layout.items.push_back(folder);
             folders.push_back(top + sub);
         }
     // Each entry's local header and central entry with its name take about 140 bytes.
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     double ratio = 3.5;  // uncompressed / compressed so far
     std::uint64_t packed = 0;
     std::uint64_t unpacked = 0;
-    for (std::size_t i = spec.items.size(); i < entries; ++i) {
+    for (std::size_t i = layout.items.size(); i < entries; ++i) {
         const double share = left / static_cast<double>(entries - i);
         const double weight = 0.2 + 1.6 * random.unit();
         lw::test::ZipItem item;
@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
             ratio = static_cast<double>(unpacked) / static_cast<double>(packed);
         }
         left -= static_cast<double>(stored);
-        spec.items.push_back(std::move(item));
+        layout.items.push_back(std::move(item));
     }
-    const std::string zip = lw::test::make_zip(spec);
+    const std::string zip = lw::test::make_zip(layout);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(zip.data(), 1, zip.size(), out) != zip.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }
-    std::printf("%zu entries, %zu bytes\n", spec.items.size(), zip.size());
+    std::printf("%zu entries, %zu bytes\n", layout.items.size(), zip.size());
     return 0;
 }

@@ -83,7 +83,7 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
     const lw::SavedFileReader reader{fs, lw::saved_file_max_bytes, lw::saved_file_attempts, lw::lua_file_limits};
     for (lw::SavedVarsFile& file : lw::find_saved_vars_files(*fs, flavour)) {
         lw::SavedRead read = reader.read(file.full_path());
-        if (read.code == 1) continue;  // gone since it was listed
+        if (read.code == saved_read_missing) continue;  // gone since it was listed
         if (read.code != 0) {
             outcome.passed_over.push_back(file.full_path() + ": " + read.message);
             continue;

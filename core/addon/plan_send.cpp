@@ -156,7 +156,7 @@ PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std:
         outcome.code = code;
         outcome.message = std::move(message);
         // The folder was there a moment ago; codes 2 and 3 name no add-on folder all the same.
-        if (code != 5) {
+        if (code != plans_addon_write_failed) {
             outcome.addon_folder.clear();
             outcome.plan_file.clear();
         }

@@ -158,14 +158,9 @@ public:
         } else if (!empty_folder_at(fd)) {
             return false;
         }
-        // A virus scanner or indexer may hold the folder for a moment after its last entry went.
-        int last = 0;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            last = ::rmdir(path.c_str()) == 0 ? 0 : errno;
-            const ErrorKind kind = error_kind(last);
-            if (kind != ErrorKind::not_empty && kind != ErrorKind::denied) break;
-        }
-        return last == 0;
+        // One try: Linux has no scanner that holds a folder for a moment, and an entry another
+        // process just made, or a refusal, is still there on an immediate second try.
+        return ::rmdir(path.c_str()) == 0;
     }
 
     bool make_dirs(const std::string& path) override { return is_usable_path(path) && io::make_dir_chain(path); }

@@ -132,7 +132,8 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
 
     const SavedFileReader reader{fs};
     const SavedRead old = reader.read(path);
-    if (old.code != 0 && old.code != 1) return outcome(5, "the current file was left alone: " + old.message, true);
+    if (old.code != saved_read_ok && old.code != saved_read_missing)
+        return outcome(5, "the current file was left alone: " + old.message, true);
     const bool existed = old.code == 0;
     const LuaAssignment* old_assignment = existed ? find_assignment(*old.assignments, table) : nullptr;
 

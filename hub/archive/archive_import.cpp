@@ -74,7 +74,7 @@ ArchiveMergeResult merge_archives(const DeathSessionArchive& archive, const std:
         if (file.legacy) continue;
         const std::string path = file.full_path();
         const lw::SavedRead read = reader.read(path);
-        if (read.code == 1) continue;
+        if (read.code == lw::saved_read_missing) continue;
         if (read.code != 0) {
             result.passed_over.push_back(path + ": " + read.message);
             continue;

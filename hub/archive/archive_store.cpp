@@ -90,7 +90,7 @@ bool load_archive(ArchiveStore& store, const lw::HubStore& hub_store) {
     store.entries.clear();
     store.entry_tables.clear();
     store.other_keys.clear();
-    if (read.code != 0 && read.code != 1) return false;
+    if (read.code != lw::store_read_ok && read.code != lw::store_missing) return false;
     const lw::Table* top = read.table.as_table();
     if (top == nullptr) return true;
     const std::string refusal = read_store(*top, store);
@@ -139,7 +139,7 @@ lw::StoreOutcome save_archive(const ArchiveStore& store, const lw::HubStore& hub
     lw::table_set(table, lw::Value("kind"), lw::Value(store.kind == archive_kind_sessions ? "sessions" : "deaths"));
     // Set last, after the other keys, so a stored "entries" never keeps an earlier place.
     lw::table_set(table, lw::Value("entries"), lw::value_from_table(std::move(entries)));
-    return hub_store.save(archive_store_name(store.kind), top, store.code == 1);
+    return hub_store.save(archive_store_name(store.kind), top, store.code == lw::store_missing);
 }
 
 std::vector<ArchiveEntry> list_archive(const DeathSessionArchive& archive, int kind, int* code) {

@@ -9,6 +9,7 @@
 #include "core/text/number_text.h"
 #include "hub/account/account_texts.h"
 #include "hub/archive/archive_store.h"
+#include "hub/games/flavor_names.h"
 #include "hub/outcome_lines.h"
 
 namespace hub {
@@ -89,12 +90,6 @@ std::string since_text(std::string stamp) {
         stamp[16] = ':';
     }
     return stamp;
-}
-
-std::string game_text(const std::string& flavor) {
-    if (flavor == "_forever_") return "WoW Forever";
-    if (flavor == "_classic_era_") return "Classic Era";
-    return flavor;
 }
 
 const lw::Table& record_table(const ArchiveEntry& entry) {
@@ -197,7 +192,7 @@ std::string session_details_text(const lw::Table& record) {
 
 ArchiveRow archive_row(const ArchiveEntry& entry, double* time) {
     ArchiveRow row;
-    row.game = game_text(entry.flavor);
+    row.game = flavor_folder_display_name(entry.flavor);
     row.who = entry.character.empty() ? "Whole account" : account_label(entry.character, entry.realm);
     row.since = since_text(entry.firstSeen);
     const lw::Table& record = record_table(entry);

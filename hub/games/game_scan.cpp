@@ -9,8 +9,6 @@ lw::SuiteState GameRecord::suite_state() const {
     return lw::SuiteState{install_state, installed_version, addons_folder_found, old_addon_found, addons};
 }
 
-std::string flavor_display_name(std::int32_t flavor) { return flavor == 0 ? "Classic Era" : "WoW Forever"; }
-
 bool same_folder(std::string_view a, std::string_view b) { return lw::join_path(a, "") == lw::join_path(b, ""); }
 
 GameRecord scan_game_record(lw::IFileSystem* fs, const std::string& game_folder, const lw::WowFlavor& flavour) {

@@ -12,6 +12,7 @@
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 #include "core/text/text_block.h"
+#include "hub/games/flavor_names.h"
 #include "install/suite_addons.h"
 
 namespace hub {
@@ -79,9 +80,6 @@ struct FolderChoice {
 
     bool operator==(const FolderChoice&) const = default;
 };
-
-// "Classic Era" for 0, "WoW Forever" for any other value.
-std::string flavor_display_name(std::int32_t flavor);
 
 // Both paths with exactly one trailing '/', compared byte for byte: no case folding, so
 // "C:/Games/WoW" and "C:/Games/WoW/" are one folder and "c:/games/wow" is another.

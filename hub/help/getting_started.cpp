@@ -53,10 +53,10 @@ template <typename Change>
 FirstRunOutcome save_answer(const FirstRunFile& file, Change change) {
     int read_code = 0;
     FirstRunState state = load_first_run(file, &read_code);
-    if (read_code >= 2) return outcome(2, unreadable_message);
+    if (read_code >= lw::store_refused) return outcome(first_run_hub_file_problem, unreadable_message);
     change(state);
     state.decided = file.clock != nullptr ? file.clock->stamp() : std::string();
-    return save_first_run(file, state, read_code == 1);
+    return save_first_run(file, state, read_code == lw::store_missing);
 }
 
 std::string choice_label(std::string_view label) { return label.empty() ? "not decided yet" : std::string(label); }
@@ -132,7 +132,7 @@ FirstRunOutcome leave_first_run_note(const FirstRunFile& file, lw::SavedFileWrit
         return outcome(5, "the note is only for Corvane Zovor's account file in WoW Forever");
     int read_code = 0;
     const FirstRunState state = load_first_run(file, &read_code);
-    if (read_code >= 2) return outcome(2, unreadable_message);
+    if (read_code >= lw::store_refused) return outcome(first_run_hub_file_problem, unreadable_message);
     if (!anything_decided(state)) return outcome(4, "there is no answer to save yet");
 
     const lw::SavedFileReader reader{file.store->fs, lw::saved_file_max_bytes, lw::saved_file_attempts,
@@ -140,13 +140,13 @@ FirstRunOutcome leave_first_run_note(const FirstRunFile& file, lw::SavedFileWrit
     const lw::SavedRead read = reader.read(target.full_path());
     // A note in a table the suite never made would be lost or confuse it at its first login.
     // Other read failures go on: the safe editor reads again and reports them in its own words.
-    if (read.code == 1 || (read.code == 0 && read.table(suite_table) == nullptr))
+    if (read.code == lw::saved_read_missing || (read.code == lw::saved_read_ok && read.table(suite_table) == nullptr))
         return outcome(6, "Corvane Zovor has not saved its data here yet; log in once with it, then try again");
 
     const lw::EditOutcome edit =
         writer.set_saved_key(target, std::string(suite_table), std::string(note_key), first_run_note_table(state));
-    FirstRunOutcome out =
-        edit.code == lw::edit_ok ? outcome(0, "the note was saved for Corvane Zovor") : outcome(7, edit.message);
+    FirstRunOutcome out = edit.code == lw::edit_ok ? outcome(first_run_ok, "the note was saved for Corvane Zovor")
+                                                   : outcome(first_run_write_failed, edit.message);
     out.edit_code = edit.code;
     out.edit_message = edit.message;
     out.backup_folder = edit.backup_folder;
@@ -256,7 +256,7 @@ GettingStartedView getting_started_view(const GameScan& scan, std::vector<NoteTa
     }
     int read_code = 0;
     const FirstRunState state = load_first_run(file, &read_code);
-    if (read_code >= 2) {
+    if (read_code >= lw::store_refused) {
         view.answers = {"Corvane Hub's own first-run file could not be read.",
                         {"It was left alone. Nothing in the game was changed."}};
         return view;
@@ -282,11 +282,11 @@ lw::TextBlock save_preset_answer(const FirstRunFile& file, bool has_data_folder,
 
 lw::TextBlock answer_saved_text(const FirstRunOutcome& outcome) {
     switch (outcome.code) {
-        case 0:
+        case first_run_ok:
             return {"Your answer is saved on this computer.", {nothing_in_game}};
-        case 1:
+        case first_run_hardcore_refused:
             return {"Hardcore is not available in WoW Forever yet, so it was not saved.", {nothing_in_game}};
-        case 2:
+        case first_run_hub_file_problem:
             return {"Corvane Hub could not save your answer in its own folder.", {nothing_in_game}};
         default:
             return {"Your answer was not saved.", {nothing_in_game}};

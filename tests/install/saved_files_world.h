@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/clock.h"
 #include "core/saved/saved_vars_file.h"
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
@@ -27,13 +26,6 @@ inline const std::string account_text =
     "CorvaneSuiteAuctionDB = {\n"
     "\t[\"scans\"] = 3,\n"
     "}\n";
-
-// Gives the same stamp until the test moves it on.
-class SettableClock final : public lw::IClock {
-public:
-    std::string stamp() override { return now; }
-    std::string now = stamp_now;
-};
 
 class SavedFilesWorld {
 public:
@@ -94,7 +86,7 @@ public:
     lw::test::TempFolder temp;
     lw::test::FaultyFileSystem fs;
     lw::test::FakeWowProcess wow;
-    SettableClock clock;
+    lw::test::FixedClock clock{{stamp_now}};
     std::string game;
     std::string backups;
     std::string data;

@@ -59,7 +59,7 @@ TEST_F(SnapshotTest, SnapshotsWithinOneSecondGetCounters) {
     SavedFilesWorld::put(at("snap-" + stamp_now + "_9") + "/_forever_/x", "x");
     EXPECT_EQ(maker.make_snapshot(flavour).snapshot_folder, at("snap-" + stamp_now + "_10"));
     // Another second starts without a counter.
-    w.clock.now = "2026-01-02_03-04-06";
+    w.clock.set("2026-01-02_03-04-06");
     EXPECT_EQ(maker.make_snapshot(flavour).snapshot_folder, at("snap-2026-01-02_03-04-06"));
 }
 
@@ -101,11 +101,11 @@ TEST_F(SnapshotTest, KeepsTheTenNewest) {
                                   "snap-" + stamp_now, "sv-2000-01-01_00-00-00"}));
 
     // The next one removes the oldest left: the one without a counter, then _2, then _10.
-    w.clock.now = "2026-01-02_03-04-06";
+    w.clock.set("2026-01-02_03-04-06");
     snapshotter().make_snapshot(flavour);
     EXPECT_FALSE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00")));
     EXPECT_TRUE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_2")));
-    w.clock.now = "2026-01-02_03-04-07";
+    w.clock.set("2026-01-02_03-04-07");
     snapshotter().make_snapshot(flavour);
     EXPECT_FALSE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_2")));
     EXPECT_TRUE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_10")));
@@ -124,9 +124,9 @@ TEST_F(SnapshotTest, TheNewSnapshotIsAlwaysKept) {
         const char* stamp;
     } fewer[] = {{1, "2026-01-02_03-04-06"}, {0, "2026-01-02_03-04-07"}, {-3, "2026-01-02_03-04-08"}};
     for (const auto& [keep, stamp] : fewer) {
-        w.clock.now = stamp;
+        w.clock.set(stamp);
         ASSERT_EQ(snapshotter(keep).make_snapshot(flavour).code, 0);
-        EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{"snap-" + w.clock.now}) << keep;
+        EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{"snap-" + std::string(stamp)}) << keep;
     }
 }
 

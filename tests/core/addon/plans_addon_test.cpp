@@ -12,6 +12,7 @@
 #include "core/base/paths.h"
 #include "tests/core/addon/addon_fixtures.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -184,48 +185,38 @@ TEST(AddonPlansAddon, RefusedRenameLeavesTheOldFile) {
 
 // Fails the test when a thread changes the add-on folder while another thread's writing sequence
 // holds it.
-class OwnerCheckingFileSystem final : public IFileSystem {
+class OwnerCheckingFileSystem final : public test::ForwardingFileSystem {
 public:
-    OwnerCheckingFileSystem(IFileSystem& inner, std::string folder) : inner_(inner), folder_(std::move(folder)) {}
+    OwnerCheckingFileSystem(IFileSystem& inner, std::string folder)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
     std::atomic<std::thread::id> owner{};
     std::atomic<int> strangers{0};
 
-    bool is_dir(const std::string& p) override { return inner_.is_dir(p); }
-    bool is_file(const std::string& p) override { return inner_.is_file(p); }
-    bool exists(const std::string& p) override { return inner_.exists(p); }
-    std::optional<std::vector<std::string>> list(const std::string& p) override { return inner_.list(p); }
-    std::optional<FileStamp> stat(const std::string& p) override { return inner_.stat(p); }
-    bool read_text(const std::string& p, std::string& out) override { return inner_.read_text(p, out); }
-    bool read_prefix(const std::string& p, std::string& out, std::size_t limit) override {
-        return inner_.read_prefix(p, out, limit);
-    }
     bool write_file(const std::string& p, std::string_view bytes) override {
         check(p);
-        return inner_.write_file(p, bytes);
+        return ForwardingFileSystem::write_file(p, bytes);
     }
     bool rename(const std::string& from, const std::string& to) override {
         check(to);
-        return inner_.rename(from, to);
+        return ForwardingFileSystem::rename(from, to);
     }
     bool remove(const std::string& p) override {
         check(p);
-        return inner_.remove(p);
+        return ForwardingFileSystem::remove(p);
     }
-    bool remove_all(const std::string& p) override { return inner_.remove_all(p); }
     bool make_dirs(const std::string& p) override {
         check(p);
-        return inner_.make_dirs(p);
+        return ForwardingFileSystem::make_dirs(p);
     }
     bool write_new_file(const std::string& p, std::string_view bytes) override {
         check(p);
-        return inner_.write_new_file(p, bytes);
+        return ForwardingFileSystem::write_new_file(p, bytes);
     }
 
 private:
     void check(const std::string& path) {
         if (path.starts_with(folder_) && owner.load() != std::this_thread::get_id()) ++strangers;
     }
-    IFileSystem& inner_;
     std::string folder_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "core/platform/process_alive.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -61,30 +62,13 @@ private:
 };
 
 // Writes half of the new file, then reports failure, like a disk that fills up midway.
-class HalfWriteFileSystem final : public IFileSystem {
+class HalfWriteFileSystem final : public test::ForwardingFileSystem {
 public:
-    explicit HalfWriteFileSystem(IFileSystem& inner) : inner_(inner) {}
-    bool is_dir(const std::string& p) override { return inner_.is_dir(p); }
-    bool is_file(const std::string& p) override { return inner_.is_file(p); }
-    bool exists(const std::string& p) override { return inner_.exists(p); }
-    std::optional<std::vector<std::string>> list(const std::string& p) override { return inner_.list(p); }
-    std::optional<FileStamp> stat(const std::string& p) override { return inner_.stat(p); }
-    bool read_text(const std::string& p, std::string& out) override { return inner_.read_text(p, out); }
-    bool read_prefix(const std::string& p, std::string& out, std::size_t limit) override {
-        return inner_.read_prefix(p, out, limit);
-    }
-    bool write_file(const std::string& p, std::string_view bytes) override { return inner_.write_file(p, bytes); }
-    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
-    bool remove(const std::string& p) override { return inner_.remove(p); }
-    bool remove_all(const std::string& p) override { return inner_.remove_all(p); }
-    bool make_dirs(const std::string& p) override { return inner_.make_dirs(p); }
+    using ForwardingFileSystem::ForwardingFileSystem;
     bool write_new_file(const std::string& p, std::string_view bytes) override {
-        inner_.write_new_file(p, bytes.substr(0, bytes.size() / 2));
+        ForwardingFileSystem::write_new_file(p, bytes.substr(0, bytes.size() / 2));
         return false;
     }
-
-private:
-    IFileSystem& inner_;
 };
 
 TEST(TemporaryFiles, NamesAreUniqueAcrossThreadsAndNameTheWriter) {

@@ -148,7 +148,7 @@ TEST_F(HubBackupTest, AJournalLineThatCannotBeWrittenIsSaid) {
 
     Hub hub(setup_of(w));
     w.fs.fail_from(FsOp::rename, 1, "journal.log");
-    w.clock.now = "2026-01-02_03-04-06";
+    w.clock.set("2026-01-02_03-04-06");
     out = hub.back_up(w.game, lw::Flavor::forever, true);
     EXPECT_TRUE(out.made);
     EXPECT_EQ(out.snapshot_code, 0);

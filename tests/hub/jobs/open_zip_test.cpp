@@ -78,10 +78,10 @@ void drop_under(std::vector<ZipItem>& items, std::string_view folder) {
     std::erase_if(items, [&](const ZipItem& item) { return item.name.starts_with(std::string(folder) + "/"); });
 }
 
-lw::test::ZipSpec spec_of(const std::vector<ZipItem>& items) {
-    lw::test::ZipSpec spec;
-    spec.items = items;
-    return spec;
+lw::test::ZipLayout layout_of(const std::vector<ZipItem>& items) {
+    lw::test::ZipLayout layout;
+    layout.items = items;
+    return layout;
 }
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
@@ -128,7 +128,7 @@ public:
     }
 
     std::string write_zip(const std::vector<ZipItem>& items, std::string_view name = kZipName) {
-        zip_bytes = lw::test::make_zip(spec_of(items));
+        zip_bytes = lw::test::make_zip(layout_of(items));
         return zip_path = temp.write("dl/" + std::string(name), zip_bytes);
     }
     void write_signed_list(std::string_view version, const lw::test::Ed25519TestKey& key = test_key) {

@@ -12,7 +12,7 @@ namespace {
 
 using lw::test::make_zip;
 using lw::test::ZipItem;
-using lw::test::ZipSpec;
+using lw::test::ZipLayout;
 
 TEST(ZipReader, NamesSplitIntoPlainComponents) {
     struct Case {
@@ -77,9 +77,9 @@ TEST(ZipReader, ListingKeepsTheCentralDirectoryValues) {
     ZipItem fork;
     fork.name = "__MACOSX/._p";
     fork.data = "fork";
-    ZipSpec spec;
-    spec.items = {stored, folder, fork, packed};
-    const std::string zip = make_zip(spec);
+    ZipLayout layout;
+    layout.items = {stored, folder, fork, packed};
+    const std::string zip = make_zip(layout);
     const lw::ZipListing listing = lw::read_zip_listing(zip, lw::ZipLimits{});
     ASSERT_EQ(listing.code, 0) << listing.message;
     ASSERT_EQ(listing.entries.size(), 3u);
@@ -108,14 +108,14 @@ TEST(ZipReader, DeepNamesAreCheckedInOnePass) {
     std::string deep = "CorvaneSuite";
     while (deep.size() < 65'000)
         deep += "/a";
-    ZipSpec spec;
+    ZipLayout layout;
     for (int i = 0; i < 60; ++i) {
         ZipItem item;
         item.name = deep + "/f" + std::to_string(i);
         item.method = 0;
-        spec.items.push_back(item);
+        layout.items.push_back(item);
     }
-    const lw::ZipListing listing = lw::read_zip_listing(make_zip(spec), lw::ZipLimits{});
+    const lw::ZipListing listing = lw::read_zip_listing(make_zip(layout), lw::ZipLimits{});
     EXPECT_EQ(listing.code, 0) << listing.message;
     EXPECT_EQ(listing.entries.size(), 60u);
 
@@ -123,8 +123,8 @@ TEST(ZipReader, DeepNamesAreCheckedInOnePass) {
     inside.name = deep.substr(0, 40'000);
     inside.method = 0;
     ASSERT_EQ(inside.name.back(), 'a');
-    spec.items.push_back(inside);
-    const lw::ZipListing clash = lw::read_zip_listing(make_zip(spec), lw::ZipLimits{});
+    layout.items.push_back(inside);
+    const lw::ZipListing clash = lw::read_zip_listing(make_zip(layout), lw::ZipLimits{});
     EXPECT_EQ(clash.code, 4);
     EXPECT_EQ(clash.message,
               "the zip file holds '" + inside.name + "' as both a file and a folder; nothing was unpacked");

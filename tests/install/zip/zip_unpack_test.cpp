@@ -19,7 +19,7 @@ using lw::UnzipOutcome;
 using lw::ZipLimits;
 using lw::test::make_zip;
 using lw::test::ZipItem;
-using lw::test::ZipSpec;
+using lw::test::ZipLayout;
 
 // Every path under a folder, links not followed, so a test can see that nothing else was made.
 std::vector<std::string> tree_of(const std::string& folder) {
@@ -47,9 +47,9 @@ ZipItem folder(std::string name) {
 }
 
 std::string zip_of(std::vector<ZipItem> items) {
-    ZipSpec spec;
-    spec.items = std::move(items);
-    return make_zip(spec);
+    ZipLayout layout;
+    layout.items = std::move(items);
+    return make_zip(layout);
 }
 
 ZipLimits small_limits() {
@@ -160,31 +160,31 @@ std::vector<Row> refusal_rows() {
     }
     // Structure.
     {
-        ZipSpec more;
+        ZipLayout more;
         more.items = {file("a/b")};
         more.entries_total = 2;
         add("entry count above the entries", make_zip(more), 2, list_damaged);
-        ZipSpec disks;
+        ZipLayout disks;
         disks.items = {file("a/b")};
         disks.entries_here = 0;
         add("entries on this disk and in total differ", make_zip(disks), 3, "split zip files are not supported");
-        ZipSpec other_disk;
+        ZipLayout other_disk;
         other_disk.items = {file("a/b")};
         other_disk.this_disk = 1;
         add("a second disk", make_zip(other_disk), 3, "split zip files are not supported");
-        ZipSpec directory_disk;
+        ZipLayout directory_disk;
         directory_disk.items = {file("a/b")};
         directory_disk.directory_disk = 1;
         add("the directory on another disk", make_zip(directory_disk), 3, "split zip files are not supported");
-        ZipSpec past_end;
+        ZipLayout past_end;
         past_end.items = {file("a/b")};
         past_end.directory_size = 1000;
         add("a directory past the end record", make_zip(past_end), 2, list_damaged);
-        ZipSpec short_directory;
+        ZipLayout short_directory;
         short_directory.items = {file("a/b")};
         short_directory.directory_size = 20;
         add("a directory too short for its entry", make_zip(short_directory), 2, list_damaged);
-        ZipSpec long_name;
+        ZipLayout long_name;
         long_name.items = {file("a/b")};
         long_name.directory_size = 46;
         add("an entry whose name runs past the directory", make_zip(long_name), 2, list_damaged);
@@ -193,12 +193,12 @@ std::vector<Row> refusal_rows() {
         add("a central entry without its signature", bad_signature, 2, list_damaged);
         add("too short for a zip", std::string(21, '\0'), 2, "this is not a zip file");
         add("no end record", std::string(4000, 'z'), 2, "this is not a zip file");
-        ZipSpec comment_short;
+        ZipLayout comment_short;
         comment_short.items = {file("a/b")};
         comment_short.comment = "abc";
         comment_short.comment_length = 2;
         add("a comment length short of the end", make_zip(comment_short), 2, "this is not a zip file");
-        ZipSpec comment_long;
+        ZipLayout comment_long;
         comment_long.items = {file("a/b")};
         comment_long.comment = "abc";
         comment_long.comment_length = 4;
@@ -209,15 +209,15 @@ std::vector<Row> refusal_rows() {
     }
     // Kinds that are not supported.
     {
-        ZipSpec many;
+        ZipLayout many;
         many.items = {file("a/b")};
         many.entries_total = 0xFFFF;
         add("zip64 entry count", make_zip(many), 3, "this kind of zip file (zip64) is not supported");
-        ZipSpec size_marker;
+        ZipLayout size_marker;
         size_marker.items = {file("a/b")};
         size_marker.directory_size = 0xFFFFFFFF;
         add("zip64 directory size", make_zip(size_marker), 3, "this kind of zip file (zip64) is not supported");
-        ZipSpec offset_marker;
+        ZipLayout offset_marker;
         offset_marker.items = {file("a/b")};
         offset_marker.directory_offset = 0xFFFFFFFF;
         add("zip64 directory offset", make_zip(offset_marker), 3, "this kind of zip file (zip64) is not supported");
@@ -347,10 +347,10 @@ TEST_F(ZipUnpack, EachLimitHoldsAtItsValueAndRefusesOnePast) {
 
 TEST_F(ZipUnpack, ZipCutAnywhereIsRefusedAndLeavesNothing) {
     auto fs = lw::make_real_file_system();
-    ZipSpec spec;
-    spec.items = {folder("a/"), file("a/b", std::string(3000, 'x')), file("a/c", "stored", 0)};
-    spec.comment = "release";
-    const std::string zip = make_zip(spec);
+    ZipLayout layout;
+    layout.items = {folder("a/"), file("a/b", std::string(3000, 'x')), file("a/c", "stored", 0)};
+    layout.comment = "release";
+    const std::string zip = make_zip(layout);
     const std::vector<std::string> before = tree_of(temp.path());
     for (std::size_t length = 0; length < zip.size(); ++length) {
         SCOPED_TRACE(length);
@@ -374,19 +374,19 @@ TEST_F(ZipUnpack, ReleaseUnpacksExactlyItsEntries) {
     with_extra.comment = "entry comment";
     ZipItem descriptor_flag = file("CorvaneSuite/Data/big.lua", big);
     descriptor_flag.flags = 0x0808;  // data descriptor and UTF-8 names change nothing here
-    ZipSpec spec;
-    spec.items = {folder("CorvaneSuite/"),
-                  file("CorvaneSuite/CorvaneSuite.toc", "## Version: 1.2.0\n"),
-                  descriptor_flag,
-                  file("CorvaneSuite/empty.lua", ""),
-                  file("CorvaneSuite/empty-stored.lua", "", 0),
-                  folder("CorvaneSuite/Empty/"),
-                  file("__MACOSX/CorvaneSuite/._x", "resource fork"),
-                  with_extra};
-    spec.comment = std::string(65'535, 'c');
+    ZipLayout layout;
+    layout.items = {folder("CorvaneSuite/"),
+                    file("CorvaneSuite/CorvaneSuite.toc", "## Version: 1.2.0\n"),
+                    descriptor_flag,
+                    file("CorvaneSuite/empty.lua", ""),
+                    file("CorvaneSuite/empty-stored.lua", "", 0),
+                    folder("CorvaneSuite/Empty/"),
+                    file("__MACOSX/CorvaneSuite/._x", "resource fork"),
+                    with_extra};
+    layout.comment = std::string(65'535, 'c');
     // A signature inside the comment whose own length does not reach the end is passed over.
-    spec.comment.replace(100, 4, std::string("PK\x05\x06", 4));
-    const std::string zip = make_zip(spec);
+    layout.comment.replace(100, 4, std::string("PK\x05\x06", 4));
+    const std::string zip = make_zip(layout);
     ZipLimits limits;
     limits.top_names = {"CorvaneSuite", "Lanternway"};
     const UnzipOutcome outcome = lw::unpack_zip(*fs, zip, destination, limits);
@@ -420,10 +420,10 @@ TEST_F(ZipUnpack, OnlyWhatTheDirectoryCountsAndAsksForIsUnpacked) {
     ZipItem from_dos = file("d/dos", "plain", 0);
     from_dos.made_by = 20;  // MS-DOS host: the mode bits mean nothing
     from_dos.external = 0xA1FF0000u;
-    ZipSpec spec;
-    spec.items = {with_data, file("d/x"), odd_method, from_dos, file("d/uncounted")};
-    spec.entries_total = 4;
-    const UnzipOutcome outcome = lw::unpack_zip(*fs, make_zip(spec), destination, small_limits());
+    ZipLayout layout;
+    layout.items = {with_data, file("d/x"), odd_method, from_dos, file("d/uncounted")};
+    layout.entries_total = 4;
+    const UnzipOutcome outcome = lw::unpack_zip(*fs, make_zip(layout), destination, small_limits());
     ASSERT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.files, 2);
     EXPECT_EQ(outcome.bytes, 9u + 5u);

@@ -34,7 +34,9 @@ struct ZipItem {
     std::string comment;      // entry comment
 };
 
-struct ZipSpec {
+// A whole zip to write: its entries, its comment, and overrides of what the end record says, so
+// that a test can make any kind of damaged or unusual zip.
+struct ZipLayout {
     std::vector<ZipItem> items;
     std::string comment;
     std::optional<std::uint16_t> comment_length;
@@ -89,11 +91,11 @@ inline std::string deflate_raw(std::string_view data, int level = 6) {
     return out;
 }
 
-inline std::string make_zip(const ZipSpec& spec) {
+inline std::string make_zip(const ZipLayout& layout) {
     std::string zip;
     std::vector<std::uint32_t> offsets;
     std::vector<std::string> stored;
-    for (const ZipItem& item : spec.items) {
+    for (const ZipItem& item : layout.items) {
         const std::string body = item.raw ? *item.raw : item.method == 8 ? deflate_raw(item.data) : item.data;
         offsets.push_back(static_cast<std::uint32_t>(zip.size()));
         put_u32(zip, 0x04034B50);
@@ -112,8 +114,8 @@ inline std::string make_zip(const ZipSpec& spec) {
         stored.push_back(body);
     }
     const std::uint32_t directory_offset = static_cast<std::uint32_t>(zip.size());
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
-        const ZipItem& item = spec.items[i];
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
+        const ZipItem& item = layout.items[i];
         put_u32(zip, 0x02014B50);
         put_u16(zip, item.made_by);
         put_u16(zip, 20);
@@ -135,17 +137,17 @@ inline std::string make_zip(const ZipSpec& spec) {
         zip += item.comment;
     }
     const std::uint32_t directory_size = static_cast<std::uint32_t>(zip.size()) - directory_offset;
-    zip += spec.after_directory;
-    const auto count = static_cast<std::uint16_t>(spec.items.size());
+    zip += layout.after_directory;
+    const auto count = static_cast<std::uint16_t>(layout.items.size());
     put_u32(zip, 0x06054B50);
-    put_u16(zip, spec.this_disk.value_or(0));
-    put_u16(zip, spec.directory_disk.value_or(0));
-    put_u16(zip, spec.entries_here.value_or(spec.entries_total.value_or(count)));
-    put_u16(zip, spec.entries_total.value_or(count));
-    put_u32(zip, spec.directory_size.value_or(directory_size));
-    put_u32(zip, spec.directory_offset.value_or(directory_offset));
-    put_u16(zip, spec.comment_length.value_or(static_cast<std::uint16_t>(spec.comment.size())));
-    zip += spec.comment;
+    put_u16(zip, layout.this_disk.value_or(0));
+    put_u16(zip, layout.directory_disk.value_or(0));
+    put_u16(zip, layout.entries_here.value_or(layout.entries_total.value_or(count)));
+    put_u16(zip, layout.entries_total.value_or(count));
+    put_u32(zip, layout.directory_size.value_or(directory_size));
+    put_u32(zip, layout.directory_offset.value_or(directory_offset));
+    put_u16(zip, layout.comment_length.value_or(static_cast<std::uint16_t>(layout.comment.size())));
+    zip += layout.comment;
     return zip;
 }
 
