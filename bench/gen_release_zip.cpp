@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "tests/install/zip_writer.h"
+#include "tests/install/zip/zip_writer.h"
 
 namespace {
 
@@ -75,16 +75,16 @@ int main(int argc, char** argv) {
                                            "CorvaneSuite_Plans", "Lanternway"};
     const std::vector<std::string> subs = {"", "/Data", "/Locales", "/Media"};
 
-    hub::test::ZipSpec spec;
+    lw::test::ZipLayout layout;
     std::vector<std::string> folders;
     for (const std::string& top : tops)
         for (const std::string& sub : subs) {
-            if (spec.items.size() >= entries) break;
-            hub::test::ZipItem folder;
+            if (layout.items.size() >= entries) break;
+            lw::test::ZipItem folder;
             folder.name = top + sub + "/";
             folder.method = 0;
             folder.external = 040755u << 16;
-            spec.items.push_back(folder);
+            layout.items.push_back(folder);
             folders.push_back(top + sub);
         }
     // Each entry's local header and central entry with its name take about 140 bytes.
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     double ratio = 3.5;  // uncompressed / compressed so far
     std::uint64_t packed = 0;
     std::uint64_t unpacked = 0;
-    for (std::size_t i = spec.items.size(); i < entries; ++i) {
+    for (std::size_t i = layout.items.size(); i < entries; ++i) {
         const double share = left / static_cast<double>(entries - i);
         const double weight = 0.2 + 1.6 * random.unit();
-        hub::test::ZipItem item;
+        lw::test::ZipItem item;
         item.name = folders[random.below(folders.size())] + "/file" + std::to_string(i) + ".lua";
         if (random.below(20) == 0) {
             item.name.replace(item.name.size() - 4, 4, ".blp");
@@ -106,21 +106,21 @@ int main(int argc, char** argv) {
         } else {
             item.data = lua_text(random, static_cast<std::size_t>(share * weight * ratio));
         }
-        const std::size_t stored = item.method == 0 ? item.data.size() : hub::test::deflate_raw(item.data).size();
+        const std::size_t stored = item.method == 0 ? item.data.size() : lw::test::deflate_raw(item.data).size();
         if (item.method == 8) {
             packed += stored;
             unpacked += item.data.size();
             ratio = static_cast<double>(unpacked) / static_cast<double>(packed);
         }
         left -= static_cast<double>(stored);
-        spec.items.push_back(std::move(item));
+        layout.items.push_back(std::move(item));
     }
-    const std::string zip = hub::test::make_zip(spec);
+    const std::string zip = lw::test::make_zip(layout);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(zip.data(), 1, zip.size(), out) != zip.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }
-    std::printf("%zu entries, %zu bytes\n", spec.items.size(), zip.size());
+    std::printf("%zu entries, %zu bytes\n", layout.items.size(), zip.size());
     return 0;
 }

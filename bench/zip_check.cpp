@@ -19,25 +19,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto fs = lw::make_real_file_system();
-    hub::ZipLimits limits;
-    limits.top_names = hub::suite_addon_folders();
-    const hub::ZipFileRead read = hub::read_zip_file(*fs, argv[1], limits.max_zip_bytes);
-    if (read.code != hub::unzip_ok) {
+    lw::ZipLimits limits;
+    limits.top_names = lw::suite_addon_folders();
+    const lw::ZipFileRead read = lw::read_zip_file(*fs, argv[1], limits.max_zip_bytes);
+    if (read.code != lw::unzip_ok) {
         std::fprintf(stderr, "%s\n", read.message.c_str());
         return 1;
     }
-    const hub::ZipListing listing = hub::read_zip_listing(read.bytes, limits);
-    if (listing.code != hub::unzip_ok) {
+    const lw::ZipListing listing = lw::read_zip_listing(read.bytes, limits);
+    if (listing.code != lw::unzip_ok) {
         std::fprintf(stderr, "%s\n", listing.message.c_str());
         return 1;
     }
     std::string data;
     std::size_t files = 0;
     std::uint64_t bytes = 0;
-    for (const hub::ZipEntry& entry : listing.entries) {
+    for (const lw::ZipEntry& entry : listing.entries) {
         if (entry.folder_entry) continue;
-        const hub::EntryRead checked = hub::read_entry_data(read.bytes, listing.directory_offset, entry, data);
-        if (checked.code != hub::unzip_ok) {
+        const lw::EntryRead checked = lw::read_entry_data(read.bytes, listing.directory_offset, entry, data);
+        if (checked.code != lw::unzip_ok) {
             std::fprintf(stderr, "%s\n", checked.message.c_str());
             return 1;
         }

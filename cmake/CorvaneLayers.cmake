@@ -1,5 +1,4 @@
-# The core library must stay free of Qt: it is shared with the login helper and must build
-# where Qt is absent. This walks a target's whole link closure at configure time and stops the
+# The core library must stay free of Qt: it must build where Qt is absent. This walks a target's whole link closure at configure time and stops the
 # configure step when anything from Qt turns up.
 function(corvane_forbid_qt target)
     set(seen "")
@@ -36,4 +35,38 @@ function(corvane_forbid_qt target)
             endforeach()
         endif()
     endwhile()
+endfunction()
+
+# Includes point one way: core/base <- core <- install <- hub. A build step reads every source of
+# a folder (again whenever one changes) and stops the build when one includes a header from a
+# folder it must not see. A header named without a folder is a generated one beside its source.
+function(corvane_check_includes folder)
+    string(JOIN "," allowed ${ARGN})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    string(MAKE_C_IDENTIFIER ${folder} name)
+    set(stamp ${CMAKE_BINARY_DIR}/layers/includes_${name}.stamp)
+    add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -DALLOWED=${allowed} -P
+                ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMENT "Checking that ${folder}/ includes only ${allowed}"
+        VERBATIM)
+    add_custom_target(check_includes_${name} ALL DEPENDS ${stamp})
+endfunction()
+
+# The plain-function base module is all the login helper links, so it must stand alone: no
+# library in its link closure (Qt or ours), checked when the build is configured, and every one of
+# its objects links with nothing but the run-time libraries: a small program, built with
+# everything else, takes in the whole library. (Its includes are checked with the other layers'.)
+function(corvane_require_standalone target)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(deps ${target} ${property})
+        if(deps)
+            message(FATAL_ERROR "${target} must link nothing but itself, but its ${property} holds ${deps}")
+        endif()
+    endforeach()
+    add_executable(${target}_alone ${PROJECT_SOURCE_DIR}/cmake/link_alone.cpp)
+    target_link_libraries(${target}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "install/release/release_list.h"
 
 namespace {

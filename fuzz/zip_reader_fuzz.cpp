@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ascii_case.h"
 #include "core/platform/file_system.h"
-#include "core/text/ascii_case.h"
 #include "install/zip/zip_reader.h"
 #include "install/zip/zip_unpack.h"
 
@@ -108,24 +108,24 @@ std::uint32_t crc_of(std::string_view data) {
 }
 
 // The rule as it reads, one lookup per '/', for comparison with the reader's single pass.
-bool some_file_on_a_path(const std::vector<hub::ZipEntry>& entries) {
+bool some_file_on_a_path(const std::vector<lw::ZipEntry>& entries) {
     std::set<std::string> file_names;
-    for (const hub::ZipEntry& entry : entries)
+    for (const lw::ZipEntry& entry : entries)
         if (!entry.folder_entry) file_names.insert(lw::ascii_lowered(entry.name));
-    for (const hub::ZipEntry& entry : entries)
+    for (const lw::ZipEntry& entry : entries)
         for (std::size_t slash = entry.name.find('/'); slash != std::string::npos;
              slash = entry.name.find('/', slash + 1))
             if (file_names.count(lw::ascii_lowered(entry.name.substr(0, slash))) != 0) return true;
     return false;
 }
 
-void check_listing(const hub::ZipListing& listing, const hub::ZipLimits& limits) {
+void check_listing(const lw::ZipListing& listing, const lw::ZipLimits& limits) {
     std::uint64_t total = 0;
     std::set<std::string> lower_names;
     std::set<std::string> firsts;
     std::string first;
-    for (const hub::ZipEntry& entry : listing.entries) {
-        if (!hub::split_zip_name(entry.name, first)) fail("kept a name that is not plain");
+    for (const lw::ZipEntry& entry : listing.entries) {
+        if (!lw::split_zip_name(entry.name, first)) fail("kept a name that is not plain");
         if (first == "__MACOSX") fail("kept a resource fork");
         if (!limits.top_names.empty()) {
             if (std::find(limits.top_names.begin(), limits.top_names.end(), first) == limits.top_names.end())
@@ -148,15 +148,15 @@ void check_listing(const hub::ZipListing& listing, const hub::ZipLimits& limits)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view zip(reinterpret_cast<const char*>(data), size);
-    hub::ZipLimits limits;
+    lw::ZipLimits limits;
     // Small enough that a declared size cannot make one run allocate much.
     limits.max_file_bytes = 1 << 20;
     limits.max_total_bytes = 4 << 20;
     limits.max_entries = 1000;
     if (size % 2 == 1) limits.top_names = {"CorvaneSuite", "a"};
 
-    const hub::ZipListing listing = hub::read_zip_listing(zip, limits);
-    if (listing.code != hub::unzip_ok) {
+    const lw::ZipListing listing = lw::read_zip_listing(zip, limits);
+    if (listing.code != lw::unzip_ok) {
         if (listing.message.empty() || !listing.entries.empty() || !listing.top_names.empty())
             fail("refusal without a sentence or with entries");
     } else {
@@ -164,27 +164,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     MemoryFileSystem fs;
-    const hub::UnzipOutcome outcome = hub::unpack_zip(fs, zip, destination, limits);
+    const lw::UnzipOutcome outcome = lw::unpack_zip(fs, zip, destination, limits);
     if (outcome.message.empty()) fail("an outcome without a sentence");
-    if (outcome.code != hub::unzip_ok) {
-        if (outcome.code < hub::unzip_damaged || outcome.code > hub::unzip_write_failed ||
-            outcome.code == hub::unzip_destination_there)
+    if (outcome.code != lw::unzip_ok) {
+        if (outcome.code < lw::unzip_damaged || outcome.code > lw::unzip_write_failed ||
+            outcome.code == lw::unzip_destination_there)
             fail("a refusal with a code this zip cannot have");
-        if (listing.code != hub::unzip_ok && (outcome.code != listing.code || outcome.message != listing.message))
+        if (listing.code != lw::unzip_ok && (outcome.code != listing.code || outcome.message != listing.message))
             fail("the unpacker refused otherwise than the listing");
         // Names are distinct and no file is on a path, so only an entry's contents can fail here.
-        if (listing.code == hub::unzip_ok && outcome.code != hub::unzip_damaged &&
-            outcome.code != hub::unzip_entry_damaged)
+        if (listing.code == lw::unzip_ok && outcome.code != lw::unzip_damaged &&
+            outcome.code != lw::unzip_entry_damaged)
             fail("a listed zip refused for other than its contents");
         if (outcome.files != 0 || outcome.bytes != 0 || !outcome.top_names.empty()) fail("a refusal with results");
         if (fs.files.size() != 0 || fs.folders.size() != 1) fail("a refusal left something behind");
         return 0;
     }
-    if (listing.code != hub::unzip_ok) fail("unpacked a zip the listing refused");
+    if (listing.code != lw::unzip_ok) fail("unpacked a zip the listing refused");
     if (outcome.top_names != listing.top_names) fail("top names differ from the listing's");
     std::size_t files = 0;
     std::uint64_t bytes = 0;
-    for (const hub::ZipEntry& entry : listing.entries) {
+    for (const lw::ZipEntry& entry : listing.entries) {
         const std::string path = destination + "/" + entry.name;
         if (entry.folder_entry) {
             if (!fs.is_dir(path)) fail("a folder entry was not made");
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (it->second.size() != entry.size) fail("a file came out at another size");
         if (crc_of(it->second) != entry.crc) fail("a file came out with another CRC");
         std::string again;
-        if (hub::read_entry_data(zip, listing.directory_offset, entry, again).code != hub::unzip_ok ||
+        if (lw::read_entry_data(zip, listing.directory_offset, entry, again).code != lw::unzip_ok ||
             again != it->second)
             fail("a file differs from its entry's data");
         ++files;

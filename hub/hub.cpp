@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "core/platform/local_time.h"
+#include "core/base/local_time.h"
+#include "core/base/paths.h"
 #include "core/platform/ownership.h"
-#include "core/platform/paths.h"
 #include "core/saved/sv_backups.h"
+#include "core/store/hub_store.h"
+#include "core/store/journal.h"
 #include "core/text/control_bytes.h"
-#include "hub/hub_journal.h"
-#include "hub/realm.h"
+#include "hub/games/realm.h"
 #include "install/backup_names.h"
 #include "install/suite_addons.h"
 
@@ -30,6 +31,14 @@ bool is_unpack_folder_name(std::string_view name) {
         if (!is_digit(c)) return false;
     }
     return true;
+}
+
+// `use(journal)` on the journal of the Hub's data folder; `none` without a data folder.
+template <typename Result, typename Use>
+Result use_hub_journal(const Hub& hub, Result none, Use use) {
+    if (hub.setup.data_folder.empty()) return none;
+    const lw::HubStore journal_store{hub.setup.fs, hub.setup.data_folder};
+    return use(lw::Journal{&journal_store, hub.setup.clock, lw::journal_hub_limit});
 }
 
 }  // namespace
@@ -123,7 +132,7 @@ std::shared_ptr<const lw::SavedVarsFile> Hub::account_save(std::string_view game
 int Hub::backup_copy(const GameRecord* record, std::string_view backup_name, const lw::SavedVarsFile& file,
                      std::string& out) const {
     if (setup.backups_folder.empty()) return 2;
-    if (!lw::is_plain_name(backup_name) || parse_backup_name(backup_name).empty()) return 3;
+    if (!lw::is_plain_name(backup_name) || lw::parse_backup_name(backup_name).empty()) return 3;
     if (setup.fs == nullptr) return 3;
     const std::string folder = lw::join_path(setup.backups_folder, backup_name);
     if (!setup.fs->is_dir(folder)) return 3;
@@ -224,11 +233,11 @@ GettingStartedView Hub::getting_started() const {
                                 !setup.data_folder.empty());
 }
 
-TextBlock Hub::save_ruleset(std::int32_t ruleset) {
+lw::TextBlock Hub::save_ruleset(std::int32_t ruleset) {
     return save_ruleset_answer(FirstRunFile{&store, setup.clock}, !setup.data_folder.empty(), ruleset);
 }
 
-TextBlock Hub::save_preset(std::int32_t preset) {
+lw::TextBlock Hub::save_preset(std::int32_t preset) {
     return save_preset_answer(FirstRunFile{&store, setup.clock}, !setup.data_folder.empty(), preset);
 }
 

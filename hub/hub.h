@@ -29,19 +29,19 @@
 #include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
 #include "core/store/journal.h"
-#include "hub/archive.h"
-#include "hub/archive_import.h"
-#include "hub/archive_view.h"
-#include "hub/game_scan.h"
-#include "hub/getting_started.h"
+#include "hub/account/saved_view.h"
+#include "hub/archive/archive.h"
+#include "hub/archive/archive_import.h"
+#include "hub/archive/archive_view.h"
+#include "hub/games/game_scan.h"
+#include "hub/help/getting_started.h"
 #include "hub/hub_setup.h"
-#include "hub/saved_view.h"
-#include "hub/zip_state.h"
-#include "install/backup_list.h"
-#include "install/hub/install_job.h"
-#include "install/note_texts.h"
-#include "install/restore_texts.h"
-#include "install/snapshots.h"
+#include "hub/jobs/backup_list.h"
+#include "hub/jobs/backup_outcome.h"
+#include "hub/jobs/install_job.h"
+#include "hub/jobs/note_texts.h"
+#include "hub/jobs/restore_texts.h"
+#include "hub/jobs/zip_state.h"
 
 namespace hub {
 
@@ -93,7 +93,7 @@ public:
     // The same, confirming release lists with this key (32 bytes, or none) instead of the built-in one.
     std::shared_ptr<const ZipState> open_zip(const std::string& zip_path, std::span<const std::uint8_t> release_key);
     // Forgets the open zip and keeps only the path and the text: the end of every refusal.
-    std::shared_ptr<const ZipState> keep_zip_state(const std::string& zip_path, TextBlock text);
+    std::shared_ptr<const ZipState> keep_zip_state(const std::string& zip_path, lw::TextBlock text);
     std::shared_ptr<const ZipState> zip() const;
     // Swaps a new zip state in whole: the zip operations change it only this way, so a reader never
     // sees a state half changed.
@@ -151,8 +151,8 @@ public:
     // store, and the accounts a note could go to. Reads only.
     GettingStartedView getting_started() const;
     // Keep one answer in the "first-run" store; nothing in the game changes.
-    TextBlock save_ruleset(std::int32_t ruleset);
-    TextBlock save_preset(std::int32_t preset);
+    lw::TextBlock save_ruleset(std::int32_t ruleset);
+    lw::TextBlock save_preset(std::int32_t preset);
 
     static bool same_folder(std::string_view a, std::string_view b);
     static std::string flavor_name(std::int32_t flavor);

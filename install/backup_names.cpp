@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/platform/local_time.h"
+#include "core/base/local_time.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -83,4 +83,4 @@ std::string backup_kind_label(std::string_view name) {
     return label;
 }
 
-}  // namespace hub
+}  // namespace lw

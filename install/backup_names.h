@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace hub {
+namespace lw {
 
 // The part after "snap-" or "sv-" (the stamp "dddd-dd-dd_dd-dd-dd", optionally "_" and 1 to 6
 // digits), or an empty view when the name is not such a backup folder name. The result points
@@ -25,4 +25,4 @@ bool backup_newer_first(std::string_view a, std::string_view b);
 // name that is not a backup folder name.
 std::string backup_kind_label(std::string_view name);
 
-}  // namespace hub
+}  // namespace lw

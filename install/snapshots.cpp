@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/platform/local_time.h"
-#include "core/platform/paths.h"
+#include "core/base/local_time.h"
+#include "core/base/paths.h"
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/sv_backups.h"
 #include "core/text/control_bytes.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 constexpr std::string_view snapshot_prefix = "snap-";
@@ -85,7 +85,7 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
     for (lw::SavedVarsFile& file : lw::find_saved_vars_files(*fs, flavour)) {
         const std::string path = file.path_on_disk(fs);
         lw::SavedRead read = reader.read(path);
-        if (read.code == 1) continue;  // gone since it was listed
+        if (read.code == saved_read_missing) continue;  // gone since it was listed
         if (read.code != 0) {
             outcome.passed_over.push_back(path + ": " + read.message);
             continue;
@@ -152,19 +152,19 @@ lw::SnapshotOutcome Snapshotter::make_snapshot(const lw::WowFlavor& flavour) {
 TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
     TextBlock text;
     switch (outcome.code) {
-        case 0:
+        case snapshot_made:
             text.headline = "Backup made: " + std::to_string(outcome.files_copied) +
                             (outcome.files_copied == 1 ? " saved file copied." : " saved files copied.");
             text.lines.push_back("It is in " + lw::escape_control_bytes(outcome.snapshot_folder) + ".");
             break;
-        case 1:
+        case snapshot_nothing_to_copy:
             text.headline = outcome.passed_over.empty() ? "There are no Corvane Zovor saved files to back up here yet."
                                                         : "No saved file could be read whole, so no backup was made.";
             break;
-        case 2:
+        case snapshot_no_backup_folder:
             text.headline = "The Documents folder could not be found, so no backup was made.";
             break;
-        case 3:
+        case snapshot_copy_failed:
             text.headline = "The backup could not be made. Nothing was left half-done.";
             break;
         default:
@@ -181,4 +181,4 @@ TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome) {
     return text;
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -15,25 +15,12 @@
 #include "core/platform/clock.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
-#include "core/store/snapshot_outcome.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
+#include "install/snapshot_outcome.h"
 
-namespace hub {
+namespace lw {
 
 inline constexpr int snapshots_kept = 10;
-
-// What the "Back up now" job hands the window.
-struct BackupOutcome {
-    // 0 the snapshot ran (snapshot_code tells how), 1 no yes, 2 that flavour is not in that game folder.
-    int code = 0;
-    bool made = false;  // snapshot_code is 0
-    int snapshot_code = 1;
-    TextBlock text;
-    std::string folder;  // the new snapshot folder; empty when none was made
-    bool journal_written = false;
-
-    bool operator==(const BackupOutcome&) const = default;
-};
 
 // A "snap-" folder name taken apart.
 struct SnapshotName {
@@ -61,4 +48,4 @@ struct Snapshotter {
 // The window's text for a snapshot outcome.
 TextBlock backup_outcome_text(const lw::SnapshotOutcome& outcome);
 
-}  // namespace hub
+}  // namespace lw

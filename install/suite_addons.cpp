@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
-#include "core/platform/base_files.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/paths.h"
 #include "core/platform/resolve_case.h"
-#include "core/text/ascii_case.h"
 #include "core/text/control_bytes.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 constexpr std::string_view kLanternway = "Lanternway";
@@ -266,4 +267,4 @@ void every_suite_folder_in(const char* addons_folder, lw::StrList* out) {
     append_suite_folders(addons_folder, out, lw::list_every_name);
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 
-namespace hub {
+namespace lw {
 
 // CorvaneSuite, CorvaneSuite_QuestData, CorvaneSuite_RouteData, CorvaneSuite_Plans, Lanternway:
 // the order of every check and every list of the suite's folders.
@@ -81,4 +81,4 @@ void suite_folders_in(const char* addons_folder, lw::StrList* out);
 // copy_tree_named): what the install backup copies, so that it holds all that was there.
 void every_suite_folder_in(const char* addons_folder, lw::StrList* out);
 
-}  // namespace hub
+}  // namespace lw

@@ -1,6 +1,7 @@
 #include "core/addon/plan_send.h"
 
 #include "core/addon/plans_addon.h"
+#include "core/base/paths.h"
 #include "core/luatext/lua_reader.h"
 #include "core/platform/resolve_case.h"
 
@@ -157,7 +158,7 @@ PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std:
         outcome.code = code;
         outcome.message = std::move(message);
         // The folder was there a moment ago; codes 2 and 3 name no add-on folder all the same.
-        if (code != 5) {
+        if (code != plans_addon_write_failed) {
             outcome.addon_folder.clear();
             outcome.plan_file.clear();
         }

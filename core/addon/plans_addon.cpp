@@ -6,10 +6,10 @@
 #include "core/addon/plan_file.h"
 #include "core/addon/prices_file.h"
 #include "core/addon/tickets_file.h"
+#include "core/base/ascii_case.h"
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
-#include "core/platform/paths.h"
 #include "core/platform/resolve_case.h"
-#include "core/text/ascii_case.h"
 
 namespace lw {
 namespace {

@@ -38,8 +38,15 @@ std::string plans_addon_folder(IFileSystem& fs, const WowFlavor& flavour);
 // beside it.
 bool is_flavour_folder(IFileSystem& fs, const WowFlavor& flavour);
 
-// Codes: 0 complete (message_out untouched), 2 not a Classic Era or WoW Forever flavour folder,
-// 3 no Interface/AddOns folder, 5 making the folder or writing one of its files failed.
+// The codes of write_plans_addon.
+enum PlansAddonCode : int {
+    plans_addon_complete = 0,          // message_out untouched
+    plans_addon_not_a_flavour = 2,     // not a Classic Era or WoW Forever flavour folder
+    plans_addon_no_addons_folder = 3,  // no Interface/AddOns folder
+    plans_addon_write_failed = 5,      // making the folder or writing one of its files failed
+};
+
+// Codes: see PlansAddonCode.
 // folder_out gets the add-on folder before anything is made, once the AddOns test has passed.
 // Holds the add-on's guard for the whole call.
 int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans, bool make_tickets,

@@ -17,8 +17,6 @@ constexpr std::string_view disclaimer_text =
     "and Warcraft are trademarks or registered trademarks of Blizzard Entertainment, Inc., in the U.S. and/or other "
     "countries.";
 
-void append_quoted(std::string& out, std::string_view bytes) { quote_lua_string(out, bytes); }
-
 // Realm and faction names come from the price server. Written bare, a text such as
 // "x=1 } y" would end the table early and add code that the game runs; so only a plain Lua name
 // that is no reserved word goes bare, and everything else is bracketed and quoted.
@@ -28,7 +26,7 @@ void append_key(std::string& out, std::string_view key) {
         return;
     }
     out += '[';
-    append_quoted(out, key);
+    quote_lua_string(out, key);
     out += ']';
 }
 
@@ -50,7 +48,7 @@ void append_realms(std::string& out, const PriceFileData& data) {
     out += "\trealms = {\n";
     for (const auto& [realm, names] : data.realms) {
         out += "\t\t[";
-        append_quoted(out, realm);
+        quote_lua_string(out, realm);
         out += "] = {";
         bool first = true;
         for (const auto& [name, text] : names) {
@@ -58,7 +56,7 @@ void append_realms(std::string& out, const PriceFileData& data) {
             first = false;
             append_key(out, name);
             out += " = ";
-            append_quoted(out, text);
+            quote_lua_string(out, text);
         }
         out += " },\n";
     }
@@ -70,7 +68,7 @@ void append_guessed(std::string& out, const PriceFileData& data) {
     out += "\tguessed = {\n";
     for (const auto& [key, names] : data.guessed) {
         out += "\t\t[";
-        append_quoted(out, key);
+        quote_lua_string(out, key);
         out += "] = {";
         bool first = true;
         for (const std::string& name : names) {
@@ -92,9 +90,9 @@ void append_houses(std::string& out, const PriceFileData& data) {
     out += "\thouses = {\n";
     for (const PriceFileHouse& house : data.houses) {
         out += "\t\t[";
-        append_quoted(out, house.id);
+        quote_lua_string(out, house.id);
         out += "] = { faction = ";
-        append_quoted(out, house.faction);
+        quote_lua_string(out, house.faction);
         out += ", updated = ";
         append_whole(out, house.updated);
         out += ", items = {\n";
@@ -133,15 +131,15 @@ std::string write_house_items(const PriceFileHouse& house) {
 std::string write_prices_body(const PriceFileData& data) {
     std::string out;
     out += "\tregion = ";
-    append_quoted(out, data.region);
+    quote_lua_string(out, data.region);
     out += ",\n\tsource = \"blizzard\",\n\tcredit = ";
-    append_quoted(out, credit_text);
+    quote_lua_string(out, credit_text);
     out += ",\n\tdisclaimer = ";
-    append_quoted(out, disclaimer_text);
+    quote_lua_string(out, disclaimer_text);
     out += ",\n";
     if (!data.commodities.empty()) {
         out += "\tcommodities = ";
-        append_quoted(out, data.commodities);
+        quote_lua_string(out, data.commodities);
         out += ",\n";
     }
     append_realms(out, data);
@@ -159,7 +157,7 @@ std::string render_prices_file(const PriceFileData& data, std::string_view stamp
         "CorvaneSuiteHubPrices = {\n"
         "\tformat = 1,\n"
         "\tstamp = ";
-    append_quoted(out, stamp);
+    quote_lua_string(out, stamp);
     out += ",\n";
     out += write_prices_body(data);
     out += "}\n";

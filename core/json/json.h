@@ -46,8 +46,5 @@ bool json_flag_true(const Value& value, std::string_view key);
 // Whether the keys are exactly the whole numbers 1 to n (n = the number of entries), each once,
 // in any order; such a table is written as an array. An empty table is one.
 bool json_is_array(const Table& table);
-// The length (1 to 4) of the well-formed UTF-8 sequence starting at `position`, or 0 for an
-// invalid or truncated one (also when `position` is at or past the end).
-std::size_t utf8_sequence_length(std::string_view bytes, std::size_t position);
 
 }  // namespace lw

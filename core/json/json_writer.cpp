@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/utf8.h"
 #include "core/text/number_text.h"
 
 namespace lw {
@@ -203,40 +204,6 @@ void write_object(std::string& out, const Table& table, int depth) {
 }
 
 }  // namespace
-
-std::size_t utf8_sequence_length(std::string_view bytes, std::size_t position) {
-    if (position >= bytes.size()) return 0;
-    const auto lead = static_cast<unsigned char>(bytes[position]);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    // The range of the second byte: narrower after some lead bytes, which rules out overlong
-    // forms, the surrogate halves and code points above U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0xC2) {
-        return 0;
-    } else if (lead <= 0xDF) {
-        length = 2;
-    } else if (lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - position < length) return 0;
-    const auto second = static_cast<unsigned char>(bytes[position + 1]);
-    if (second < low || second > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(bytes[position + k]);
-        if (c < 0x80 || c > 0xBF) return 0;
-    }
-    return length;
-}
 
 bool json_is_array(const Table& table) {
     const Entries& entries = table.entries;

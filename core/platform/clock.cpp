@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/platform/local_time.h"
+#include "core/base/local_time.h"
 
 namespace lw {
 namespace {

@@ -10,9 +10,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/base/posix_io.h"
+#include "core/base/utf8.h"
 #include "core/platform/error_kind.h"
-#include "core/platform/posix_io.h"
-#include "core/platform/utf8.h"
 
 namespace lw {
 namespace {
@@ -100,18 +100,20 @@ public:
         return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds_since_1970(st.st_mtim)};
     }
 
-    bool read_text(const std::string& path, std::string& out) override { return read_limited(path, out, SIZE_MAX); }
+    bool read_text(const std::string& path, std::string& out) override {
+        return io::read_regular_file(path, out, SIZE_MAX);
+    }
 
     bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
-        return read_limited(path, out, limit == SIZE_MAX ? limit : limit + 1);
+        return io::read_prefix(path, out, limit);
     }
 
     bool write_file(const std::string& path, std::string_view bytes) override {
-        return write_with(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
+        return io::write_durably(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
     }
 
     bool write_new_file(const std::string& path, std::string_view bytes) override {
-        return write_with(path, bytes, O_WRONLY | O_CREAT | O_EXCL);
+        return io::write_durably(path, bytes, O_WRONLY | O_CREAT | O_EXCL);
     }
 
     bool make_new_private_dir(const std::string& path) override {
@@ -156,14 +158,9 @@ public:
         } else if (!empty_folder_at(fd)) {
             return false;
         }
-        // A virus scanner or indexer may hold the folder for a moment after its last entry went.
-        int last = 0;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            last = ::rmdir(path.c_str()) == 0 ? 0 : errno;
-            const ErrorKind kind = error_kind(last);
-            if (kind != ErrorKind::not_empty && kind != ErrorKind::denied) break;
-        }
-        return last == 0;
+        // One try: Linux has no scanner that holds a folder for a moment, and an entry another
+        // process just made, or a refusal, is still there on an immediate second try.
+        return ::rmdir(path.c_str()) == 0;
     }
 
     bool make_dirs(const std::string& path) override { return is_usable_path(path) && io::make_dir_chain(path); }
@@ -209,33 +206,6 @@ public:
     }
 
 private:
-    static bool write_with(const std::string& path, std::string_view bytes, int flags) {
-        if (!is_usable_path(path)) return false;
-        const int fd = io::open_file(path, flags);
-        if (fd < 0) return false;
-        // Every step runs even after a failed one, so the descriptor is always closed.
-        const bool wrote = io::write_all(fd, bytes.data(), bytes.size());
-        const bool synced = ::fsync(fd) == 0;
-        const bool closed = io::close_file(fd);
-        return wrote && synced && closed;
-    }
-
-    static bool read_limited(const std::string& path, std::string& out, std::size_t limit) {
-        if (!is_usable_path(path)) return false;
-        const int fd = io::open_regular_for_reading(path);
-        if (fd < 0) return false;
-        std::string text;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            text.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
-        }
-        const bool ok = io::read_up_to(fd, text, limit);
-        io::close_file(fd);
-        if (!ok) return false;
-        out = std::move(text);
-        return true;
-    }
-
     static std::optional<std::string> read_link(const std::string& link) {
         std::string buffer(256, '\0');
         for (;;) {

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 namespace lw {
 

@@ -1,7 +1,7 @@
 #include "core/platform/resolve_case.h"
 
-#include "core/platform/paths.h"
-#include "core/text/wine_match.h"
+#include "core/base/paths.h"
+#include "core/base/wine_match.h"
 
 namespace lw {
 

@@ -1,6 +1,6 @@
 #include "core/platform/wow_process.h"
 
-#include "core/platform/game_process.h"
+#include "core/base/game_process.h"
 
 namespace lw {
 namespace {

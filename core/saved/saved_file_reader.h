@@ -19,10 +19,18 @@ namespace lw {
 inline constexpr std::uint64_t saved_file_max_bytes = 33'554'432;
 inline constexpr int saved_file_attempts = 5;
 
+// The codes of a read of a saved file.
+enum SavedReadCode : std::int32_t {
+    saved_read_ok = 0,
+    saved_read_missing = 1,
+    saved_read_not_readable = 2,  // not a plain file, or not readable
+    saved_read_kept_changing = 3,
+    saved_read_too_big = 4,
+    saved_read_not_plain_data = 5,
+};
+
 struct SavedRead {
-    // 0 read, 1 no such file, 2 not a plain file or not readable, 3 kept changing, 4 too big,
-    // 5 not plain data.
-    std::int32_t code = 1;
+    std::int32_t code = saved_read_missing;
     // Empty for code 0; else one lower-case sentence without a final stop, shown inside callers'
     // own sentences.
     std::string message;

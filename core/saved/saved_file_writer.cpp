@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
 #include "core/saved/saved_file_reader.h"
 
 namespace lw {
@@ -138,7 +138,8 @@ EditOutcome SavedFileWriter::edit(const SavedVarsFile& file, const std::string& 
 
     const SavedFileReader reader{fs};
     const SavedRead old = reader.read(target);
-    if (old.code != 0 && old.code != 1) return outcome(5, "the current file was left alone: " + old.message, true);
+    if (old.code != saved_read_ok && old.code != saved_read_missing)
+        return outcome(5, "the current file was left alone: " + old.message, true);
     const bool existed = old.code == 0;
     const LuaAssignment* old_assignment = existed ? find_assignment(*old.assignments, table) : nullptr;
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/platform/base_strings.h"
-#include "core/platform/game_discovery.h"
-#include "core/platform/paths.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_strings.h"
+#include "core/base/game_discovery.h"
+#include "core/base/paths.h"
 #include "core/platform/resolve_case.h"
-#include "core/text/ascii_case.h"
 
 namespace lw {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "core/platform/local_time.h"
-#include "core/platform/paths.h"
+#include "core/base/local_time.h"
+#include "core/base/paths.h"
 #include "core/saved/saved_file_writer.h"
 
 namespace lw {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/base/ascii_case.h"
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
-#include "core/platform/paths.h"
-#include "core/text/ascii_case.h"
 
 namespace lw {
 namespace {
@@ -51,7 +51,7 @@ bool is_store_name(std::string_view name) {
                        [](char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_'; });
 }
 
-bool is_read_ok_or_absent(const StoreRead& read) { return read.code == 0 || read.code == 1; }
+bool is_read_ok_or_absent(const StoreRead& read) { return read.code == store_read_ok || read.code == store_missing; }
 
 std::vector<std::string> split_path(std::string_view path) {
     std::vector<std::string> pieces;
@@ -133,8 +133,8 @@ StoreOutcome HubStore::save(std::string_view name, const Value& table, bool expe
     if (!target) return {3, "the file on disk was left alone: " + refusal};
 
     const StoreRead before = load(name);
-    if (before.code == 3) return {3, "the file on disk was left alone: " + before.message};
-    if (expect_absent && before.code != 1) {
+    if (before.code == store_unusable) return {3, "the file on disk was left alone: " + before.message};
+    if (expect_absent && before.code != store_missing) {
         return {3, "a file appeared that was not there a moment ago; it was left alone"};
     }
 

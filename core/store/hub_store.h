@@ -22,9 +22,16 @@ inline constexpr std::size_t store_max_bytes = 33'554'432;
 inline constexpr std::string_view store_table_name = "CorvaneHubData";
 inline constexpr std::string_view store_temporary_suffix = ".hub-new";
 
+// The codes of a store's load.
+enum StoreReadCode : int {
+    store_read_ok = 0,
+    store_missing = 1,
+    store_refused = 2,   // the name or the folder
+    store_unusable = 3,  // there, but not a store that can be read
+};
+
 struct StoreRead {
-    // 0 read, 1 no such store file, 2 refused (name or folder), 3 there but unusable.
-    int code = 1;
+    int code = store_missing;
     std::string message;
     // A table in every case: the stored one for code 0, else empty.
     Value table = Value(make_table());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/paths.h"
 #include "core/files/temporary_files.h"
-#include "core/platform/paths.h"
 #include "core/text/control_bytes.h"
 
 namespace lw {
@@ -100,37 +100,6 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
 
     if (!fs.make_dirs(folder)) return false;
     return replace_file(fs, *target, out, store_temporary_suffix) == ReplaceResult::replaced;
-}
-
-bool journal_backup_outcome(const Journal& journal, const SnapshotOutcome& outcome) {
-    const char* result = "copy-failed";
-    if (outcome.code == 0) {
-        result = "ok";
-    } else if (outcome.code == 1) {
-        result = "nothing-to-copy";
-    } else if (outcome.code == 2) {
-        result = "no-backup-folder";
-    }
-    std::string text = outcome.message;
-    text += ", ";
-    text += std::to_string(outcome.files_copied);
-    text += " file(s)";
-    if (!outcome.snapshot_folder.empty()) text += " (" + outcome.snapshot_folder + ")";
-    if (!outcome.passed_over.empty()) text += ", " + std::to_string(outcome.passed_over.size()) + " skipped";
-    return journal_add(journal, "snapshot", result, text);
-}
-
-bool journal_edit_outcome(const Journal& journal, std::string_view kind, const EditOutcome& outcome,
-                          const SavedVarsFile& file, std::string_view label) {
-    std::string text(label);
-    text += " in ";
-    text += flavor_folder_name(file.flavor);
-    text += '/';
-    text += file.relative_path();
-    text += ": ";
-    text += outcome.message;
-    if (!outcome.backup_folder.empty()) text += " (backup: " + outcome.backup_folder + ")";
-    return journal_add(journal, kind, edit_code_name(outcome.code), text);
 }
 
 }  // namespace lw

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "core/platform/clock.h"
-#include "core/saved/edit_outcome.h"
-#include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
-#include "core/store/snapshot_outcome.h"
 
 namespace lw {
 
@@ -46,13 +43,5 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
 
 // Every line in file order; empty when the journal is missing, unreadable or in an unsafe folder.
 std::vector<JournalEntry> journal_read(const Journal& journal);
-
-// The line of one "Back up now" snapshot.
-bool journal_backup_outcome(const Journal& journal, const SnapshotOutcome& outcome);
-
-// The line of one change of a saved file made by the safe editor; `label` names what was changed
-// (a table name, for example).
-bool journal_edit_outcome(const Journal& journal, std::string_view kind, const EditOutcome& outcome,
-                          const SavedVarsFile& file, std::string_view label);
 
 }  // namespace lw

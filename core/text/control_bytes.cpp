@@ -1,6 +1,6 @@
 #include "core/text/control_bytes.h"
 
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 namespace lw {
 namespace {

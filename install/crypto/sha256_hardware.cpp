@@ -1,5 +1,7 @@
 #include "install/crypto/sha256_compress.h"
 
+#include <bit>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CORVANE_SHA_EXTENSIONS 1
 #include <cpuid.h>
@@ -41,6 +43,9 @@ __attribute__((target("sha,sse4.1,ssse3"))) void sha256_block_hardware(std::uint
     const __m128i abef_before = abef, cdgh_before = cdgh;
 
     // Big-endian words of the block, each group of four with the first word in the lowest lane.
+    // The 16 bytes load with the first byte in the lowest lane, so the byte swap below turns
+    // little-endian words into the block's big-endian ones.
+    static_assert(std::endian::native == std::endian::little, "the block is loaded as little-endian words");
     const __m128i swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     __m128i w[16];
     for (int i = 0; i < 4; ++i)

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/platform/base_files.h"
-#include "core/platform/paths.h"
-#include "core/platform/staged_targets.h"
-#include "core/platform/wine_paths.h"
+#include "core/base/base_files.h"
+#include "core/base/paths.h"
+#include "core/base/staged_targets.h"
+#include "core/base/wine_paths.h"
 #include "core/text/control_bytes.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_backup.h"
@@ -14,7 +14,7 @@
 #include "install/engine/staging.h"
 #include "install/engine/step_text.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 // Messages and log lines quote folder names and TOC texts from the game folder; control bytes in
@@ -54,7 +54,7 @@ std::string free_staging_id(const std::vector<lw::WowFlavor>& targets) {
             const std::string addons = lw::resolve_ignoring_case(target.folder, "Interface/AddOns");
             for (const char* prefix : {old_staging_prefix, new_staging_prefix}) {
                 const std::string name = prefix + id;
-                if (lw::path_exists(engine::joined(addons.c_str(), name.c_str()).c_str()) == 1) taken = true;
+                if (lw::path_exists(joined(addons.c_str(), name.c_str()).c_str()) == 1) taken = true;
             }
         }
         if (!taken) break;
@@ -70,7 +70,7 @@ bool copies_on_disk(const FileSteps& steps, std::vector<std::string>& waiting, c
                     char* message, std::size_t size) {
     waiting.emplace_back(staged.items[staged.count - 1].new_staging);
     if (sync_file_systems_of(steps, waiting) != 0) {
-        engine::put_message(message, size, "could not make sure the backup and the new add-on folders are on the disk");
+        put_message(message, size, "could not make sure the backup and the new add-on folders are on the disk");
         return false;
     }
     waiting.clear();
@@ -131,7 +131,7 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
 
     const std::unique_ptr<PayloadOps, PayloadOpsDeleter> payload(
         make_payload_ops(request.payload_folder.c_str(), request.version.c_str()));
-    char message[engine::message_size] = {};
+    char message[message_size] = {};
     if (payload == nullptr || payload->check_payload(payload->context, message, sizeof message) != 1)
         return refused(install_zip_incomplete, message);
     payload->context->steps = &steps;
@@ -150,8 +150,8 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
     }
 
     message[0] = '\0';
-    const engine::OwnedText backup(backup_addons(&folders.list, request.backup_root.c_str(), game_folder.c_str(),
-                                                 request.version.c_str(), message, sizeof message, steps));
+    const OwnedText backup(backup_addons(&folders.list, request.backup_root.c_str(), game_folder.c_str(),
+                                         request.version.c_str(), message, sizeof message, steps));
     if (!backup) return refused(install_backup_failed, std::string("the backup could not be made: ") + message);
 
     InstallResult result;
@@ -217,4 +217,4 @@ std::string_view install_result_word(std::int32_t code) {
     }
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -17,7 +17,7 @@
 #include "core/saved/saved_vars_file.h"
 #include "install/engine/file_steps.h"
 
-namespace hub {
+namespace lw {
 
 struct InstallRequest {
     std::string version;         // the release version
@@ -60,4 +60,4 @@ InstallResult install_suite(lw::IWowProcess* wow, const std::string& game_folder
 // The word the journal keeps for an installer code: "ok", "no-targets", ... "unknown".
 std::string_view install_result_word(std::int32_t code);
 
-}  // namespace hub
+}  // namespace lw

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "core/platform/base_files.h"
-#include "core/platform/posix_io.h"
-#include "core/platform/wine_paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/posix_io.h"
+#include "core/base/wine_paths.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 bool equal_ignoring_case(const char* a, const char* b) { return lw::same_ignoring_ascii_case(a, b); }
@@ -23,7 +23,7 @@ bool equal_ignoring_case(const char* a, const char* b) { return lw::same_ignorin
 bool can_write_folder(const char* folder) {
     if (folder == nullptr) return false;
     const std::string name = write_test_prefix + std::to_string(static_cast<unsigned long>(::getpid()));
-    const std::string path = engine::joined(folder, name.c_str());
+    const std::string path = joined(folder, name.c_str());
     if (path.empty()) return false;
     // Never follows a link that happens to carry the name, and truncates nothing.
     const int fd = lw::io::open_file(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
@@ -51,4 +51,4 @@ int duskmoor_state(const char* flavour_folder) {
     return duskmoor_real;
 }
 
-}  // namespace hub
+}  // namespace lw

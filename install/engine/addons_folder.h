@@ -3,7 +3,7 @@
 // What the installer asks of a game's folders before it changes them: may it write there, which
 // folders are the suite's data, and what the "Duskmoor" folder beside the suite is.
 
-namespace hub {
+namespace lw {
 
 enum DuskmoorState : int {
     duskmoor_unknown = 0,
@@ -22,4 +22,4 @@ bool is_data_folder(const char* name);
 // The state of "<flavour folder>/Interface/AddOns/Duskmoor".
 int duskmoor_state(const char* flavour_folder);
 
-}  // namespace hub
+}  // namespace lw

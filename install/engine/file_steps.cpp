@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core/platform/base_files.h"
-#include "core/platform/posix_io.h"
+#include "core/base/base_files.h"
+#include "core/base/posix_io.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 int real_copy_tree(void*, const char* from, const char* to) { return lw::copy_tree(from, to); }
@@ -44,4 +44,4 @@ int sync_file_systems_of(const FileSteps& steps, const std::vector<std::string>&
     return 0;
 }
 
-}  // namespace hub
+}  // namespace lw

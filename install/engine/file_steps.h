@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace hub {
+namespace lw {
 
 struct FileSteps {
     void* context = nullptr;  // handed to every step
@@ -33,4 +33,4 @@ const FileSteps& real_file_steps();
 // or a sync failed.
 int sync_file_systems_of(const FileSteps& steps, const std::vector<std::string>& folders);
 
-}  // namespace hub
+}  // namespace lw

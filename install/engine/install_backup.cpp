@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/base_files.h"
-#include "core/platform/local_time.h"
-#include "core/platform/wine_paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/local_time.h"
+#include "core/base/wine_paths.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/payload.h"
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 // The flavour folder's own name, without the separators a caller may have left at its end.
@@ -32,7 +32,7 @@ std::string own_folder_name(const char* folder) {
 // letter case they have, and every name below them is copied byte for byte, UTF-8 or not.
 bool back_up_target(const char* target, const char* backup, const FileSteps& steps) {
     const std::string flavour = own_folder_name(target);
-    const std::string into = engine::joined(backup, flavour.c_str(), "AddOns");
+    const std::string into = joined(backup, flavour.c_str(), "AddOns");
     if (lw::make_folders(into.c_str()) != 0) return false;
     const std::string addons = lw::resolve_ignoring_case(target, "Interface/AddOns");
     if (lw::is_folder(addons.c_str()) == 1) {
@@ -52,12 +52,12 @@ bool back_up_target(const char* target, const char* backup, const FileSteps& ste
         if (guide_engine_version()[0] != '\0' && !lw::same_ignoring_ascii_case(flavour, "_classic_era_") &&
             duskmoor_state(target) == duskmoor_stand_in &&
             steps.copy_tree(steps.context, duskmoor.c_str(),
-                            engine::joined(into.c_str(), own_folder_name(duskmoor.c_str()).c_str()).c_str()) != 0)
+                            joined(into.c_str(), own_folder_name(duskmoor.c_str()).c_str()).c_str()) != 0)
             return false;
     }
     const std::string wtf = lw::resolve_ignoring_case(target, "WTF");
     if (lw::is_folder(wtf.c_str()) == 1 &&
-        steps.copy_tree(steps.context, wtf.c_str(), engine::joined(backup, flavour.c_str(), "WTF").c_str()) != 0)
+        steps.copy_tree(steps.context, wtf.c_str(), joined(backup, flavour.c_str(), "WTF").c_str()) != 0)
         return false;
     return true;
 }
@@ -76,7 +76,7 @@ void keep_newest_install_backups(const char* backup_root, const char* keep) {
     for (std::int32_t i = 0; i < names.count; ++i) {
         const char* name = names.items[i];
         if (name == nullptr || !is_install_backup_name(name)) continue;
-        std::string path = engine::joined(backup_root, name);
+        std::string path = joined(backup_root, name);
         if (lw::is_folder(path.c_str()) != 1) continue;
         // The backup of this install is the one it counts on, whatever its name sorts as.
         if (keep != nullptr && path == keep) {
@@ -96,33 +96,33 @@ void keep_newest_install_backups(const char* backup_root, const char* keep) {
 char* backup_addons(const lw::StrList* target_folders, const char* backup_root, const char* game_folder,
                     const char* version, char* message, std::size_t size, const FileSteps& steps) {
     if (target_folders == nullptr || backup_root == nullptr) return nullptr;
-    const engine::OwnedText stamp(lw::local_stamp());
+    const OwnedText stamp(lw::local_stamp());
     if (!stamp) {
-        engine::put_message(message, size, "could not make %s", backup_root);
+        put_message(message, size, "could not make %s", backup_root);
         return nullptr;
     }
-    std::string backup = engine::joined(backup_root, stamp.get());
+    std::string backup = joined(backup_root, stamp.get());
     for (int n = 2; lw::path_exists(backup.c_str()) == 1; ++n) {
         const std::string name = std::string(stamp.get()) + "_" + std::to_string(n);
-        backup = engine::joined(backup_root, name.c_str());
+        backup = joined(backup_root, name.c_str());
     }
     if (backup.empty() || lw::make_folders(backup.c_str()) != 0) {
-        engine::put_message(message, size, "could not make %s", backup.c_str());
+        put_message(message, size, "could not make %s", backup.c_str());
         return nullptr;
     }
     for (std::int32_t i = 0; i < target_folders->count; ++i) {
         const char* target = target_folders->items[i];
         if (target == nullptr || !back_up_target(target, backup.c_str(), steps)) {
-            engine::put_message(message, size, "could not copy the old add-on and settings of %s",
-                                own_folder_name(target != nullptr ? target : "").c_str());
+            put_message(message, size, "could not copy the old add-on and settings of %s",
+                        own_folder_name(target != nullptr ? target : "").c_str());
             lw::remove_tree(backup.c_str());
             return nullptr;
         }
     }
     const std::string note = "Corvane Zovor " + std::string(version != nullptr ? version : "") + " installed on " +
                              stamp.get() + "\nWoW folder: " + (game_folder != nullptr ? game_folder : "") + "\n";
-    if (lw::write_whole_file(engine::joined(backup.c_str(), backup_note_name).c_str(), note.data(), note.size()) != 0) {
-        engine::put_message(message, size, "could not write into %s", backup.c_str());
+    if (lw::write_whole_file(joined(backup.c_str(), backup_note_name).c_str(), note.data(), note.size()) != 0) {
+        put_message(message, size, "could not write into %s", backup.c_str());
         lw::remove_tree(backup.c_str());
         return nullptr;
     }
@@ -130,4 +130,4 @@ char* backup_addons(const lw::StrList* target_folders, const char* backup_root, 
     return lw::dup_string(backup.c_str());
 }
 
-}  // namespace hub
+}  // namespace lw

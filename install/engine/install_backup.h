@@ -7,10 +7,10 @@
 
 #include <cstddef>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 #include "install/engine/file_steps.h"
 
-namespace hub {
+namespace lw {
 
 // The new backup folder (heap text), or null with a message; a partial folder is removed again.
 char* backup_addons(const lw::StrList* target_folders, const char* backup_root, const char* game_folder,
@@ -23,4 +23,4 @@ void keep_newest_install_backups(const char* backup_root, const char* keep);
 // The name begins with a stamp "dddd-dd-dd_dd-dd-dd" (d a digit).
 bool is_install_backup_name(const char* name);
 
-}  // namespace hub
+}  // namespace lw

@@ -2,7 +2,7 @@
 
 // Fixed names the installer works with inside a release and a game's AddOns folder.
 
-namespace hub {
+namespace lw {
 
 // Copied and put in place only when the release has it, and never into Classic Era.
 inline constexpr const char* languages_folder = "CorvaneSuite_Languages";
@@ -21,4 +21,4 @@ inline constexpr const char* backup_note_name = "About this backup.txt";
 // Install backups kept in the backups folder.
 inline constexpr int install_backups_kept = 5;
 
-}  // namespace hub
+}  // namespace lw

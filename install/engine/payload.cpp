@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
-#include "core/platform/base_files.h"
+#include "core/base/base_files.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 char g_guide_engine_version[64] = {};
@@ -22,7 +22,7 @@ void clear_guide_engine_version() { g_guide_engine_version[0] = '\0'; }
 // "<folder>/<name>/<name>.toc" is a file whose version is exactly `version`.
 bool has_version(const char* folder, const char* name, const char* version) {
     const std::string toc_name = std::string(name) + ".toc";
-    const std::string toc = engine::joined(folder, name, toc_name.c_str());
+    const std::string toc = joined(folder, name, toc_name.c_str());
     char found[64];
     return lw::is_file(toc.c_str()) == 1 && toc_version(toc.c_str(), found, sizeof found) &&
            std::strcmp(found, version) == 0;
@@ -62,36 +62,36 @@ int check_payload(const PayloadContext* context, char* message, std::size_t size
     const char* version = context->version;
     for (const std::string& name : suite_addon_folders()) {
         if (!has_version(payload, name.c_str(), version)) {
-            engine::put_message(message, size, "%s is missing or is not version %s", name.c_str(), version);
+            put_message(message, size, "%s is missing or is not version %s", name.c_str(), version);
             return 0;
         }
     }
-    if (!is_stand_in_folder(engine::joined(payload, "Lanternway").c_str(), "Lanternway")) {
-        engine::put_message(message, size, "the Lanternway folder is not the stand-in (no code)");
+    if (!is_stand_in_folder(joined(payload, "Lanternway").c_str(), "Lanternway")) {
+        put_message(message, size, "the Lanternway folder is not the stand-in (no code)");
         return 0;
     }
     clear_guide_engine_version();
-    if (lw::path_exists(engine::joined(payload, duskmoor_folder).c_str()) == 1) {
-        engine::put_message(message, size,
-                            "there is a small stand-in folder from an earlier Corvane Zovor in it, which Corvane "
-                            "Zovor does not install");
+    if (lw::path_exists(joined(payload, duskmoor_folder).c_str()) == 1) {
+        put_message(message, size,
+                    "there is a small stand-in folder from an earlier Corvane Zovor in it, which Corvane "
+                    "Zovor does not install");
         return 0;
     }
-    const std::string engine_toc = engine::joined(payload, guide_engine_toc);
+    const std::string engine_toc = joined(payload, guide_engine_toc);
     if (lw::is_file(engine_toc.c_str()) == 1) {
         if (!toc_version(engine_toc.c_str(), g_guide_engine_version, sizeof g_guide_engine_version)) {
             clear_guide_engine_version();
-            engine::put_message(message, size, "the guide engine inside CorvaneSuite has no version");
+            put_message(message, size, "the guide engine inside CorvaneSuite has no version");
             return 0;
         }
         if (!has_version(payload, languages_folder, version)) {
             clear_guide_engine_version();
-            engine::put_message(message, size, "%s is missing or is not version %s", languages_folder, version);
+            put_message(message, size, "%s is missing or is not version %s", languages_folder, version);
             return 0;
         }
-    } else if (lw::is_folder(engine::joined(payload, languages_folder).c_str()) == 1) {
-        engine::put_message(message, size, "the %s folder is there but the guide engine inside CorvaneSuite is not",
-                            languages_folder);
+    } else if (lw::is_folder(joined(payload, languages_folder).c_str()) == 1) {
+        put_message(message, size, "the %s folder is there but the guide engine inside CorvaneSuite is not",
+                    languages_folder);
         return 0;
     }
     return 1;
@@ -101,25 +101,24 @@ int copy_payload(const PayloadContext* context, const char* destination, char* m
     if (context == nullptr || context->folder == nullptr || destination == nullptr) return 1;
     const FileSteps& steps = context->steps != nullptr ? *context->steps : real_file_steps();
     const auto copy_one = [&](const char* name) {
-        if (steps.copy_tree(steps.context, engine::joined(context->folder, name).c_str(),
-                            engine::joined(destination, name).c_str()) == 0)
+        if (steps.copy_tree(steps.context, joined(context->folder, name).c_str(), joined(destination, name).c_str()) ==
+            0)
             return true;
-        engine::put_message(message, size, "could not copy %s", name);
+        put_message(message, size, "could not copy %s", name);
         return false;
     };
     for (const std::string& name : suite_addon_folders()) {
         if (!copy_one(name.c_str())) return 1;
     }
-    if (lw::is_folder(engine::joined(context->folder, languages_folder).c_str()) == 1 && !copy_one(languages_folder))
-        return 1;
+    if (lw::is_folder(joined(context->folder, languages_folder).c_str()) == 1 && !copy_one(languages_folder)) return 1;
     return 0;
 }
 
 int count_payload_files(const PayloadContext* context, const char* name) {
     if (context == nullptr || context->folder == nullptr || name == nullptr) return -1;
-    return lw::count_files(engine::joined(context->folder, name).c_str());
+    return lw::count_files(joined(context->folder, name).c_str());
 }
 
 const char* guide_engine_version() { return g_guide_engine_version; }
 
-}  // namespace hub
+}  // namespace lw

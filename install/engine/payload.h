@@ -8,7 +8,7 @@
 
 #include "install/engine/file_steps.h"
 
-namespace hub {
+namespace lw {
 
 struct PayloadContext {
     char* folder = nullptr;  // the payload folder (heap text)
@@ -42,4 +42,4 @@ int count_payload_files(const PayloadContext* context, const char* name);
 // main window's single job runner sees to that.
 const char* guide_engine_version();
 
-}  // namespace hub
+}  // namespace lw

@@ -7,16 +7,16 @@
 #include <new>
 #include <random>
 
-#include "core/platform/base_files.h"
-#include "core/platform/wine_paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/base_files.h"
+#include "core/base/wine_paths.h"
 #include "install/engine/addons_folder.h"
 #include "install/engine/install_names.h"
 #include "install/engine/step_text.h"
 #include "install/engine/toc_files.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 std::string own_folder_name(const char* folder) {
@@ -36,8 +36,8 @@ lw::StagedTarget* append_target(lw::StagedTargetList* targets, const std::string
     const std::string old_name = std::string(old_staging_prefix) + staging_id;
     const std::string new_name = std::string(new_staging_prefix) + staging_id;
     target->addons_folder = lw::dup_string(addons.c_str());
-    target->old_staging = lw::dup_string(engine::joined(addons.c_str(), old_name.c_str()).c_str());
-    target->new_staging = lw::dup_string(engine::joined(addons.c_str(), new_name.c_str()).c_str());
+    target->old_staging = lw::dup_string(joined(addons.c_str(), old_name.c_str()).c_str());
+    target->new_staging = lw::dup_string(joined(addons.c_str(), new_name.c_str()).c_str());
     target->sibling_state = duskmoor_unknown;
     if (target->addons_folder == nullptr || target->old_staging == nullptr || target->new_staging == nullptr)
         return nullptr;
@@ -55,14 +55,14 @@ bool placed_folder_matches(const StepContext* context, const PayloadOps* payload
     const char* version = context != nullptr && context->version != nullptr ? context->version : "";
     const std::string toc_name = std::string(name) + ".toc";
     char found[64];
-    toc_version(engine::joined(addons, name, toc_name.c_str()).c_str(), found, sizeof found);
+    toc_version(joined(addons, name, toc_name.c_str()).c_str(), found, sizeof found);
     if (std::strcmp(found, version) != 0) {
-        engine::put_message(message, size, "the installed %s reads '%s', not %s", name, found, version);
+        put_message(message, size, "the installed %s reads '%s', not %s", name, found, version);
         return false;
     }
     const int expected = payload->count_payload_files(payload->context, name);
-    if (expected < 0 || expected != lw::count_files(engine::joined(addons, name).c_str())) {
-        engine::put_message(message, size, "not every file of %s was copied", name);
+    if (expected < 0 || expected != lw::count_files(joined(addons, name).c_str())) {
+        put_message(message, size, "not every file of %s was copied", name);
         return false;
     }
     return true;
@@ -73,7 +73,7 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log, const FileSteps
     if (addons == nullptr) return;
     for (std::int32_t i = 0; i < target.placed.count; ++i) {
         if (target.placed.items[i] == nullptr) continue;
-        const std::string placed = engine::joined(addons, target.placed.items[i]);
+        const std::string placed = joined(addons, target.placed.items[i]);
         if (lw::path_exists(placed.c_str()) == 1) lw::remove_tree(placed.c_str());
     }
     if (target.old_staging != nullptr && lw::is_folder(target.old_staging) == 1) {
@@ -87,9 +87,9 @@ void roll_back_target(lw::StagedTarget& target, lw::LogSink log, const FileSteps
                     all_back = false;
                     continue;
                 }
-                const std::string live = engine::joined(addons, entry);
+                const std::string live = joined(addons, entry);
                 if (lw::path_exists(live.c_str()) == 1) lw::remove_tree(live.c_str());
-                if (steps.move(steps.context, engine::joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
+                if (steps.move(steps.context, joined(target.old_staging, entry).c_str(), live.c_str()) != 0) {
                     lw::log_line(log, "  could not move back %s: it is kept in %s (and in the backup)", entry,
                                  target.old_staging);
                     all_back = false;
@@ -134,22 +134,21 @@ int stage_target(const StepContext* context, const PayloadOps* payload, const ch
     lw::StagedTarget* target = append_target(targets, addons, staging_id);
     if (target == nullptr || lw::make_folders(target->addons_folder) != 0 ||
         lw::make_folders(target->new_staging) != 0) {
-        engine::put_message(message, size, "could not make the AddOns folder");
+        put_message(message, size, "could not make the AddOns folder");
         return 1;
     }
     if (payload->copy_payload(payload->context, target->new_staging, message, size) != 0) return 1;
     char engine_version[64];
-    if (toc_version(engine::joined(target->new_staging, guide_engine_toc).c_str(), engine_version,
-                    sizeof engine_version) &&
+    if (toc_version(joined(target->new_staging, guide_engine_toc).c_str(), engine_version, sizeof engine_version) &&
         !lw::same_ignoring_ascii_case(own_folder_name(flavour_folder), "_classic_era_")) {
         target->sibling_state = duskmoor_state(flavour_folder);
     } else {
         target->sibling_state = duskmoor_unknown;
-        const std::string languages = engine::joined(target->new_staging, languages_folder);
+        const std::string languages = joined(target->new_staging, languages_folder);
         if (lw::path_exists(languages.c_str()) == 1) lw::remove_tree(languages.c_str());
     }
     if (simulated_failure(context, "copy", flavour_folder)) {
-        engine::put_message(message, size, "simulated failure while copying (test)");
+        put_message(message, size, "simulated failure while copying (test)");
         return 1;
     }
     return 0;
@@ -160,7 +159,7 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size, 
     if (target == nullptr) return 1;
     const char* addons = target->addons_folder;
     if (lw::make_folders(target->old_staging) != 0) {
-        engine::put_message(message, size, "could not make a place for the old add-on");
+        put_message(message, size, "could not make a place for the old add-on");
         return 1;
     }
     lw::StrList names;
@@ -168,18 +167,16 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size, 
     for (std::int32_t i = 0; i < names.count; ++i) {
         const char* name = names.items[i];
         if (name == nullptr || is_data_folder(name)) continue;
-        if (steps.move(steps.context, engine::joined(addons, name).c_str(),
-                       engine::joined(target->old_staging, name).c_str()) != 0) {
-            engine::put_message(message, size, "could not move the old %s aside (is something using it?)", name);
+        if (steps.move(steps.context, joined(addons, name).c_str(), joined(target->old_staging, name).c_str()) != 0) {
+            put_message(message, size, "could not move the old %s aside (is something using it?)", name);
             lw::strlist_free(&names);
             return 1;
         }
     }
     lw::strlist_free(&names);
     const auto put_in_place = [&](const char* name) {
-        if (steps.move(steps.context, engine::joined(target->new_staging, name).c_str(),
-                       engine::joined(addons, name).c_str()) != 0) {
-            engine::put_message(message, size, "could not put %s in place", name);
+        if (steps.move(steps.context, joined(target->new_staging, name).c_str(), joined(addons, name).c_str()) != 0) {
+            put_message(message, size, "could not put %s in place", name);
             return false;
         }
         lw::strlist_append(&target->placed, name);
@@ -193,15 +190,14 @@ int swap_target(lw::StagedTargetList* targets, char* message, std::size_t size, 
         const std::string live = lw::resolve_ignoring_case(addons, duskmoor_folder);
         const std::string name = own_folder_name(live.c_str());
         if (lw::path_exists(live.c_str()) == 1 &&
-            steps.move(steps.context, live.c_str(), engine::joined(target->old_staging, name.c_str()).c_str()) != 0) {
-            engine::put_message(message, size, "could not move the old %s folder aside (is something using it?)",
-                                duskmoor_folder);
+            steps.move(steps.context, live.c_str(), joined(target->old_staging, name.c_str()).c_str()) != 0) {
+            put_message(message, size, "could not move the old %s folder aside (is something using it?)",
+                        duskmoor_folder);
             return 1;
         }
         lw::strlist_append(&target->moved_aside, name.c_str());
     }
-    if (lw::is_folder(engine::joined(target->new_staging, languages_folder).c_str()) == 1 &&
-        !put_in_place(languages_folder))
+    if (lw::is_folder(joined(target->new_staging, languages_folder).c_str()) == 1 && !put_in_place(languages_folder))
         return 1;
     return 0;
 }
@@ -211,7 +207,7 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
     lw::StagedTarget* target = last_target(targets);
     if (target == nullptr || payload == nullptr) return 1;
     if (simulated_failure(context, "verify", flavour_folder)) {
-        engine::put_message(message, size, "simulated failure while checking (test)");
+        put_message(message, size, "simulated failure while checking (test)");
         return 1;
     }
     const char* addons = target->addons_folder;
@@ -226,14 +222,14 @@ int verify_target(const StepContext* context, const PayloadOps* payload, const c
             suite = suite || known == name;
         if (!suite && !placed_folder_matches(context, payload, addons, name, message, size)) return 1;
     }
-    if (!is_stand_in_folder(engine::joined(addons, "Lanternway").c_str(), "Lanternway")) {
-        engine::put_message(message, size, "the installed Lanternway folder is not the stand-in");
+    if (!is_stand_in_folder(joined(addons, "Lanternway").c_str(), "Lanternway")) {
+        put_message(message, size, "the installed Lanternway folder is not the stand-in");
         return 1;
     }
     for (std::int32_t i = 0; i < target->moved_aside.count; ++i) {
         const char* name = target->moved_aside.items[i];
-        if (name == nullptr || lw::path_exists(engine::joined(addons, name).c_str()) == 1) {
-            engine::put_message(message, size, "the old %s folder is still there", duskmoor_folder);
+        if (name == nullptr || lw::path_exists(joined(addons, name).c_str()) == 1) {
+            put_message(message, size, "the old %s folder is still there", duskmoor_folder);
             return 1;
         }
     }
@@ -257,4 +253,4 @@ void finish_targets(lw::StagedTargetList* targets) {
     }
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -9,12 +9,12 @@
 #include <cstddef>
 #include <string>
 
-#include "core/platform/base_strings.h"
-#include "core/platform/staged_targets.h"
+#include "core/base/base_strings.h"
+#include "core/base/staged_targets.h"
 #include "install/engine/file_steps.h"
 #include "install/engine/payload.h"
 
-namespace hub {
+namespace lw {
 
 struct StepContext {
     const char* version = nullptr;
@@ -45,4 +45,4 @@ void roll_back_targets(lw::StagedTargetList* targets, lw::LogSink log, const Fil
 // Removes the staging folders of every target after a good install.
 void finish_targets(lw::StagedTargetList* targets);
 
-}  // namespace hub
+}  // namespace lw

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace hub::engine {
+namespace lw {
 
 void put_message(char* message, std::size_t size, const char* format, ...) {
     if (message == nullptr || size == 0) return;
@@ -13,4 +13,4 @@ void put_message(char* message, std::size_t size, const char* format, ...) {
     va_end(args);
 }
 
-}  // namespace hub::engine
+}  // namespace lw

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/platform/base_strings.h"
+#include "core/base/base_strings.h"
 
-namespace hub::engine {
+namespace lw {
 
 // Every step message fits the caller's 512-byte buffer.
 inline constexpr std::size_t message_size = 512;
@@ -30,4 +30,4 @@ std::string joined(const char* first, Parts... rest) {
 // printf rules into the buffer, cut to its size; nothing when there is no buffer.
 void put_message(char* message, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-}  // namespace hub::engine
+}  // namespace lw

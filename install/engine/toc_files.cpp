@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/base_files.h"
-#include "core/platform/wine_paths.h"
+#include "core/base/base_files.h"
+#include "core/base/wine_paths.h"
 #include "install/engine/step_text.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 // The file's text up to its first zero byte: what a reader of zero-terminated text sees.
 bool read_toc_text(const char* path, std::string& text) {
     char* bytes = nullptr;
     if (path == nullptr || lw::read_whole_file(path, &bytes) != 0) return false;
-    const engine::OwnedText owned(bytes);
+    const OwnedText owned(bytes);
     text.assign(owned.get(), std::strlen(owned.get()));
     return true;
 }
@@ -48,4 +48,4 @@ bool is_stand_in_folder(const char* folder, const char* name) {
     return true;
 }
 
-}  // namespace hub
+}  // namespace lw

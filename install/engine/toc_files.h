@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace hub {
+namespace lw {
 
 // The version of the file's first "## Version:" line, at most size - 1 bytes, into `buffer`.
 // False with an empty buffer when the file cannot be read, has no such line or an empty value.
@@ -15,4 +15,4 @@ bool toc_version(const char* toc_file, char* buffer, std::size_t size);
 // parts ("Core", "UI", "Engine") that only a full add-on has. An unreadable TOC is no stand-in.
 bool is_stand_in_folder(const char* folder, const char* name);
 
-}  // namespace hub
+}  // namespace lw

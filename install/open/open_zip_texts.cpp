@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace hub {
+namespace lw {
 
 TextBlock zip_refusal(std::string_view headline, std::vector<std::string> lines) {
     lines.emplace_back(nothing_changed_in_game);
@@ -51,4 +51,4 @@ std::string release_line_text(const lw::ReleaseCheck& check) {
     return "Developer build: " + check.message + " Install it only if you got it from Corvane Zovor yourself.";
 }
 
-}  // namespace hub
+}  // namespace lw

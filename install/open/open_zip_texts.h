@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 #include "install/release/release_list.h"
 #include "install/zip/zip_unpack.h"
 
-namespace hub {
+namespace lw {
 
 // The last line of every refusal: a zip is only ever unpacked into the temporary folder.
 inline constexpr std::string_view nothing_changed_in_game = "Nothing was changed in your game.";
@@ -32,4 +32,4 @@ TextBlock release_refusal_text(const lw::ReleaseCheck& check);
 // says whose word the user has for it.
 std::string release_line_text(const lw::ReleaseCheck& check);
 
-}  // namespace hub
+}  // namespace lw

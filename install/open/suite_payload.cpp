@@ -1,10 +1,10 @@
 #include "install/open/suite_payload.h"
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "install/open/open_zip_texts.h"
 #include "install/suite_addons.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 constexpr std::size_t max_version_length = 31;
@@ -70,4 +70,4 @@ PayloadCheck check_suite_payload(lw::IFileSystem& fs, const std::string& payload
     return PayloadCheck{true, first_version, {}};
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/platform/file_system.h"
-#include "hub/text_block.h"
+#include "core/text/text_block.h"
 #include "install/zip/zip_reader.h"
 
-namespace hub {
+namespace lw {
 
 // The unpacker's limits for a suite zip: only the five suite folders at the top, 256 MiB of zip,
 // 128 MiB per file, 512 MiB in all, 20000 entries.
@@ -28,4 +28,4 @@ struct PayloadCheck {
 // Checks the unpacked folder in the suite's folder order; the first fault decides. Only reads.
 PayloadCheck check_suite_payload(lw::IFileSystem& fs, const std::string& payload);
 
-}  // namespace hub
+}  // namespace lw

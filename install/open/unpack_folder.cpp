@@ -1,8 +1,8 @@
 #include "install/open/unpack_folder.h"
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 
-namespace hub {
+namespace lw {
 
 std::string unpack_folder_name(std::string_view temporary_folder, std::string_view stamp, std::int32_t number) {
     return lw::join_path(temporary_folder,
@@ -23,4 +23,4 @@ UnpackFolder make_unpack_folder(lw::IFileSystem& fs, lw::IClock& clock, std::str
     return {};
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -12,7 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/file_system.h"
 
-namespace hub {
+namespace lw {
 
 inline constexpr std::string_view unpack_folder_prefix = "corvane-hub-zip-";
 inline constexpr int unpack_folder_tries = 100;
@@ -31,4 +31,4 @@ struct UnpackFolder {
 UnpackFolder make_unpack_folder(lw::IFileSystem& fs, lw::IClock& clock, std::string_view temporary_folder,
                                 std::int32_t& counter);
 
-}  // namespace hub
+}  // namespace lw

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 #include "core/text/control_bytes.h"
 #include "install/crypto/ed25519.h"
 #include "install/crypto/hex.h"

@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/platform/paths.h"
-#include "core/text/ascii_case.h"
+#include "core/base/ascii_case.h"
+#include "core/base/paths.h"
 #include "core/text/control_bytes.h"
 
-namespace hub {
+namespace lw {
 
 namespace {
 
@@ -331,4 +331,4 @@ ZipFileRead read_zip_file(lw::IFileSystem& fs, const std::string& path, std::uin
     return read;
 }
 
-}  // namespace hub
+}  // namespace lw

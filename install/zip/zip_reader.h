@@ -12,7 +12,7 @@
 
 #include "core/platform/file_system.h"
 
-namespace hub {
+namespace lw {
 
 // The caller's limits. The defaults are those of a suite release zip.
 struct ZipLimits {
@@ -90,4 +90,4 @@ struct ZipFileRead {
 // was measured, so a file swapped or grown under us cannot exhaust memory.
 ZipFileRead read_zip_file(lw::IFileSystem& fs, const std::string& path, std::uint64_t max_zip_bytes);
 
-}  // namespace hub
+}  // namespace lw

@@ -3,9 +3,9 @@
 #include <set>
 #include <utility>
 
-#include "core/platform/paths.h"
+#include "core/base/paths.h"
 
-namespace hub {
+namespace lw {
 
 namespace {
 
@@ -87,4 +87,4 @@ UnzipOutcome unpack_zip_file(lw::IFileSystem& fs, const std::string& zip_path, c
     return unpack_zip(fs, read.bytes, destination, limits);
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -14,7 +14,7 @@
 #include "core/platform/file_system.h"
 #include "install/zip/zip_reader.h"
 
-namespace hub {
+namespace lw {
 
 struct UnzipOutcome {
     int code = unzip_ok;
@@ -35,4 +35,4 @@ UnzipOutcome unpack_zip(lw::IFileSystem& fs, std::string_view zip, const std::st
 UnzipOutcome unpack_zip_file(lw::IFileSystem& fs, const std::string& zip_path, const std::string& destination,
                              const ZipLimits& limits);
 
-}  // namespace hub
+}  // namespace lw

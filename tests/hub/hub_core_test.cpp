@@ -8,8 +8,8 @@
 
 #include "core/platform/file_system.h"
 #include "core/saved/sv_backups.h"
+#include "hub/games/realm.h"
 #include "hub/hub.h"
-#include "hub/realm.h"
 #include "tests/hub/hub_in_temp_folder.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
@@ -127,7 +127,7 @@ TEST_F(HubCoreTest, ForgetZipTable) {
         hub.unpack_counter = 7;
         hub::ZipState zip;
         zip.ready = true;
-        zip.text = hub::TextBlock{"ready", {"line"}};
+        zip.text = lw::TextBlock{"ready", {"line"}};
         zip.zip_path = "/z.zip";
         zip.version = "1.3";
         zip.targets.push_back(hub::InstallTarget{});

@@ -43,21 +43,21 @@ TEST(BackupNames, ParseTable) {
         {"2024-03-09_07-05-00_2", ""},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(hub::parse_backup_name(c.name), c.expected) << c.name;
+        EXPECT_EQ(lw::parse_backup_name(c.name), c.expected) << c.name;
 }
 
 TEST(BackupNames, ResultPointsIntoTheName) {
     const std::string_view name = "snap-2024-03-09_07-05-00_7";
-    const std::string_view part = hub::parse_backup_name(name);
+    const std::string_view part = lw::parse_backup_name(name);
     EXPECT_EQ(part.data(), name.data() + 5);
 }
 
 TEST(BackupNames, Counter) {
-    EXPECT_EQ(hub::backup_name_counter("2024-03-09_07-05-00"), 1);
-    EXPECT_EQ(hub::backup_name_counter("2024-03-09_07-05-00_"), 1);
-    EXPECT_EQ(hub::backup_name_counter("2024-03-09_07-05-00_7"), 7);
-    EXPECT_EQ(hub::backup_name_counter("2024-03-09_07-05-00_012"), 12);
-    EXPECT_EQ(hub::backup_name_counter("2024-03-09_07-05-00_123456"), 123456);
+    EXPECT_EQ(lw::backup_name_counter("2024-03-09_07-05-00"), 1);
+    EXPECT_EQ(lw::backup_name_counter("2024-03-09_07-05-00_"), 1);
+    EXPECT_EQ(lw::backup_name_counter("2024-03-09_07-05-00_7"), 7);
+    EXPECT_EQ(lw::backup_name_counter("2024-03-09_07-05-00_012"), 12);
+    EXPECT_EQ(lw::backup_name_counter("2024-03-09_07-05-00_123456"), 123456);
 }
 
 // "snap-" and "sv-" mix in one newest-first list; counters compare as numbers; equal stamp and
@@ -69,13 +69,13 @@ TEST(BackupNames, NewerFirstOrder) {
         "sv-2024-03-09_07-05-00_1", "sv-2023-12-31_23-59-59_999999",
     };
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return hub::backup_newer_first(a, b); });
+                     [](const std::string& a, const std::string& b) { return lw::backup_newer_first(a, b); });
     EXPECT_EQ(names, (std::vector<std::string>{"snap-2025-01-01_00-00-00", "snap-2024-03-09_07-05-00_10",
                                                "sv-2024-03-09_07-05-00_3", "snap-2024-03-09_07-05-00_2",
                                                "snap-2024-03-09_07-05-00", "sv-2024-03-09_07-05-00",
                                                "sv-2024-03-09_07-05-00_1", "sv-2023-12-31_23-59-59_999999"}));
-    EXPECT_FALSE(hub::backup_newer_first("snap-2024-03-09_07-05-00", "sv-2024-03-09_07-05-00_1"));
-    EXPECT_FALSE(hub::backup_newer_first("sv-2024-03-09_07-05-00_1", "snap-2024-03-09_07-05-00"));
+    EXPECT_FALSE(lw::backup_newer_first("snap-2024-03-09_07-05-00", "sv-2024-03-09_07-05-00_1"));
+    EXPECT_FALSE(lw::backup_newer_first("sv-2024-03-09_07-05-00_1", "snap-2024-03-09_07-05-00"));
 }
 
 TEST(BackupNames, KindLabels) {
@@ -97,7 +97,7 @@ TEST(BackupNames, KindLabels) {
         {"", ""},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(hub::backup_kind_label(c.name), c.expected) << c.name;
+        EXPECT_EQ(lw::backup_kind_label(c.name), c.expected) << c.name;
 }
 
 }  // namespace

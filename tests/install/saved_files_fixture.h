@@ -10,7 +10,7 @@
 #include "core/saved/saved_vars_file.h"
 #include "tests/install/saved_files_world.h"
 
-namespace hub::test {
+namespace lw::test {
 
 // The character file as the suite leaves it.
 inline const std::string char_text = "CorvaneSuiteCharDB = {\n\t[\"level\"] = 60,\n}\n";
@@ -33,4 +33,4 @@ protected:
         SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACCT1", "Mistvale", "Aldra");
 };
 
-}  // namespace hub::test
+}  // namespace lw::test

@@ -1,6 +1,6 @@
 #pragma once
 
-// Game folders with the suite's saved files, a backups folder, a data folder and a Hub over a file
+// Game folders with the suite's saved files, a backups folder and a data folder, over a file
 // system, a game process and a clock that the tests control.
 
 #include <filesystem>
@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/clock.h"
 #include "core/saved/saved_vars_file.h"
-#include "hub/hub_setup.h"
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
 
-namespace hub::test {
+namespace lw::test {
 
 inline const std::string stamp_now = "2026-01-02_03-04-05";
 
@@ -29,33 +27,12 @@ inline const std::string account_text =
     "\t[\"scans\"] = 3,\n"
     "}\n";
 
-// Gives the same stamp until the test moves it on.
-class SettableClock final : public lw::IClock {
-public:
-    std::string stamp() override { return now; }
-    std::string now = stamp_now;
-};
-
 class SavedFilesWorld {
 public:
     SavedFilesWorld() {
         game = temp.make_dir("games/World of Warcraft");
         backups = temp.make_dir("backups");
         data = temp.make_dir("data");
-    }
-
-    HubSetup setup() {
-        HubSetup s;
-        s.fs = &fs;
-        s.wow = &wow;
-        s.clock = &clock;
-        s.backups_folder = backups;
-        s.data_folder = data;
-        s.temp_folder = temp.make_dir("tmp");
-        s.direct_root = temp.at("games");
-        // A second game folder is found here when a test makes one.
-        s.volumes_root = temp.make_dir("volumes");
-        return s;
     }
 
     // A second game folder, as on another drive.
@@ -109,10 +86,10 @@ public:
     lw::test::TempFolder temp;
     lw::test::FaultyFileSystem fs;
     lw::test::FakeWowProcess wow;
-    SettableClock clock;
+    lw::test::FixedClock clock{{stamp_now}};
     std::string game;
     std::string backups;
     std::string data;
 };
 
-}  // namespace hub::test
+}  // namespace lw::test

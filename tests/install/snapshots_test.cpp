@@ -11,7 +11,7 @@
 #include "core/saved/sv_backups.h"
 #include "tests/install/saved_files_fixture.h"
 
-namespace hub {
+namespace lw {
 namespace {
 
 using lw::test::FsOp;
@@ -60,7 +60,7 @@ TEST_F(SnapshotTest, SnapshotsWithinOneSecondGetCounters) {
     SavedFilesWorld::put(at("snap-" + stamp_now + "_9") + "/_forever_/x", "x");
     EXPECT_EQ(maker.make_snapshot(flavour).snapshot_folder, at("snap-" + stamp_now + "_10"));
     // Another second starts without a counter.
-    w.clock.now = "2026-01-02_03-04-06";
+    w.clock.set("2026-01-02_03-04-06");
     EXPECT_EQ(maker.make_snapshot(flavour).snapshot_folder, at("snap-2026-01-02_03-04-06"));
 }
 
@@ -102,11 +102,11 @@ TEST_F(SnapshotTest, KeepsTheTenNewest) {
                                   "snap-" + stamp_now, "sv-2000-01-01_00-00-00"}));
 
     // The next one removes the oldest left: the one without a counter, then _2, then _10.
-    w.clock.now = "2026-01-02_03-04-06";
+    w.clock.set("2026-01-02_03-04-06");
     snapshotter().make_snapshot(flavour);
     EXPECT_FALSE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00")));
     EXPECT_TRUE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_2")));
-    w.clock.now = "2026-01-02_03-04-07";
+    w.clock.set("2026-01-02_03-04-07");
     snapshotter().make_snapshot(flavour);
     EXPECT_FALSE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_2")));
     EXPECT_TRUE(SavedFilesWorld::exists(at("snap-2025-01-01_00-00-00_10")));
@@ -125,9 +125,9 @@ TEST_F(SnapshotTest, TheNewSnapshotIsAlwaysKept) {
         const char* stamp;
     } fewer[] = {{1, "2026-01-02_03-04-06"}, {0, "2026-01-02_03-04-07"}, {-3, "2026-01-02_03-04-08"}};
     for (const auto& [keep, stamp] : fewer) {
-        w.clock.now = stamp;
+        w.clock.set(stamp);
         ASSERT_EQ(snapshotter(keep).make_snapshot(flavour).code, 0);
-        EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{"snap-" + w.clock.now}) << keep;
+        EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{"snap-" + std::string(stamp)}) << keep;
     }
 }
 
@@ -153,12 +153,13 @@ TEST_F(SnapshotTest, FilesThatCannotBeReadWholeArePassedOver) {
     EXPECT_EQ(out.files_copied, 2);
     EXPECT_EQ(out.passed_over, std::vector<std::string>{entry});
     EXPECT_FALSE(SavedFilesWorld::exists(lw::backup_copy_path(out.snapshot_folder, broken)));
-    EXPECT_EQ(backup_outcome_text(out),
-              (TextBlock{"Backup made: 2 saved files copied.",
-                         {"It is in " + out.snapshot_folder + ".",
-                          "1 file was passed over because the game was writing there or the file is not plain saved "
-                          "data:",
-                          entry, only_read}}));
+    EXPECT_EQ(
+        backup_outcome_text(out),
+        (lw::TextBlock{"Backup made: 2 saved files copied.",
+                       {"It is in " + out.snapshot_folder + ".",
+                        "1 file was passed over because the game was writing there or the file is not plain saved "
+                        "data:",
+                        entry, only_read}}));
 }
 
 TEST_F(SnapshotTest, NothingToCopy) {
@@ -179,7 +180,7 @@ TEST_F(SnapshotTest, NothingToCopy) {
     EXPECT_EQ(out.code, 1);
     EXPECT_EQ(out.message, "no saved files were found");
     EXPECT_EQ(backup_outcome_text(out),
-              (TextBlock{"There are no Corvane Zovor saved files to back up here yet.", {only_read}}));
+              (lw::TextBlock{"There are no Corvane Zovor saved files to back up here yet.", {only_read}}));
     EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{});
 }
 
@@ -217,7 +218,7 @@ TEST_F(SnapshotTest, AFailedCopyLeavesNoSnapshot) {
         EXPECT_EQ(out.files_copied, c.copied);
         EXPECT_EQ(SavedFilesWorld::names_in(w.backups), std::vector<std::string>{});
         EXPECT_EQ(backup_outcome_text(out),
-                  (TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
+                  (lw::TextBlock{"The backup could not be made. Nothing was left half-done.", {only_read}}));
     }
 }
 
@@ -321,17 +322,17 @@ TEST(SnapshotText, ByCode) {
         return lw::SnapshotOutcome{code, "m", code == 0 ? "/b/snap-x" : "", copied, std::move(passed)};
     };
     EXPECT_EQ(backup_outcome_text(snapshot(0, 1)),
-              (TextBlock{"Backup made: 1 saved file copied.", {"It is in /b/snap-x.", only_read}}));
+              (lw::TextBlock{"Backup made: 1 saved file copied.", {"It is in /b/snap-x.", only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(0, 0)),
-              (TextBlock{"Backup made: 0 saved files copied.", {"It is in /b/snap-x.", only_read}}));
+              (lw::TextBlock{"Backup made: 0 saved files copied.", {"It is in /b/snap-x.", only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(2, 0)),
-              (TextBlock{"The Documents folder could not be found, so no backup was made.", {only_read}}));
+              (lw::TextBlock{"The Documents folder could not be found, so no backup was made.", {only_read}}));
     EXPECT_EQ(backup_outcome_text(snapshot(7, 0, {"a: b", "c: d"})),
-              (TextBlock{"",
-                         {"2 files were passed over because the game was writing there or the file is not plain "
-                          "saved data:",
-                          "a: b", "c: d", only_read}}));
+              (lw::TextBlock{"",
+                             {"2 files were passed over because the game was writing there or the file is not plain "
+                              "saved data:",
+                              "a: b", "c: d", only_read}}));
 }
 
 }  // namespace
-}  // namespace hub
+}  // namespace lw

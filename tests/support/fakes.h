@@ -31,6 +31,11 @@ private:
 class FixedClock final : public IClock {
 public:
     explicit FixedClock(std::vector<std::string> stamps = {"2026-01-02_03-04-05"}) : stamps_(std::move(stamps)) {}
+    // Every stamp from now on is this one.
+    void set(std::string stamp) {
+        stamps_ = {std::move(stamp)};
+        next_ = 0;
+    }
     std::string stamp() override {
         if (stamps_.empty()) return {};
         const std::string out = stamps_[next_ < stamps_.size() ? next_ : stamps_.size() - 1];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/platform/file_system.h"
+#include "tests/support/forwarding_file_system.h"
 
 namespace lw::test {
 
@@ -35,10 +36,8 @@ enum class FsOp {
 };
 inline constexpr std::size_t fs_op_count = 16;
 
-class FaultyFileSystem final : public IFileSystem {
+class FaultyFileSystem final : public ForwardingFileSystem {
 public:
-    FaultyFileSystem();
-
     // The nth call (from 1) of `op` whose path holds `path_part` fails without touching anything.
     void fail_nth(FsOp op, int n, std::string path_part = "");
     // Every call of `op` from the nth on (whose path holds `path_part`) fails.
@@ -90,7 +89,6 @@ private:
     // Counts the call and runs its hooks; false when the call must fail.
     bool enter(FsOp op, const std::string& path);
 
-    std::unique_ptr<IFileSystem> real_;
     std::array<int, fs_op_count> calls_{};
     std::vector<Fault> faults_;
     std::vector<Hook> hooks_;

@@ -1,0 +1,56 @@
+#include "core/base/utf8.h"
+
+#include <climits>
+
+namespace lw {
+
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t position) {
+    if (position >= bytes.size()) return 0;
+    const auto lead = static_cast<unsigned char>(bytes[position]);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    // The range of the second byte: narrower after some lead bytes, which rules out overlong
+    // forms, the surrogate halves and code points above U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0xC2) {
+        return 0;
+    } else if (lead <= 0xDF) {
+        length = 2;
+    } else if (lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - position < length) return 0;
+    const auto second = static_cast<unsigned char>(bytes[position + 1]);
+    if (second < low || second > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[position + k]);
+        if (c < 0x80 || c > 0xBF) return 0;
+    }
+    return length;
+}
+
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_sequence_length(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool is_usable_path(std::string_view path) {
+    if (path.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    return is_valid_utf8(path);
+}
+
+}  // namespace lw
