@@ -62,6 +62,7 @@ TEST(ThemeFonts, RoleFontsUseTheLoadedFamilies) {
 }
 
 TEST(ThemeFonts, HeadIsDrawnInSmallCapitals) {
+    // Before anything else asked for a font: theme_font loads the fonts itself.
     EXPECT_EQ(theme_font(FontRole::head, 22).capitalization(), QFont::SmallCaps);
     for (FontRole role : {FontRole::body, FontRole::semi, FontRole::label}) {
         EXPECT_EQ(theme_font(role, 22).capitalization(), QFont::MixedCase);
@@ -69,6 +70,7 @@ TEST(ThemeFonts, HeadIsDrawnInSmallCapitals) {
 }
 
 TEST(ThemeFonts, CssOfALoadedFamily) {
+    ASSERT_TRUE(load_theme_fonts());
     for (const RoleCase& c : roles) {
         const QString want = QStringLiteral("font-family: \"") + family_of(theme_fonts(), c.role) +
                              QStringLiteral("\"; font-weight: ") + QString::number(c.weight) + QLatin1Char(';');
