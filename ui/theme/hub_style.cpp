@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QStyleOption>
 
@@ -29,7 +28,7 @@ void draw_check_indicator(const QStyleOption& option, QPainter& painter) {
     const bool checked = option.state.testFlag(QStyle::State_On);
     const bool partly = option.state.testFlag(QStyle::State_NoChange);
     if (!checked && !partly) return;
-    QPen mark(enabled ? text : dim, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen mark(enabled ? text : dim, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(mark);
     painter.setBrush(Qt::NoBrush);
     const double x = box.left();
