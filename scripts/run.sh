@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib/setup.sh
 
 need_build_tools
+need_qt
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON \
     -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build-run -j "$(nproc)"

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib/setup.sh
 
 need_build_tools
+need_qt
 need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev
 ensure_locale de_DE.UTF-8
 private_runtime_dir

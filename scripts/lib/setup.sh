@@ -36,6 +36,11 @@ need_build_tools() {
     need_packages cmake ninja-build g++ make pkg-config zlib1g-dev
 }
 
+# Qt 6 from Debian for the window and its tests. Without recommends it is a third of the size.
+need_qt() {
+    need_packages qt6-base-dev qt6-base-dev-tools
+}
+
 # ensure_locale NAME: a decimal-comma locale for the tests that check numbers ignore the locale.
 ensure_locale() {
     local name=$1
