@@ -92,6 +92,8 @@ public:
             if (slash == std::string::npos) return true;
         }
     }
+    // Memory holds no links.
+    std::optional<std::string> resolve_links(const std::string& path) override { return path; }
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;

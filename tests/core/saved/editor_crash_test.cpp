@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -71,11 +74,19 @@ TEST(SavedEditorCrash, AKilledEditNeverLeavesATornFile) {
         }
         return live == first || live == second;
     };
+    // An edit takes a few tens of milliseconds here (each write is made durable), and far longer on
+    // a loaded machine or under the sanitizers; the kills spread over the first few edits of each
+    // child, so that some land after a whole edit wherever the test runs.
+    const auto started = std::chrono::steady_clock::now();
+    constexpr int timed_edits = 3;
+    for (int i = 0; i < timed_edits; ++i)
+        ASSERT_TRUE(body(0));
+    const auto per_edit =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() /
+        timed_edits;
     test::CrashLoopOptions options;
     options.rounds = 500;
-    // An edit takes a few tens of milliseconds here (each write is made durable); the kills spread
-    // over the first few edits of each child.
-    options.max_delay_us = 60'000;
+    options.max_delay_us = static_cast<int>(std::max<std::int64_t>(60'000, 4 * per_edit));
     options.seed = 20260102;
     const test::CrashLoopCounts counts = test::run_crash_loop(options, body, check);
 
