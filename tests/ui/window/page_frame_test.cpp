@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/theme/colors.h"
+#include "ui/window/page_frame.h"
+
+namespace hubui {
+namespace {
+
+TEST(PageFrame, TitleAndLeadOnlyWhenGiven) {
+    QWidget with_lead;
+    QVBoxLayout* layout = make_page(&with_lead, "Backups", "Back up now copies...");
+    EXPECT_EQ(with_lead.objectName(), "page");
+    EXPECT_EQ(layout->contentsMargins(), QMargins(28, 24, 28, 24));
+    EXPECT_EQ(layout->spacing(), 12);
+    ASSERT_EQ(layout->count(), 2);
+    auto* title = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
+    auto* lead = qobject_cast<QLabel*>(layout->itemAt(1)->widget());
+    ASSERT_TRUE(title != nullptr && lead != nullptr);
+    EXPECT_EQ(title->objectName(), "pageTitle");
+    EXPECT_EQ(title->text(), "Backups");
+    EXPECT_EQ(lead->objectName(), "pageLead");
+    EXPECT_EQ(lead->textFormat(), Qt::PlainText);
+
+    QWidget without_lead;
+    EXPECT_EQ(make_page(&without_lead, "About Corvane Hub", "")->count(), 1);
+}
+
+TEST(PageFrame, ColorSpan) {
+    EXPECT_EQ(color_span(theme::inkSoft, false), "<span style='color:#9aa5b2;'>");
+    EXPECT_EQ(color_span(theme::accent, true), "<span style='color:#5bbcd0; font-size:11px;'>");
+}
+
+// Names from saved files and zips are shown as text, never as markup.
+TEST(PageFrame, ResultHtmlEscapesEveryText) {
+    const struct {
+        lw::TextBlock text;
+        const char* html;
+    } rows[] = {
+        {{"", {}}, "<b></b>"},
+        {{"Backed up.", {"3 files", "Kept 10"}}, "<b>Backed up.</b><br>3 files<br>Kept 10"},
+        {{"<img src=x>", {"<a href='y'>&", "\"q\""}},
+         "<b>&lt;img src=x&gt;</b><br>&lt;a href='y'&gt;&amp;<br>&quot;q&quot;"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(result_html(row.text), row.html);
+}
+
+TEST(PageFrame, LabelsAreSelectableAndWrap) {
+    QLabel* plain = make_label("a <b>b</b>");
+    QLabel* rich = make_rich_label("a <b>b</b>");
+    EXPECT_EQ(plain->textFormat(), Qt::PlainText);
+    EXPECT_EQ(rich->textFormat(), Qt::RichText);
+    for (QLabel* label : {plain, rich}) {
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+        delete label;
+    }
+}
+
+}  // namespace
+}  // namespace hubui

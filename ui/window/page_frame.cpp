@@ -1,0 +1,58 @@
+#include "ui/window/page_frame.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/theme/color_math.h"
+
+namespace hubui {
+
+QVBoxLayout* make_page(QWidget* page, const QString& title, const QString& lead) {
+    page->setObjectName(QStringLiteral("page"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(28, 24, 28, 24);
+    layout->setSpacing(12);
+    QLabel* title_label = make_label(title, page);
+    title_label->setObjectName(QStringLiteral("pageTitle"));
+    layout->addWidget(title_label);
+    if (!lead.isEmpty()) {
+        QLabel* lead_label = make_label(lead, page);
+        lead_label->setObjectName(QStringLiteral("pageLead"));
+        layout->addWidget(lead_label);
+    }
+    return layout;
+}
+
+QString color_span(const QColor& color, bool small) {
+    QString span = QStringLiteral("<span style='color:") + theme::css_color(color);
+    if (small) span += QStringLiteral("; font-size:11px");
+    span += QStringLiteral(";'>");
+    return span;
+}
+
+QString result_html(const lw::TextBlock& text) {
+    QString html =
+        QStringLiteral("<b>") + QString::fromStdString(text.headline).toHtmlEscaped() + QStringLiteral("</b>");
+    for (const std::string& line : text.lines)
+        html += QStringLiteral("<br>") + QString::fromStdString(line).toHtmlEscaped();
+    return html;
+}
+
+QLabel* make_label(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(text);
+    return label;
+}
+
+QLabel* make_rich_label(const QString& text, QWidget* parent) {
+    QLabel* label = make_label(QString(), parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace hubui
