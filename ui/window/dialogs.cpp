@@ -37,6 +37,7 @@ Dialogs real_dialogs() {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     };
+    d.about_qt = [](QWidget* parent, const QString& title) { QMessageBox::aboutQt(parent, title); };
     return d;
 }
 

@@ -22,6 +22,8 @@ struct Dialogs {
     std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>
         choose_file;
     std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+    // Qt's own notice of itself.
+    std::function<void(QWidget* parent, const QString& title)> about_qt;
 };
 
 // The real dialogs.

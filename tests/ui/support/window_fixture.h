@@ -114,6 +114,7 @@ public:
         dialogs().inform = [this](QWidget*, const QString& title, const QString& text) {
             informed.push_back(title + QStringLiteral(": ") + text);
         };
+        dialogs().about_qt = [this](QWidget*, const QString& title) { informed.push_back(title); };
     }
     ~ScriptedDialogs() { dialogs() = saved_; }
     ScriptedDialogs(const ScriptedDialogs&) = delete;
