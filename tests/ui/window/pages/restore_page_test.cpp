@@ -133,10 +133,10 @@ TEST_F(RestorePageTest, ACopyThatCannotBeUsedKeepsTheButtonOff) {
     make_two_backups();
     MainWindow& w = open_window();
     RestorePage* page = w.restore_page();
-    const hub::BackupFile& first = hub->backup_list()[0].files[0];
+    const std::vector<hub::BackupEntry> list = hub->backup_list();
+    const hub::BackupFile& first = list[0].files[0];
     std::string copy;
-    ASSERT_EQ(hub->backup_copy(hub->game_for_flavor(game(), lw::Flavor::forever).get(), hub->backup_list()[0].name,
-                               first.file, copy),
+    ASSERT_EQ(hub->backup_copy(hub->game_for_flavor(game(), lw::Flavor::forever).get(), list[0].name, first.file, copy),
               0);
     lw::test::SavedFilesWorld::put(copy, test::cut_short_text);
     w.refresh_backups_page();
