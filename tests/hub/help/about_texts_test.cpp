@@ -65,7 +65,7 @@ TEST(AboutTexts, NoticesNameWhatIsUsedAndWhereTheLicencesAre) {
 TEST(AboutTexts, FontLicenceFilesNamedAreKeptWithTheFonts) {
     const std::filesystem::path fonts =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "resources" / "fonts";
-    const std::string& notice = about_text().at(6);
+    const std::string notice = about_text().at(6);
     for (const char* name : {"Lato-OFL.txt", "SpectralSC-OFL.txt"}) {
         EXPECT_TRUE(holds(notice, name)) << name;
         EXPECT_TRUE(std::filesystem::is_regular_file(fonts / name)) << (fonts / name);
