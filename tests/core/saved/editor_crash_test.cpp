@@ -74,19 +74,21 @@ TEST(SavedEditorCrash, AKilledEditNeverLeavesATornFile) {
         }
         return live == first || live == second;
     };
-    // An edit takes a few tens of milliseconds here (each write is made durable), and far longer on
-    // a loaded machine or under the sanitizers; the kills spread over the first few edits of each
-    // child, so that some land after a whole edit wherever the test runs.
+    // An edit takes a few tens of milliseconds here (each write is made durable), and longer on a
+    // loaded machine or under the sanitizers; the kills spread over the first few edits of each
+    // child, so that some land after a whole edit wherever the test runs. The first edit of a run
+    // also makes the backup, so it is not timed; the spread is capped so 500 rounds stay short.
+    ASSERT_TRUE(body(0));
     const auto started = std::chrono::steady_clock::now();
     constexpr int timed_edits = 3;
     for (int i = 0; i < timed_edits; ++i)
         ASSERT_TRUE(body(0));
-    const auto per_edit =
+    const std::int64_t per_edit_us =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() /
         timed_edits;
     test::CrashLoopOptions options;
     options.rounds = 500;
-    options.max_delay_us = static_cast<int>(std::max<std::int64_t>(60'000, 4 * per_edit));
+    options.max_delay_us = static_cast<int>(std::clamp<std::int64_t>(4 * per_edit_us, 60'000, 400'000));
     options.seed = 20260102;
     const test::CrashLoopCounts counts = test::run_crash_loop(options, body, check);
 
@@ -101,9 +103,10 @@ TEST(SavedEditorCrash, AKilledEditNeverLeavesATornFile) {
     EXPECT_EQ(leftovers_after, 0);
 
     std::printf(
-        "saved editor crash test: %s; live file first text %d, second text %d, torn %d; "
-        "temporary leftovers seen after kills %d, left after the next edit %d\n",
-        test::crash_loop_summary(counts).c_str(), as_first, as_second, torn, leftovers_seen, leftovers_after);
+        "saved editor crash test: %s; one edit %lld us, kills within %d us; live file first text %d, second text "
+        "%d, torn %d; temporary leftovers seen after kills %d, left after the next edit %d\n",
+        test::crash_loop_summary(counts).c_str(), static_cast<long long>(per_edit_us), options.max_delay_us, as_first,
+        as_second, torn, leftovers_seen, leftovers_after);
     EXPECT_EQ(counts.rounds, 500);
     EXPECT_EQ(counts.ended_on_their_own, 0);
     EXPECT_GE(counts.kills_mid_body + counts.kills_between, 500);
