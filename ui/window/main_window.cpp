@@ -14,11 +14,15 @@
 #include <QTimer>
 
 #include "ui/window/dialogs.h"
+#include "ui/window/pages/about_page.h"
 #include "ui/window/pages/backups_page.h"
+#include "ui/window/pages/chat_panel.h"
+#include "ui/window/pages/getting_started_page.h"
 #include "ui/window/pages/home_page.h"
 #include "ui/window/pages/install_page.h"
 #include "ui/window/pages/restore_page.h"
 #include "ui/window/pages/saved_data_page.h"
+#include "ui/window/pages/sessions_page.h"
 #include "ui/window/window_helpers.h"
 
 namespace hubui {
@@ -62,15 +66,26 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
         hub_,
         RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return jobs_idle(); }});
     add_page(PageId::restore, QStringLiteral("Restore from a backup"), restore_->widget(), true);
+    sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
+    add_page(PageId::sessions, QStringLiteral("Sessions and deaths"), sessions_->widget(), true);
+    getting_started_ = std::make_unique<GettingStartedPage>(
+        hub_, GettingStartedPage::Actions{[this] { return jobs_idle(); }, [this] { note_clicked(); }});
+    add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
+    about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
+    add_page(PageId::about, QStringLiteral("About"), about_->widget(), true);
 
+    chat_panel_ = std::make_unique<ChatPanel>();
+    chat_ = chat_panel_->widget();
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->addWidget(nav_);
     splitter->addWidget(stack_);
+    splitter->addWidget(chat_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({nav_->maximumWidth(), 16000});
+    splitter->setStretchFactor(2, 0);
+    splitter->setSizes({nav_->maximumWidth(), 16000, chat_->minimumWidth()});
     setCentralWidget(splitter);
 
     build_status_bar();
@@ -80,6 +95,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     hub_.scan_games();
     refresh_panels();
     nav_->setCurrentRow(0);
+    refresh_start_at_login();
 
     if (mode_ == Mode::Normal) {
         QTimer::singleShot(0, this, [this] {
@@ -155,7 +171,7 @@ void MainWindow::page_changed(int row) {
     }
     stack_->setCurrentIndex(row);
     const PageId id = rows_[static_cast<std::size_t>(row)];
-    if (chat_ != nullptr) chat_->setVisible(!page_hides_chat(id));
+    chat_->setVisible(!page_hides_chat(id));
     switch (id) {
         case PageId::install:
             if (mode_ == Mode::Normal) {
@@ -172,6 +188,9 @@ void MainWindow::page_changed(int row) {
             break;
         case PageId::sessions:
             refresh_sessions_page();
+            break;
+        case PageId::getting_started:
+            refresh_start_at_login();
             break;
         default:
             break;

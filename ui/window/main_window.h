@@ -27,11 +27,15 @@ class QTimer;
 
 namespace hubui {
 
+class AboutPage;
 class BackupsPage;
+class ChatPanel;
+class GettingStartedPage;
 class HomePage;
 class InstallPage;
 class RestorePage;
 class SavedDataPage;
+class SessionsPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -69,6 +73,7 @@ public:
     void back_up_clicked();
     void install_clicked();
     void restore_clicked();
+    void note_clicked();
     void check_game_running();
     // Every refresher, in one fixed order: after each completion, a chosen game folder or zip, a rescan.
     void refresh_panels();
@@ -84,10 +89,14 @@ public:
     void refresh_restore_tables();
     void refresh_sessions_page();
     void refresh_getting_started();
+    void refresh_start_at_login();
+    // An answer of Getting started saved (or refused): its text, then the page anew.
+    void show_answer_result(const lw::TextBlock& text);
 
     // --- what tests reach ---
     QListWidget* navigation() const { return nav_; }
     QStackedWidget* page_stack() const { return stack_; }
+    QWidget* chat_panel() const { return chat_; }
     QLabel* status_label() const { return status_label_; }
     QProgressBar* busy_bar() const { return busy_bar_; }
     QTimer* game_timer() const { return game_timer_; }
@@ -97,6 +106,10 @@ public:
     InstallPage* install_page() const { return install_.get(); }
     BackupsPage* backups_page() const { return backups_.get(); }
     RestorePage* restore_page() const { return restore_.get(); }
+    SessionsPage* sessions_page() const { return sessions_.get(); }
+    GettingStartedPage* getting_started_page() const { return getting_started_.get(); }
+    AboutPage* about_page() const { return about_.get(); }
+    ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
     const std::string& last_look_text() const { return last_look_.headline; }
 
@@ -111,6 +124,7 @@ private:
     void backup_finished(const hub::BackupOutcome& outcome);
     void installs_finished(const QString& declined, const std::vector<hub::InstallOutcome>& outcomes);
     void restore_finished(const hub::RestoreOutcome& outcome);
+    void note_finished(const hub::NoteOutcome& outcome);
 
     hub::Hub& hub_;
     const Mode mode_;
@@ -130,6 +144,10 @@ private:
     std::unique_ptr<InstallPage> install_;
     std::unique_ptr<BackupsPage> backups_;
     std::unique_ptr<RestorePage> restore_;
+    std::unique_ptr<SessionsPage> sessions_;
+    std::unique_ptr<GettingStartedPage> getting_started_;
+    std::unique_ptr<AboutPage> about_;
+    std::unique_ptr<ChatPanel> chat_panel_;
 
     lw::TextBlock last_look_;
 };

@@ -1,4 +1,4 @@
-// The change flows of the main window (back up, install, put a table back), their completions,
+// The change flows of the main window (back up, install, put a table back, leave the note), their completions,
 // the check that keeps Install off while the game runs, and the refreshers in their fixed order.
 // Each flow asks the Hub for its question on the GUI thread, asks the user, and only on a yes
 // starts its job on the first runner with the busy state on.
@@ -10,10 +10,12 @@
 #include "ui/window/main_window.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/backups_page.h"
+#include "ui/window/pages/getting_started_page.h"
 #include "ui/window/pages/home_page.h"
 #include "ui/window/pages/install_page.h"
 #include "ui/window/pages/restore_page.h"
 #include "ui/window/pages/saved_data_page.h"
+#include "ui/window/pages/sessions_page.h"
 
 namespace hubui {
 namespace {
@@ -148,6 +150,43 @@ void MainWindow::restore_finished(const hub::RestoreOutcome& outcome) {
     restore_->show_outcome(result_html(outcome.text));
 }
 
+void MainWindow::note_clicked() {
+    if (!jobs_idle()) return;
+    const std::vector<hub::NoteTarget>& targets = getting_started_->note_targets();
+    if (targets.empty()) return;
+    const int chosen = getting_started_->chosen_note_target();
+    const hub::NoteTarget target =
+        targets[chosen >= 0 && static_cast<std::size_t>(chosen) < targets.size() ? static_cast<std::size_t>(chosen)
+                                                                                 : 0];
+    const std::string question = hub_.note_question(target.game_folder, target.account);
+    if (question.empty()) {
+        refresh_getting_started();
+        return;
+    }
+    if (!ask_yes_no(this, QStringLiteral("Leave a note for Corvane Zovor"), text_of(question))) {
+        getting_started_->show_result_html(
+            QStringLiteral("<b>The note was not written.</b><br>You said no. Nothing was changed."));
+        return;
+    }
+    const LabelState before(getting_started_->result_label());
+    getting_started_->show_result_html(
+        QStringLiteral("<b>Writing the note...</b><br>The saved file is being backed up first. Please keep this window "
+                       "open."));
+    set_busy(true, QStringLiteral("Writing the note for Corvane Zovor. Please keep this window open."));
+    const hub::JobStart start = hub::start_note(jobs_, hub_, target.game_folder, target.account, true,
+                                                [this](hub::NoteOutcome outcome) { note_finished(outcome); });
+    if (!start) {
+        set_busy(false, QString());
+        before.put_back();
+    }
+}
+
+void MainWindow::note_finished(const hub::NoteOutcome& outcome) {
+    set_busy(false, QString());
+    refresh_panels();
+    getting_started_->show_result_html(result_html(outcome.text));
+}
+
 void MainWindow::check_game_running() {
     if (!jobs_idle()) return;
     if (!hub_.zip()->ready || current_page() != PageId::install) {
@@ -192,7 +231,9 @@ void MainWindow::refresh_journal() { backups_->refresh_journal(); }
 void MainWindow::refresh_backups_page() { restore_->refresh_backups(); }
 void MainWindow::refresh_restore_page() { restore_->refresh_files(); }
 void MainWindow::refresh_restore_tables() { restore_->refresh_tables(); }
-void MainWindow::refresh_sessions_page() {}
-void MainWindow::refresh_getting_started() {}
+void MainWindow::refresh_sessions_page() { sessions_->refresh(QString::fromStdString(last_look_.headline)); }
+void MainWindow::refresh_getting_started() { getting_started_->refresh(); }
+void MainWindow::refresh_start_at_login() { getting_started_->refresh_start_at_login(); }
+void MainWindow::show_answer_result(const lw::TextBlock& text) { getting_started_->show_answer_result(text); }
 
 }  // namespace hubui

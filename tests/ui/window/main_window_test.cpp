@@ -22,10 +22,10 @@ namespace {
 
 using test::WindowTest;
 
-QStringList row_texts(const QListWidget* nav) {
-    QStringList texts;
+std::vector<std::string> row_texts(const QListWidget* nav) {
+    std::vector<std::string> texts;
     for (int row = 0; row < nav->count(); ++row)
-        texts << nav->item(row)->text();
+        texts.push_back(nav->item(row)->text().toStdString());
     return texts;
 }
 
@@ -41,7 +41,8 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
     EXPECT_EQ(row_texts(nav),
-              QStringList({"Your game", "Saved data", "Install or update", "Backups", "Restore from a backup"}));
+              (std::vector<std::string>{"Your game", "Saved data", "Install or update", "Backups",
+                                        "Restore from a backup", "Sessions and deaths", "Getting started", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -50,6 +51,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(splitter->handleWidth(), 1);
     EXPECT_EQ(splitter->widget(0), nav);
     EXPECT_EQ(splitter->widget(1), w.page_stack());
+    ASSERT_EQ(splitter->count(), 3);
+    EXPECT_EQ(splitter->widget(2), w.chat_panel());
+    EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
     // Every page of today sits in a frameless, resizable scroll area.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
@@ -79,10 +83,13 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
             EXPECT_EQ(w.page_at(r.row), r.id);
         }
     }
-    for (const PageId id : {PageId::restore, PageId::saved_data, PageId::backups, PageId::install, PageId::your_game}) {
+    for (const PageId id : {PageId::restore, PageId::about, PageId::saved_data, PageId::getting_started,
+                            PageId::backups, PageId::install, PageId::sessions, PageId::your_game}) {
         w.show_page(id);
         EXPECT_EQ(w.current_page(), id);
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));
+        // None of today's pages needs the chat's room.
+        EXPECT_FALSE(w.chat_panel()->isHidden());
     }
     // A page the window does not have yet changes nothing.
     w.show_page(PageId::auctions);
