@@ -161,10 +161,12 @@ inline void copy_program(const std::string& from, const std::string& to) {
     ::chmod(to.c_str(), 0755);
 }
 
-// A stand-in for corvane-hub: appends one line, its program path and arguments, to `record`.
+// A stand-in for corvane-hub: appends one line, its program path and arguments, to `record`, and
+// the timer slack it was started with to `record`.slack.
 inline void write_stand_in_hub(const std::string& path, const std::string& record) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << "#!/bin/sh\nline=\"$0\"\nfor a in \"$@\"; do line=\"$line $a\"; done\n"
+    std::ofstream(path) << "#!/bin/sh\ncat /proc/$$/timerslack_ns >> '" << record << ".slack'\n"
+                        << "line=\"$0\"\nfor a in \"$@\"; do line=\"$line $a\"; done\n"
                         << "printf '%s\\n' \"$line\" >> '" << record << "'\n";
     ::chmod(path.c_str(), 0755);
 }

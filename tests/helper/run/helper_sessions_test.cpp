@@ -70,6 +70,14 @@ TEST_F(HelperSessions, StartsTheHubOncePerGameSession) {
     EXPECT_EQ(test::children_of(helper.pid()), std::vector<pid_t>{});
     EXPECT_TRUE(follows(*second));
     EXPECT_EQ(log(), std::vector<std::string>{});  // no dry run: nothing said
+
+    // The helper's waits may end late (5 ms here); the hubs it started have the slack it started
+    // with, which is ours.
+    const std::string own_slack = test::lines_of(test::read_file("/proc/self/timerslack_ns")).at(0);
+    EXPECT_EQ(test::lines_of(test::read_file("/proc/" + std::to_string(helper.pid()) + "/timerslack_ns")),
+              std::vector<std::string>{"5000000"});
+    EXPECT_EQ(test::lines_of(test::read_file(machine.hub_record() + ".slack")),
+              (std::vector<std::string>{own_slack, own_slack}));
 }
 
 TEST_F(HelperSessions, ThePauseMarkerStopsTheStartButTheSessionIsFollowed) {
