@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 need_build_tools
 need_qt
-need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev
+need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev desktop-file-utils
 ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
