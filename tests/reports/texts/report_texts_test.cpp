@@ -43,7 +43,8 @@ TEST(ReportsCard, NothingToSendExplainsWhereReportsComeFrom) {
                           "1 report stays on this computer, as chosen in the game (\"Keep it on this computer\"). "
                           "Corvane Hub never sends it."}}));
     pass.kept_local = 0;
-    const TextBlock with_tickets = reports_page_text(pass, true, "", TicketBlock{{ticket("CS-1001", "triaged")}, 0, {}});
+    const TextBlock with_tickets =
+        reports_page_text(pass, true, "", TicketBlock{{ticket("CS-1001", "triaged")}, 0, {}});
     EXPECT_EQ(with_tickets.lines.back(), "CS-1001 · being looked at");
 }
 
@@ -61,11 +62,13 @@ TEST(ReportsCard, WaitingReportsSayWhenTheyGo) {
     };
     pass.last_try = 1'741'507'200;  // 2025-03-09 03:00 CDT
     const Case cases[] = {
-        {503, "The report server answered 503 at the last try (2025-03-09 03:00 CDT). Corvane Hub tries again within "
-              "the hour."},
+        {503,
+         "The report server answered 503 at the last try (2025-03-09 03:00 CDT). Corvane Hub tries again within "
+         "the hour."},
         {204, "They go out the next time Corvane Hub sends."},
-        {0, "The report server could not be reached at the last try (2025-03-09 03:00 CDT). They stay on this "
-            "computer and Corvane Hub tries again within the hour."},
+        {0,
+         "The report server could not be reached at the last try (2025-03-09 03:00 CDT). They stay on this "
+         "computer and Corvane Hub tries again within the hour."},
     };
     for (const Case& c : cases) {
         pass.last_status = c.status;
@@ -83,8 +86,9 @@ TEST(ReportsCard, WaitingReportsSayWhenTheyGo) {
 TEST(ReportsCard, SwitchedOffSendingSaysWhy) {
     ReportPass pass;
     pass.waiting = 1;
-    EXPECT_EQ(reports_page_text(pass, false, "Sending is switched off in Corvane Hub's report settings.", {}).lines.at(0),
-              "Sending is switched off in Corvane Hub's report settings.");
+    EXPECT_EQ(
+        reports_page_text(pass, false, "Sending is switched off in Corvane Hub's report settings.", {}).lines.at(0),
+        "Sending is switched off in Corvane Hub's report settings.");
     EXPECT_EQ(reports_page_text(pass, false, "", {}).lines.at(0), "Sending is switched off in Corvane Hub.");
 }
 
@@ -102,20 +106,20 @@ TEST(ReportsCard, EveryLineInItsPlace) {
     pass.last_try = 1'741'507'199;
     pass.last_status = 200;
     const TicketBlock block{{ticket("CS-1002", "fixed", "1.4", "Thanks")}, 0, {}};
-    EXPECT_EQ(reports_page_text(pass, true, "", block),
-              (TextBlock{"Problem reports: 1 waiting, 4 sent.",
-                         {"2 reports were not accepted by the report server and will not be sent again.",
-                          "They go out the next time Corvane Hub sends.",
-                          "Also waiting: 3 noted Corvane Zovor problems.",
-                          "1 report shows its new status in the game once World of Warcraft is closed: Corvane Hub "
-                          "only changes the game's saved file while the game is closed.",
-                          "Sending is off in the game for 2 accounts, so 3 reports stay on this computer. Turn it on "
-                          "in the game's Reports and privacy settings.",
-                          "2 reports stay on this computer, as chosen in the game (\"Keep it on this computer\"). "
-                          "Corvane Hub never sends them.",
-                          "A saved file could not be changed this time; it was left as it was, and Corvane Hub tries "
-                          "again later.",
-                          "CS-1002 · fixed in 1.4 · Reply: Thanks", closing}}));
+    EXPECT_EQ(
+        reports_page_text(pass, true, "", block),
+        (TextBlock{"Problem reports: 1 waiting, 4 sent.",
+                   {"2 reports were not accepted by the report server and will not be sent again.",
+                    "They go out the next time Corvane Hub sends.", "Also waiting: 3 noted Corvane Zovor problems.",
+                    "1 report shows its new status in the game once World of Warcraft is closed: Corvane Hub "
+                    "only changes the game's saved file while the game is closed.",
+                    "Sending is off in the game for 2 accounts, so 3 reports stay on this computer. Turn it on "
+                    "in the game's Reports and privacy settings.",
+                    "2 reports stay on this computer, as chosen in the game (\"Keep it on this computer\"). "
+                    "Corvane Hub never sends them.",
+                    "A saved file could not be changed this time; it was left as it was, and Corvane Hub tries "
+                    "again later.",
+                    "CS-1002 · fixed in 1.4 · Reply: Thanks", closing}}));
 
     ReportPass only_off;
     only_off.already_sent = 1;
@@ -140,10 +144,10 @@ TEST(TicketLines, ShowFiveChangesThenTheNewestTicketsNotNamedYet) {
     block.more_tickets = 3;
     TextBlock text;
     ticket_updates_text(text, block);
-    EXPECT_EQ(text.lines, (std::vector<std::string>{"Report CS-1001 received.", "Report CS-1002 received.",
-                                                    "Report CS-1003 received.", "Report CS-1004 received.",
-                                                    "Report CS-1005 received.", "and 2 more updates.",
-                                                    "CS-2000 · being fixed", "and 3 more reports with a ticket number."}));
+    EXPECT_EQ(text.lines, (std::vector<std::string>{
+                              "Report CS-1001 received.", "Report CS-1002 received.", "Report CS-1003 received.",
+                              "Report CS-1004 received.", "Report CS-1005 received.", "and 2 more updates.",
+                              "CS-2000 · being fixed", "and 3 more reports with a ticket number."}));
     TicketBlock six;
     six.changes.resize(6, TicketAnswer{"CS-1001", "triaged", "", false, "", false});
     six.more_tickets = 1;
@@ -162,7 +166,8 @@ TEST(TicketLines, WordEachChange) {
         {{"CS-1001", "new", "", true, "", false}, "Report CS-1001 received."},
         {{"CS-1001", "triaged", "", false, " Soon\n", true}, "New reply on CS-1001: Soon"},
         {{"CS-1001", "triaged", "", false, " \x01 ", true}, "CS-1001 · being looked at"},
-        {{"CS-1001", "fixed", "2.0.1", false, "All done", false}, "CS-1001 was fixed in 2.0.1. Thank you. Reply: All done"},
+        {{"CS-1001", "fixed", "2.0.1", false, "All done", false},
+         "CS-1001 was fixed in 2.0.1. Thank you. Reply: All done"},
         {{"CS-1001", "fixed", "", false, "", false}, "CS-1001 was fixed. Thank you."},
         {{"CS-1001", "wont_fix", "", false, "Works as meant", false},
          "CS-1001 · closed, no change planned · Reply: Works as meant"},

@@ -15,8 +15,9 @@ const std::string price_host(price_server_host());
 
 TEST(PostAnswer, TakesOnlyTicketsOfPostedReports) {
     const std::vector<std::string> sent = {"r1", "r2", "r3"};
-    EXPECT_EQ(parse_ticket_answer(R"({"tickets":{"r1":"CS-1001","r2":"CS-12","x":"CS-2000","r3":5,"r1":"CS-1002"}})", sent),
-              (std::map<std::string, std::string>{{"r1", "CS-1002"}}));
+    EXPECT_EQ(
+        parse_ticket_answer(R"({"tickets":{"r1":"CS-1001","r2":"CS-12","x":"CS-2000","r3":5,"r1":"CS-1002"}})", sent),
+        (std::map<std::string, std::string>{{"r1", "CS-1002"}}));
     EXPECT_TRUE(parse_ticket_answer("", sent).empty());
     EXPECT_TRUE(parse_ticket_answer(R"({"tickets":["CS-1001"]})", sent).empty());
     EXPECT_TRUE(parse_ticket_answer(R"({"ok":true})", sent).empty());

@@ -31,10 +31,12 @@ TEST(TicketNumber, IsThePrefixAndFourToNineDigits) {
         std::int64_t n;
     };
     const Case cases[] = {
-        {"CS-0001", true, 1},           {"CS-123456789", true, 123456789}, {"CS-123", false, 0},
-        {"CS-1234567890", false, 0},    {"cs-1234", false, 0},             {"CS-12a4", false, 0},
-        {"CS--123", false, 0},          {"CS- 1234", false, 0},            {"CS-+1234", false, 0},
-        {"XS-1234", false, 0},          {"", false, 0},
+        {"CS-0001", true, 1},   {"CS-123456789", true, 123456789},
+        {"CS-123", false, 0},   {"CS-1234567890", false, 0},
+        {"cs-1234", false, 0},  {"CS-12a4", false, 0},
+        {"CS--123", false, 0},  {"CS- 1234", false, 0},
+        {"CS-+1234", false, 0}, {"XS-1234", false, 0},
+        {"", false, 0},
     };
     for (const Case& c : cases) {
         std::int64_t n = -1;
@@ -78,7 +80,9 @@ TEST(ServerText, IsCleanedBeforeItIsKeptOrShown) {
         {"\xF4\x90\x80\x80high", "high"},
         {"\xE0\x80\xAFover", "over"},
         {"cut \xE2\x82", "cut"},
-        {"rtl\xE2\x80\xAEmark\xE2\x80\xA8sep\xD8\x9C\xC2\x85" "end", "rtlmarksepend"},
+        {"rtl\xE2\x80\xAEmark\xE2\x80\xA8sep\xD8\x9C\xC2\x85"
+         "end",
+         "rtlmarksepend"},
         {"Zoë fixed it", "Zoë fixed it"},
         {std::string(279, 'x') + " y", std::string(279, 'x')},
     };
@@ -122,13 +126,17 @@ TEST(TicketStore, WritesItsKeysInOrderAndReadsThemBack) {
 
 TEST(TicketStore, ReadsWhatChecksAndPassesOverTheRest) {
     const Value stored = T({{"stamp", 5},
-                            {"tickets",
-                             T({{"a", T({{"ticket", "CS-0007"}, {"n", 99}, {"status", "closed"}, {"fixedIn", "1.2a"},
-                                         {"flavor", "retail"}, {"reply", "x\x01y"}, {"at", "yesterday"}})},
-                                {"b", T({{"ticket", "CS-12"}})},
-                                {"", T({{"ticket", "CS-0008"}})},
-                                {1, T({{"ticket", "CS-0009"}})},
-                                {"c", "CS-0010"}})},
+                            {"tickets", T({{"a", T({{"ticket", "CS-0007"},
+                                                    {"n", 99},
+                                                    {"status", "closed"},
+                                                    {"fixedIn", "1.2a"},
+                                                    {"flavor", "retail"},
+                                                    {"reply", "x\x01y"},
+                                                    {"at", "yesterday"}})},
+                                           {"b", T({{"ticket", "CS-12"}})},
+                                           {"", T({{"ticket", "CS-0008"}})},
+                                           {1, T({{"ticket", "CS-0009"}})},
+                                           {"c", "CS-0010"}})},
                             {"polls", T({{"i1", T({{"at", 5}, {"soon", "x"}})}, {"i2", 7}})}});
     const TicketList list = ticket_list_from_value(stored);
     ASSERT_EQ(list.tickets.size(), 1u);

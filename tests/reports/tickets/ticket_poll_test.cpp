@@ -93,9 +93,9 @@ TEST_F(PollTest, AsksAnInstallWhenItsLookupIsDue) {
         if (c.polled) list.polls["instForever1"] = *c.polled;
         if (c.soon) list.soon["instForever1"] = *c.soon;
         ASSERT_TRUE(save_ticket_list(world.store, list, true, nullptr));
-        const TicketPoll result = poll_ticket_status(TicketContext{&world.fs, &world.store, &world.clock},
-                                                     {world.flavour(Flavor::forever)}, default_report_config(), &asked,
-                                                     now);
+        const TicketPoll result =
+            poll_ticket_status(TicketContext{&world.fs, &world.store, &world.clock}, {world.flavour(Flavor::forever)},
+                               default_report_config(), &asked, now);
         EXPECT_EQ(result.requests, c.asked ? 1 : 0) << c.what;
         EXPECT_EQ(asked.gets().size(), c.asked ? 1u : 0u) << c.what;
         const TicketList after = load_ticket_list(world.store).list;
@@ -118,12 +118,11 @@ TEST_F(PollTest, MergesAnswersIntoTheTicketsOfTheAskedInstallOnly) {
     list.tickets["r5"] = ticket("CS-1004", "instA01", "forever", "in_fix");
     list.tickets["r5"].reply = "kept";
     keep(list);
-    answer({{"instA01",
-             R"({"tickets":[{"ticket":"CS-1001","status":"triaged","reply":"Looking"},)"
-             R"({"ticket":"CS-1002","status":"triaged","reply":"New reply"},)"
-             R"({"ticket":"CS-1003","status":"fixed"},{"ticket":"CS-9999","status":"fixed"},)"
-             R"({"ticket":"CS-1004","status":"in_fix","reply":""},)"
-             R"({"ticket":"CS-1001","status":"closed"}]})"}});
+    answer({{"instA01", R"({"tickets":[{"ticket":"CS-1001","status":"triaged","reply":"Looking"},)"
+                        R"({"ticket":"CS-1002","status":"triaged","reply":"New reply"},)"
+                        R"({"ticket":"CS-1003","status":"fixed"},{"ticket":"CS-9999","status":"fixed"},)"
+                        R"({"ticket":"CS-1004","status":"in_fix","reply":""},)"
+                        R"({"ticket":"CS-1001","status":"closed"}]})"}});
     const TicketPoll result = poll();
     EXPECT_EQ(result.requests, 2);
     EXPECT_EQ(result.status_changes, 2);
@@ -139,8 +138,8 @@ TEST_F(PollTest, MergesAnswersIntoTheTicketsOfTheAskedInstallOnly) {
     EXPECT_EQ(after.tickets.at("r2").reply, "New reply") << "but a new reply is still taken";
     EXPECT_EQ(after.tickets.at("r4").status, "new") << "another install's ticket is not changed by this answer";
     EXPECT_EQ(after.tickets.at("r5").reply, "kept") << "an empty reply never clears one";
-    EXPECT_EQ(result.lines,
-              std::vector<std::string>{"The report server's status lookup did not answer; Corvane Hub asks again later."});
+    EXPECT_EQ(result.lines, std::vector<std::string>{
+                                "The report server's status lookup did not answer; Corvane Hub asks again later."});
 }
 
 TEST_F(PollTest, ANewReplyAloneIsReplyNews) {
@@ -163,9 +162,9 @@ TEST_F(PollTest, UnusableAnswersChangeNothingButTheLookupTime) {
         list.tickets["r1"] = ticket("CS-1001", "instA01", "forever");
         ASSERT_TRUE(save_ticket_list(world.store, list, true, nullptr));
         odd.queue(HttpResult{200, {}, body});
-        const TicketPoll result = poll_ticket_status(TicketContext{&world.fs, &world.store, &world.clock},
-                                                     {world.flavour(Flavor::forever)}, default_report_config(), &odd,
-                                                     now);
+        const TicketPoll result =
+            poll_ticket_status(TicketContext{&world.fs, &world.store, &world.clock}, {world.flavour(Flavor::forever)},
+                               default_report_config(), &odd, now);
         EXPECT_EQ(result.requests, 1);
         EXPECT_TRUE(result.changes.empty());
         EXPECT_EQ(result.lines,

@@ -87,7 +87,8 @@ TEST_F(TicketFileTest, RefusesAFolderThatIsNoGameFlavour) {
     EXPECT_EQ(outcome, (AddonFileOutcome{2, "that is not a Classic Era or WoW Forever game folder", "", false}));
     WowFlavor bare{Flavor::forever, w.temp.make_dir("other/_forever_")};
     EXPECT_EQ(write_tickets_file(w.fs, bare, two_tickets(), "s").code, 3);
-    EXPECT_FALSE(std::filesystem::exists(w.flavour(Flavor::classic_era).folder + "/Interface/AddOns/CorvaneSuite_Plans"));
+    EXPECT_FALSE(
+        std::filesystem::exists(w.flavour(Flavor::classic_era).folder + "/Interface/AddOns/CorvaneSuite_Plans"));
 }
 
 TEST_F(TicketFileTest, SaysWhenTheFileCouldNotBeWrittenOrReadBack) {
@@ -96,13 +97,14 @@ TEST_F(TicketFileTest, SaysWhenTheFileCouldNotBeWrittenOrReadBack) {
     const std::string before = test::TempFolder::read(path);
     w.fs.fail_nth(FsOp::rename, 1, "Tickets.lua");
     const AddonFileOutcome failed = write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "s2");
-    EXPECT_EQ(failed, (AddonFileOutcome{5, "the ticket file could not be written; what was there is untouched", path,
-                                        false}));
+    EXPECT_EQ(failed,
+              (AddonFileOutcome{5, "the ticket file could not be written; what was there is untouched", path, false}));
     EXPECT_EQ(test::TempFolder::read(path), before);
     EXPECT_EQ(test::TempFolder::names_in(addon(Flavor::forever)).size(), 6u) << "no temporary file is left";
 
     w.fs.clear_faults();
-    w.fs.before_nth(FsOp::read_text, w.fs.calls(FsOp::read_text) + 1, [&] { w.temp.write(path.substr(w.temp.path().size() + 1), "changed"); });
+    w.fs.before_nth(FsOp::read_text, w.fs.calls(FsOp::read_text) + 1,
+                    [&] { w.temp.write(path.substr(w.temp.path().size() + 1), "changed"); });
     const AddonFileOutcome unproven = write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "s3");
     EXPECT_EQ(unproven,
               (AddonFileOutcome{6, "the ticket file is in place but did not read back the same", path, false}));
