@@ -41,7 +41,9 @@ TEST(TicketNumber, IsThePrefixAndFourToNineDigits) {
     for (const Case& c : cases) {
         std::int64_t n = -1;
         EXPECT_EQ(ticket_number_value(c.text, &n), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(n, c.n) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(n, c.n) << c.text;
+        }
         EXPECT_EQ(ticket_number_value(c.text, nullptr), c.ok);
     }
 }
