@@ -296,5 +296,38 @@ TEST_F(PassTest, BatchesHoldTwentyItemsAndTwoHundredKilobytesAtMost) {
     EXPECT_TRUE(report_field(w.reports_in(w.era()), "huge", "refused").as_bool());
 }
 
+TEST_F(PassTest, OddShapesInTheReportsTableAreReadWithoutFailing) {
+    w.put(w.forever(), T({{"installId", 12},
+                          {"settings", "off"},
+                          {"errors", 3},
+                          {"reports", T({{1, 5},
+                                         {2, T({{"id", 7}})},
+                                         {3, T({{"id", ""}})},
+                                         {"x", T({{"id", "ok"}, {"sent", "yes"}, {"keepLocal", 1}})},
+                                         {4, T({{"id", "ok"}})}})}}));
+    w.put(w.era(), T({{"reports", "not a table"}}));
+    w.put_text(w.account_file(Flavor::classic_era, "ACCTOTHER"), "CorvaneSuiteReportsDB = 5\n");
+    const ReportPass pass = w.run({w.forever(), w.era(), w.account_file(Flavor::classic_era, "ACCTOTHER")}, &poster);
+    EXPECT_EQ(pass.tables_read, 2);
+    EXPECT_EQ(pass.items_sent, 1) << "one report, met twice, goes once";
+    EXPECT_EQ(posted_ids(poster), std::vector<std::string>{"ok"});
+    const std::vector<Value> items = FakeReportPoster::items_of(poster.posts().at(0).body);
+    EXPECT_EQ(string_field(items.at(0), "installId"), "unknown");
+    EXPECT_EQ(sends().sent_at.count("unknown"), 1u);
+}
+
+TEST_F(PassTest, AFileThatCannotBeReadIsSaidAndTheOthersGoOn) {
+    w.put_text(w.forever(), "CorvaneSuiteReportsDB = { [\"reports\"] = {");
+    w.put(w.era(), reports_db("instEra01", {report("e1")}));
+    const ReportPass pass = w.run({w.forever(), w.era(), w.account_file(Flavor::forever, "NOFILE")}, &poster);
+    EXPECT_EQ(pass.items_sent, 1);
+    ASSERT_FALSE(pass.lines.empty());
+    EXPECT_TRUE(pass.lines.front().starts_with("A _forever_ saved file could not be read this time: "));
+    EXPECT_EQ(std::count_if(pass.lines.begin(), pass.lines.end(),
+                            [](const std::string& line) { return line.starts_with("A "); }),
+              1)
+        << "a missing file says nothing";
+}
+
 }  // namespace
 }  // namespace lw
