@@ -9,9 +9,9 @@
 #include "core/store/hub_store.h"
 #include "core/store/journal.h"
 #include "core/text/control_bytes.h"
-#include "hub/games/realm.h"
 #include "install/backup_names.h"
 #include "install/suite_addons.h"
+#include "prices/settings/realm_names.h"
 
 namespace hub {
 namespace {
@@ -151,7 +151,7 @@ AuctionInputs Hub::auction_inputs() const {
             if (record.flavor != lw::Flavor::forever) continue;
             for (const GameAccount& account : record.accounts) {
                 for (const GameCharacter& character : account.characters) {
-                    std::string realm = realm_of_name(character.name, character.realm);
+                    std::string realm = lw::realm_of_name(character.name, character.realm);
                     if (realm.empty()) continue;
                     bool known = false;
                     for (const std::string& seen : inputs.realms) {

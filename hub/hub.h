@@ -42,6 +42,10 @@
 #include "hub/jobs/note_texts.h"
 #include "hub/jobs/restore_texts.h"
 #include "hub/jobs/zip_state.h"
+#include "hub/reports/reports_view.h"
+#include "reports/config/report_config.h"
+#include "reports/net/report_poster.h"
+#include "reports/pass/report_pass.h"
 
 namespace hub {
 
@@ -135,6 +139,18 @@ public:
     // Empty when no note can be left there.
     std::string note_question(const std::string& game_folder, const std::string& account) const;
     NoteOutcome leave_note(const std::string& game_folder, const std::string& account, bool yes);
+
+    // --- problem reports ---
+    // Every account-wide suite file of the last scan (current and earlier name), in scan order.
+    std::vector<lw::SavedVarsFile> account_saved_files() const;
+    // The card's view of a pass: its counts, the newest tickets, the news and the card's text.
+    ReportsView make_reports_view(const lw::ReportPass& pass, const lw::ReportConfigRead& settings,
+                                  std::vector<lw::TicketAnswer> changes) const;
+    // The card without sending: a dry pass, which writes nothing. GUI thread, while no job runs.
+    ReportsView reports_view(double now);
+    // The report job: the pass with the poster, the ticket status poll and the ticket files, and
+    // the journal entries. Worker of the first job runner.
+    ReportsView send_reports(lw::IReportPoster& poster, double now);
 
     // --- journal, game, editor ---
     bool add_journal(std::string_view kind, std::string_view result, std::string_view text);

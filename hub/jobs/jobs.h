@@ -82,6 +82,10 @@ JobStart start_note(JobRunner& runner, Hub& hub, std::string game_folder, std::s
 JobStart start_installs(JobRunner& runner, Hub& hub, std::vector<InstallJob> jobs,
                         std::function<void(std::vector<InstallOutcome>)> callback);
 
+// The report job: Hub::send_reports with the poster and the time; the poster must outlive the job.
+JobStart start_reports(JobRunner& runner, Hub& hub, lw::IReportPoster& poster, double now,
+                       std::function<void(ReportsView)> callback);
+
 // One queued auction task: an empty text means it went well, anything else is its message.
 JobStart start_auction_task(JobRunner& runner, std::function<std::string()> task,
                             std::function<void(std::string)> callback);

@@ -8,8 +8,8 @@
 
 #include "core/platform/file_system.h"
 #include "core/saved/sv_backups.h"
-#include "hub/games/realm.h"
 #include "hub/hub.h"
+#include "prices/settings/realm_names.h"
 #include "tests/hub/hub_in_temp_folder.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
@@ -262,7 +262,7 @@ TEST(HubCore, RealmOfNameTable) {
         {"", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hub::realm_of_name(c.name, c.realm), c.expected) << c.name << "|" << c.realm;
+        EXPECT_EQ(lw::realm_of_name(c.name, c.realm), c.expected) << c.name << "|" << c.realm;
 }
 
 TEST(HubCore, FlavorNameAndSameFolder) {

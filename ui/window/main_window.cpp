@@ -20,6 +20,7 @@
 #include "ui/window/pages/getting_started_page.h"
 #include "ui/window/pages/home_page.h"
 #include "ui/window/pages/install_page.h"
+#include "ui/window/pages/reports_card.h"
 #include "ui/window/pages/restore_page.h"
 #include "ui/window/pages/saved_data_page.h"
 #include "ui/window/pages/sessions_page.h"
@@ -54,6 +55,8 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 
     home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }});
     add_page(PageId::your_game, QStringLiteral("Your game"), home_->widget(), true);
+    reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); });
+    home_->add_card(reports_card_->frame());
     saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
     add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
     install_ = std::make_unique<InstallPage>(
@@ -137,8 +140,19 @@ void MainWindow::start_timers() {
     connect(look_again_timer_, &QTimer::timeout, this, [this] {
         if (jobs_idle()) look_again();
     });
+    report_timer_ = new QTimer(this);
+    report_timer_->setInterval(3600000);
+    connect(report_timer_, &QTimer::timeout, this, [this] { hourly_report_pass(5); });
+    report_start_timer_ = new QTimer(this);
+    report_start_timer_->setSingleShot(true);
+    report_start_timer_->setInterval(3000);
+    connect(report_start_timer_, &QTimer::timeout, this, [this] { send_reports_now({}); });
     // The background runner drives all work in background mode.
-    if (mode_ == Mode::Normal) look_again_timer_->start();
+    if (mode_ == Mode::Normal) {
+        look_again_timer_->start();
+        report_timer_->start();
+        report_start_timer_->start();
+    }
 }
 
 int MainWindow::row_of(PageId id) const {

@@ -16,6 +16,7 @@
 #include "core/text/text_block.h"
 #include "hub/hub.h"
 #include "hub/jobs/jobs.h"
+#include "reports/net/report_poster.h"
 #include "ui/window/page_ids.h"
 
 class QCloseEvent;
@@ -33,6 +34,7 @@ class ChatPanel;
 class GettingStartedPage;
 class HomePage;
 class InstallPage;
+class ReportsCard;
 class RestorePage;
 class SavedDataPage;
 class SessionsPage;
@@ -78,6 +80,18 @@ public:
     // Every refresher, in one fixed order: after each completion, a chosen game folder or zip, a rescan.
     void refresh_panels();
 
+    // --- problem reports ---
+    // Starts the report job on the first runner unless the window is held (a job, an open dialog);
+    // done (may be empty) is called once on every road.
+    void send_reports_now(std::function<void()> done);
+    // The hourly report timer's pass, retried while the window is held.
+    void hourly_report_pass(int tries);
+    // The card from a dry pass, while no job runs.
+    void refresh_reports_card();
+    // The poster the report job sends through, kept for the window's life. Refused (false) while a
+    // job runs, since that job may be using the old one.
+    bool set_report_poster(std::unique_ptr<lw::IReportPoster> poster);
+
     // --- refreshers ---
     void refresh_home_page();
     void refresh_saved_data_page();
@@ -101,6 +115,12 @@ public:
     QProgressBar* busy_bar() const { return busy_bar_; }
     QTimer* game_timer() const { return game_timer_; }
     QTimer* look_again_timer() const { return look_again_timer_; }
+    // The hourly report pass and the report shot after start; started in normal mode only.
+    QTimer* report_timer() const { return report_timer_; }
+    QTimer* report_start_timer() const { return report_start_timer_; }
+    // How long a held timed pass waits before it tries again.
+    void set_report_retry_ms(int ms) { report_retry_ms_ = ms; }
+    ReportsCard* reports_card() const { return reports_card_.get(); }
     HomePage* home_page() const { return home_.get(); }
     SavedDataPage* saved_data_page() const { return saved_data_.get(); }
     InstallPage* install_page() const { return install_.get(); }
@@ -125,9 +145,14 @@ private:
     void installs_finished(const QString& declined, const std::vector<hub::InstallOutcome>& outcomes);
     void restore_finished(const hub::RestoreOutcome& outcome);
     void note_finished(const hub::NoteOutcome& outcome);
+    void reports_finished(const hub::ReportsView& view, const std::function<void()>& done);
+    // A job runs, a dialog is open, or a modal widget is active: timed passes wait.
+    bool held() const;
 
     hub::Hub& hub_;
     const Mode mode_;
+    // Declared before the runner, so it outlives a job still using it while the runner joins.
+    std::unique_ptr<lw::IReportPoster> reports_poster_;
     hub::JobRunner jobs_;
 
     std::vector<PageId> rows_;
@@ -138,8 +163,12 @@ private:
     QProgressBar* busy_bar_ = nullptr;
     QTimer* game_timer_ = nullptr;
     QTimer* look_again_timer_ = nullptr;
+    QTimer* report_timer_ = nullptr;
+    QTimer* report_start_timer_ = nullptr;
+    int report_retry_ms_ = 120000;
 
     std::unique_ptr<HomePage> home_;
+    std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;
     std::unique_ptr<BackupsPage> backups_;

@@ -209,6 +209,7 @@ void MainWindow::check_game_running() {
 
 void MainWindow::refresh_panels() {
     refresh_home_page();
+    refresh_reports_card();
     refresh_saved_data_page();
     refresh_install_page();
     refresh_backup_choices();

@@ -1,8 +1,20 @@
-#include "hub/games/realm.h"
+#include "prices/settings/realm_names.h"
 
 #include <algorithm>
 
-namespace hub {
+#include "core/base/ascii_case.h"
+
+namespace lw {
+
+std::string realm_key(std::string_view name) {
+    std::string key;
+    key.reserve(name.size());
+    for (const char c : name) {
+        if (c == ' ' || c == '\t' || c == '\'' || c == '-') continue;
+        key += ascii_lower(c);
+    }
+    return key;
+}
 
 std::string realm_of_name(std::string_view name, std::string_view realm) {
     // Any inner '-' (one with a byte on each side) marks a name that carries its realm; the realm
@@ -14,4 +26,4 @@ std::string realm_of_name(std::string_view name, std::string_view realm) {
     return std::string(realm);
 }
 
-}  // namespace hub
+}  // namespace lw

@@ -1,0 +1,24 @@
+#pragma once
+
+// The host names behind the address rule are settings of the build (the CMake cache variables
+// CORVANE_REPORT_HOST, CORVANE_PRICE_HOST, CORVANE_INSTALL_COUNT_HOST and CORVANE_ICON_HOST), so
+// a release names its servers without a change to the code. The defaults name hosts under the
+// reserved ".invalid" domain: a build made without the settings reaches none of the program's
+// servers, and sends nothing anywhere.
+
+#include <array>
+#include <string_view>
+
+namespace lw {
+
+std::string_view report_server_host();
+std::string_view price_server_host();
+std::string_view install_count_host();
+// The game maker's image host for item icons (its regional variants are worked out from it).
+std::string_view icon_host();
+
+// The own servers in the order of the address rule: the report server, then the price server.
+std::array<const char*, 2> own_server_hosts();
+std::array<const char*, 1> install_count_hosts();
+
+}  // namespace lw
