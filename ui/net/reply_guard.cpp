@@ -16,6 +16,15 @@ void limit_reply_size(QNetworkReply* reply, qint64 cap) {
     });
 }
 
+bool is_transfer_failure(QNetworkReply::NetworkError error) {
+    // 1 to 99 are the network layer's own errors and 101 to 199 the proxy's, except the one Qt
+    // derives from a 407 status; ProtocolFailure is an answer Qt could not read.
+    if (error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError) return true;
+    if (error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError)
+        return error != QNetworkReply::ProxyAuthenticationRequiredError;
+    return error == QNetworkReply::ProtocolFailure;
+}
+
 void set_request_attributes(QNetworkRequest& request, int transfer_timeout_ms) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -74,8 +74,9 @@ SyncAnswer run_sync_request(const SyncRequest& request, int transfer_timeout_ms,
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     answer.status = status.isValid() ? status.toInt() : 0;
-    // The abort timer or the size guard ended it: whatever arrived is not an answer.
-    if (reply->error() == QNetworkReply::OperationCanceledError) answer.status = 0;
+    // The abort timer or the size guard ended it (OperationCanceledError), or the transfer broke
+    // off: whatever arrived is not an answer.
+    if (is_transfer_failure(reply->error())) answer.status = 0;
     if (answer.status == 0) {
         answer.error = reply->errorString().toStdString();
         return answer;

@@ -23,6 +23,7 @@ struct TestAnswer {
         after_status_line,  // the status line, then nothing
         after_head,         // the whole head, then nothing
         trickle,            // the head, then one byte of the body every trickle_ms
+        close_mid_body,     // the head and the first half of the body, then the connection closes
     };
 
     int status = 200;

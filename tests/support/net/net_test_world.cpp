@@ -75,6 +75,13 @@ private:
                 busy_ = true;
                 socket_->write(QByteArray::fromStdString(answer_head(answer)));
                 return;
+            case Stall::close_mid_body: {
+                busy_ = true;
+                const std::string body = framed_body(answer);
+                socket_->write(QByteArray::fromStdString(answer_head(answer) + body.substr(0, body.size() / 2)));
+                socket_->disconnectFromHost();
+                return;
+            }
             case Stall::trickle: {
                 busy_ = true;
                 socket_->write(QByteArray::fromStdString(answer_head(answer)));

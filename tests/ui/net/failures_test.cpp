@@ -46,6 +46,40 @@ TEST_F(NetFailureTest, ServersThatCloseOrStall) {
     }
 }
 
+// An answer whose connection closes before its announced end (by length or by chunks) is no
+// answer: a cut document must never pass for a whole one.
+TEST_F(NetFailureTest, ABodyCutShortIsNoAnswer) {
+    const struct {
+        int status;
+        TestAnswer::Framing framing;
+    } cases[] = {{200, TestAnswer::Framing::length},
+                 {200, TestAnswer::Framing::chunked},
+                 {404, TestAnswer::Framing::length},
+                 {500, TestAnswer::Framing::chunked}};
+    for (const auto& [status, framing] : cases) {
+        const std::string target =
+            "/v1/cut/" + std::to_string(status) + "/" + std::to_string(static_cast<int>(framing));
+        TestAnswer answer = answer_with(status, std::string(20'000, 'c'), {{"ETag", "\"c\""}});
+        answer.framing = framing;
+        answer.stall = Stall::close_mid_body;
+        world.answer(target, answer);
+        QtPriceFetcher fetcher(10'000, route());
+        const lw::TaggedHttpResult result = fetcher.get_if_changed(price_url(target), 100'000, "");
+        EXPECT_EQ(result.status, 0) << target;
+        EXPECT_FALSE(result.error.empty()) << target;
+        EXPECT_EQ(result.body, "") << target;
+        EXPECT_EQ(result.etag, "") << target;
+
+        QtReportPoster poster(10'000, route());
+        const lw::HttpResult posted = poster.post_with_key(test::report_url(target), "key", "{}");
+        EXPECT_EQ(posted.status, 0) << target;
+        EXPECT_EQ(posted.body, "") << target;
+        const lw::HttpResult got = poster.get(test::report_url(target));
+        EXPECT_EQ(got.status, 0) << target;
+        EXPECT_EQ(got.body, "") << target;
+    }
+}
+
 // A body that keeps trickling never trips the transfer time-out; the abort timer ends the call
 // 5 s after it.
 TEST_F(NetFailureTest, TheAbortTimerEndsATrickle) {

@@ -133,6 +133,9 @@ TEST_F(IconFetcherTest, SizeGuardAndFailures) {
     closes.stall = TestAnswer::Stall::close_at_once;
     TestAnswer stalls = answer_with(200, "x");
     stalls.stall = TestAnswer::Stall::after_head;
+    TestAnswer cut_short = answer_with(200, std::string(800, 'i'));
+    cut_short.stall = TestAnswer::Stall::close_mid_body;
+    world.answer("/us/icons/1/cut.jpg", cut_short);
     world.answer("/us/icons/1/exact.jpg", exact);
     world.answer("/us/icons/1/over1.jpg", over_by_length);
     world.answer("/us/icons/1/over2.jpg", over_by_close);
@@ -145,6 +148,10 @@ TEST_F(IconFetcherTest, SizeGuardAndFailures) {
     EXPECT_EQ(cut.status, 200);
     EXPECT_EQ(cut.body.size(), 1001);
     EXPECT_EQ(fetch(fetcher, icon_url(icon_host(), "/us/icons/1/closes.jpg"), 1000).status, 0);
+    // A 200 whose body was cut short is a broken image, never one to keep.
+    const auc::IconReply broken = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/cut.jpg"), 1000);
+    EXPECT_EQ(broken.status, 0);
+    EXPECT_TRUE(broken.body.isEmpty());
     const auc::IconReply stalled = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/stalls.jpg"), 1000);
     EXPECT_EQ(stalled.status, 0);
     EXPECT_TRUE(stalled.body.isEmpty());
