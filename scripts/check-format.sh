@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib/setup.sh
 
 need_packages clang-format
-mapfile -t sources < <(find core install hub ui prices auction reports planners helper tests fuzz bench \
+mapfile -t sources < <(find core install hub ui app prices auction reports planners helper tests fuzz bench \
     \( -name '*.cpp' -o -name '*.h' \) -type f 2>/dev/null | sort)
 drifting=()
 for file in "${sources[@]}"; do

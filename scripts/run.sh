@@ -12,9 +12,5 @@ cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TES
     -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build-run -j "$(nproc)"
 
-if [ -x build-run/corvane-hub ]; then
-    exec build-run/corvane-hub "$@"
-fi
-echo "Corvane Hub has no window yet: this build holds the core library only."
-echo "What runs today: the tests (scripts/test.sh), the fuzz targets (scripts/fuzz.sh) and the"
-echo "benchmarks (bench/run.sh)."
+# Without a display the program says so in one line, and how to start it under Xvfb.
+exec build-run/corvane-hub "$@"

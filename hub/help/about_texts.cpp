@@ -28,10 +28,14 @@ std::vector<std::string> about_text() {
         "Corvane Hub also uses zlib to unpack zip files, under the zlib licence. zlib is Copyright (C) 1995-2022 "
         "Jean-loup Gailly and Mark Adler. Its notice is in Corvane Hub's licenses folder, and on Debian and "
         "Ubuntu also in /usr/share/doc/zlib1g/copyright.",
+        // Spectral SC is packaged nowhere the program's fonts come from, so plain Spectral drawn in
+        // small capitals stands in for it, and the notice says so.
         "Corvane Hub's text is set in the Lato fonts (Copyright (c) 2010-2015 \xC5\x81ukasz Dziedzic, with Reserved "
-        "Font Name \"Lato\") and its headings in Spectral SC (Copyright 2017 The Spectral Project Authors), the same "
-        "fonts as Corvane Zovor. Both are used under the SIL Open Font License, version 1.1. The licence texts are "
-        "the files Lato-OFL.txt and SpectralSC-OFL.txt in Corvane Hub's licenses folder, beside the program.",
+        "Font Name \"Lato\"), as in Corvane Zovor, and its headings in Spectral SemiBold drawn in small capitals "
+        "(Copyright 2017 The Spectral Project Authors), in place of the Spectral SC of Corvane Zovor's headings, "
+        "which is not available as a packaged font. Both are used under the SIL Open Font License, version 1.1. The "
+        "licence texts are the files Lato-OFL.txt and SpectralSC-OFL.txt in Corvane Hub's licenses folder, beside "
+        "the program.",
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,10 @@ TEST(AboutTexts, NoticesNameWhatIsUsedAndWhereTheLicencesAre) {
           "complete source code of those Qt libraries", "no more than the cost of sending it", "The Qt Company",
           "address is in the notices"}},
         {5, {"zlib", "zlib licence", "Jean-loup Gailly and Mark Adler", "/usr/share/doc/zlib1g/copyright"}},
+        // The heading font that is drawn, and the one it stands in for.
         {6,
-         {"Lato", "Spectral SC", "Corvane Zovor", "SIL Open Font License, version 1.1", "Lato-OFL.txt",
-          "SpectralSC-OFL.txt", "beside the program"}},
+         {"Lato", "Spectral SemiBold drawn in small capitals", "in place of the Spectral SC", "Corvane Zovor",
+          "SIL Open Font License, version 1.1", "Lato-OFL.txt", "SpectralSC-OFL.txt", "beside the program"}},
     };
     for (const Case& c : cases)
         for (const std::string& part : c.parts)
@@ -56,6 +58,17 @@ TEST(AboutTexts, NoticesNameWhatIsUsedAndWhereTheLicencesAre) {
     for (const std::string& paragraph : about) {
         EXPECT_FALSE(holds(paragraph, "Windows")) << paragraph;
         EXPECT_FALSE(holds(paragraph, "Mac")) << paragraph;
+    }
+}
+
+// The licence files the notice names are the ones kept beside the fonts in the source tree.
+TEST(AboutTexts, FontLicenceFilesNamedAreKeptWithTheFonts) {
+    const std::filesystem::path fonts =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "resources" / "fonts";
+    const std::string notice = about_text().at(6);
+    for (const char* name : {"Lato-OFL.txt", "SpectralSC-OFL.txt"}) {
+        EXPECT_TRUE(holds(notice, name)) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(fonts / name)) << (fonts / name);
     }
 }
 

@@ -1,0 +1,109 @@
+// "Backups" on the fixture home: the game-version choice and the journal, newest first.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "tests/ui/support/window_fixture.h"
+#include "ui/window/pages/backups_page.h"
+
+namespace hubui {
+namespace {
+
+using test::WindowTest;
+
+TEST_F(WindowTest, BackupsPageOffersEveryGameVersion) {
+    MainWindow& w = open_window();
+    BackupsPage* page = w.backups_page();
+    EXPECT_EQ(page->widget()->findChild<QLabel*>("pageTitle")->text(), "Backups");
+    EXPECT_EQ(page->widget()->findChild<QLabel*>("pageLead")->text(),
+              "Back up now copies Corvane Zovor's saved files for one game version into Documents > Lanternway "
+              "Backups. It asks you first. It only reads the game's files, so it is safe while the game is open.");
+    EXPECT_EQ(page->version_choice()->minimumWidth(), 320);
+    ASSERT_EQ(page->version_choice()->count(), 2);
+    const QString folder = QString::fromStdString(game());
+    EXPECT_EQ(page->version_choice()->itemText(0), "Classic Era  (" + folder + ")");
+    EXPECT_EQ(page->version_choice()->itemText(1), "WoW Forever  (" + folder + ")");
+    ASSERT_EQ(page->rows().size(), 2u);
+    EXPECT_EQ(page->rows()[1].flavor, lw::Flavor::forever);
+    EXPECT_EQ(page->rows()[1].game_folder, game());
+    EXPECT_EQ(page->back_up_button()->text(), "Back up now");
+    EXPECT_TRUE(page->back_up_button()->isEnabled());
+    EXPECT_EQ(page->result()->objectName(), "result");
+    EXPECT_TRUE(page->result()->isHidden());
+    EXPECT_EQ(page->widget()->findChild<QLabel*>("cardTitle")->text(), "What Corvane Hub has done");
+
+    QTableWidget* journal = page->journal();
+    ASSERT_EQ(journal->columnCount(), 4);
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers << journal->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, QStringList({"When", "What", "Result", "Details"}));
+    EXPECT_EQ(journal->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(journal->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(journal->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(journal->wordWrap());
+    EXPECT_TRUE(journal->verticalHeader()->isHidden());
+    EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents);
+    EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
+}
+
+TEST_F(WindowTest, WithoutAGameNothingCanBeBackedUp) {
+    std::filesystem::remove_all(game());
+    MainWindow& w = open_window();
+    EXPECT_EQ(w.backups_page()->version_choice()->count(), 0);
+    EXPECT_FALSE(w.backups_page()->back_up_button()->isEnabled());
+    EXPECT_EQ(w.backups_page()->chosen_row(), nullptr);
+}
+
+TEST_F(WindowTest, TheJournalShowsTheNewestEntryFirst) {
+    MainWindow& w = open_window();
+    const struct {
+        const char* stamp;
+        const char* kind;
+        const char* result;
+        const char* text;
+    } entries[] = {
+        {"2026-01-01_10-00-00", "snapshot", "ok", "Backed up <b>WoW Forever</b>."},
+        {"2026-01-02_10-00-00", "install", "wow-running", "Nothing was installed."},
+        {"2026-01-03_10-00-00", "restore", "ok", "Put CorvaneSuiteDB back."},
+    };
+    for (const auto& e : entries) {
+        clock.set(e.stamp);
+        ASSERT_TRUE(hub->add_journal(e.kind, e.result, e.text));
+    }
+    w.show_page(PageId::backups);  // showing the page reads the journal again
+    QTableWidget* journal = w.backups_page()->journal();
+    ASSERT_EQ(journal->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const auto& e = entries[2 - row];
+        EXPECT_EQ(journal->item(row, 0)->text(), e.stamp) << row;
+        EXPECT_EQ(journal->item(row, 1)->text(), e.kind) << row;
+        EXPECT_EQ(journal->item(row, 2)->text(), e.result) << row;
+        EXPECT_EQ(journal->item(row, 3)->text(), e.text) << row;
+        EXPECT_FALSE(journal->item(row, 3)->flags() & Qt::ItemIsEditable) << row;
+    }
+}
+
+// A journal longer than the program keeps (written by hand) shows its newest 2000 lines.
+TEST_F(WindowTest, TheJournalTableHoldsAtMostTwoThousandRows) {
+    std::string text;
+    for (int i = 1; i <= 2003; ++i)
+        text += "2026-01-01_00-00-00\tsnapshot\tok\tline " + std::to_string(i) + "\n";
+    temp.write("home/.local/share/CorvaneHub/journal.log", text);
+    MainWindow& w = open_window();
+    QTableWidget* journal = w.backups_page()->journal();
+    ASSERT_EQ(journal->rowCount(), 2000);
+    EXPECT_EQ(journal->item(0, 3)->text(), "line 2003");
+    EXPECT_EQ(journal->item(1999, 3)->text(), "line 4");
+}
+
+}  // namespace
+}  // namespace hubui

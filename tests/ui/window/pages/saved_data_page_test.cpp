@@ -1,0 +1,143 @@
+// "Saved data" on the fixture home: the tree of saved files, a file shown read-only, and the
+// reader's sentence for a file that cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "tests/install/engine/install_fixture.h"
+#include "tests/ui/support/window_fixture.h"
+#include "ui/theme/colors.h"
+#include "ui/window/page_frame.h"
+#include "ui/window/pages/saved_data_page.h"
+
+namespace hubui {
+namespace {
+
+using test::WindowTest;
+
+// "text" for an item, "text [index]" for a file item, children indented below.
+void outline(const QTreeWidgetItem* item, int depth, std::vector<std::string>& out) {
+    std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + item->text(0).toStdString();
+    const QVariant index = item->data(0, SavedDataPage::file_index_role);
+    if (index.isValid()) line += " [" + std::to_string(index.toInt()) + "]";
+    out.push_back(line);
+    for (int i = 0; i < item->childCount(); ++i)
+        outline(item->child(i), depth + 1, out);
+}
+
+QTreeWidgetItem* find_item(QTreeWidget* tree, const QString& text, int nth = 0) {
+    const QList<QTreeWidgetItem*> items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return nth < items.size() ? items[nth] : nullptr;
+}
+
+TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
+    MainWindow& w = open_window();
+    SavedDataPage* page = w.saved_data_page();
+    EXPECT_EQ(page->widget()->findChild<QLabel*>("pageTitle")->text(), "Saved data");
+    EXPECT_EQ(page->widget()->findChild<QLabel*>("pageLead")->text(),
+              "Pick a file to see what the game last saved. Corvane Hub only reads here; it changes nothing.");
+    EXPECT_EQ(page->files_tree()->headerItem()->text(0), "Saved files");
+    EXPECT_EQ(page->values()->headerItem()->text(0), "Name");
+    EXPECT_EQ(page->values()->headerItem()->text(1), "Value");
+    EXPECT_EQ(page->values()->columnWidth(0), 280);
+    EXPECT_EQ(page->values()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(page->result()->objectName(), "result");
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+
+    std::vector<std::string> lines;
+    for (int i = 0; i < page->files_tree()->topLevelItemCount(); ++i)
+        outline(page->files_tree()->topLevelItem(i), 0, lines);
+    const std::vector<std::string> expected = {
+        "Classic Era",
+        "  Account ACC1",
+        "    Shared by all characters: Corvane Zovor data [0]",
+        "    Brom (Stonereach)",
+        "      Corvane Zovor data [1]",
+        "WoW Forever",
+        "  Account ACC1",
+        "    Shared by all characters: Corvane Zovor data [2]",
+        "    Oldtimer (Ashbury)",
+        "      Old Lanternway data [3]",
+        "    <img src=x> (Mistvale)",
+        "      Corvane Zovor data [4]",
+        "    Aldra (Mistvale)",
+        "      Corvane Zovor data [5]",
+        "  Account ACC2",
+        "    Shared by all characters: Corvane Zovor data [6]",
+    };
+    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(page->saved_files().size(), 7u);
+    EXPECT_EQ(page->saved_files()[3].character, "Oldtimer");
+    EXPECT_TRUE(page->saved_files()[3].legacy);
+    EXPECT_EQ(page->saved_files()[6].account, "ACC2");
+    EXPECT_TRUE(page->files_tree()->topLevelItem(1)->child(0)->isExpanded());
+}
+
+TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    const std::string path = saved(lw::Flavor::classic_era, "ACC1/SavedVariables/CorvaneSuite.lua");
+    const std::string before = lw::test::TempFolder::read(path);
+
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_EQ(page->values()->topLevelItemCount(), 1);
+    QTreeWidgetItem* table = page->values()->topLevelItem(0);
+    EXPECT_EQ(table->text(0), "CorvaneSuiteDB");
+    EXPECT_EQ(table->text(1), "1 entry");
+    EXPECT_TRUE(table->isExpanded());
+    ASSERT_EQ(table->childCount(), 1);
+    EXPECT_EQ(table->child(0)->text(0), "gold");
+    EXPECT_EQ(table->child(0)->text(1), "12");
+    EXPECT_EQ(page->result()->text(), "<b>This is what the game last saved. Corvane Hub only reads it here.</b><br>" +
+                                          color_span(theme::inkSoft, true) +
+                                          QString::fromStdString(path).toHtmlEscaped() + "</span>");
+    EXPECT_EQ(lw::test::TempFolder::read(path), before);
+
+    // An item that is no file leaves the shown file as it is.
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Account ACC1"));
+    EXPECT_EQ(page->values()->topLevelItemCount(), 1);
+}
+
+// A file the reader refuses shows the reader's own sentence; nothing is thrown, nothing is shown
+// of it, and the page goes on working.
+TEST_F(WindowTest, AFileThatCannotBeReadShowsTheReadersSentence) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    const lw::SavedVarsFile cut = page->saved_files()[6];
+    page->files_tree()->setCurrentItem(
+        find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 2));
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    const hub::SavedFileView view = hub->open_saved_file(cut);
+    EXPECT_FALSE(view.opened);
+    EXPECT_EQ(page->result()->text(), result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
+                                          QString::fromStdString(view.path).toHtmlEscaped() + "</span>");
+    EXPECT_TRUE(
+        page->result()->text().startsWith("<b>" + QString::fromStdString(view.status.headline).toHtmlEscaped()));
+
+    // A file gone since the scan says so.
+    std::filesystem::remove(saved(lw::Flavor::forever, "ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua"));
+    page->files_tree()->setCurrentItem(page->files_tree()->topLevelItem(1)->child(0)->child(3)->child(0));
+    EXPECT_TRUE(page->result()->text().startsWith("<b>This saved file is not there any more.</b>"))
+        << page->result()->text().toStdString();
+}
+
+TEST_F(WindowTest, ARefreshEmptiesTheValuesAndAsksForAFileAgain) {
+    MainWindow& w = open_window();
+    SavedDataPage* page = w.saved_data_page();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Corvane Zovor data"));
+    ASSERT_GT(page->values()->topLevelItemCount(), 0);
+    w.refresh_saved_data_page();
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+    EXPECT_EQ(page->saved_files().size(), 7u);
+}
+
+}  // namespace
+}  // namespace hubui

@@ -1,0 +1,81 @@
+#include "ui/app/start_up.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/base/folders.h"
+#include "core/platform/clock.h"
+#include "core/platform/file_system.h"
+#include "core/platform/wow_process.h"
+#include "hub/hub.h"
+#include "ui/app/background_lock.h"
+#include "ui/app/display_check.h"
+#include "ui/app/launch_args.h"
+#include "ui/theme/apply.h"
+#include "ui/window/main_window.h"
+
+namespace hubui {
+
+hub::HubSetup platform_hub_setup(lw::IFileSystem* fs, lw::IWowProcess* wow, lw::IClock* clock,
+                                 const std::string& data_folder) {
+    hub::HubSetup setup;
+    setup.fs = fs;
+    setup.wow = wow;
+    setup.clock = clock;
+    setup.backups_folder = lw::backups_root();
+    setup.data_folder = data_folder;
+    setup.temp_folder = lw::temp_folder();
+    return setup;
+}
+
+int run_corvane_hub(int argc, char** argv) {
+    const LaunchArgs args = parse_launch_args(argc, argv);
+    if (!display_reachable()) {
+        std::fprintf(stderr, "%s\n", no_display_message(argc > 0 && argv[0] != nullptr ? argv[0] : "").c_str());
+        return 1;
+    }
+
+    // QApplication keeps a reference to argc: it lives in this frame for the whole run.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane Hub"));
+    QApplication::setOrganizationName(QString::fromLatin1(organisation_name));
+    QApplication::setOrganizationDomain(QString::fromLatin1(organisation_domain));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    theme::apply_theme(app);
+
+    const std::string data_folder = lw::data_folder();
+    std::unique_ptr<QLockFile> lock;
+    if (args.background) {
+        // Closing the window opened from the tray must not end the game session's run.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        lock = take_background_lock(QString::fromStdString(data_folder));
+        if (!lock) return 0;
+    }
+
+    std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();
+    std::unique_ptr<lw::IWowProcess> wow = lw::make_real_wow_process();
+    std::unique_ptr<lw::IClock> clock = lw::make_system_clock();
+    auto hub = std::make_unique<hub::Hub>(platform_hub_setup(fs.get(), wow.get(), clock.get(), data_folder));
+    hub->sweep_stale_zip_folders();
+    auto window =
+        std::make_unique<MainWindow>(*hub, args.background ? MainWindow::Mode::Background : MainWindow::Mode::Normal);
+    // In background mode the window stays hidden. The runner that follows the game session from
+    // the tray is not part of the program yet, so a background run only holds its lock and waits.
+    if (!args.background) window->show();
+    const int code = QApplication::exec();
+
+    // Reverse order: the window joins its job runners' workers before the Hub and the platform
+    // objects they use go; the lock is released last.
+    window.reset();
+    hub.reset();
+    clock.reset();
+    wow.reset();
+    fs.reset();
+    lock.reset();
+    return code;
+}
+
+}  // namespace hubui

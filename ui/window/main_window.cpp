@@ -1,0 +1,294 @@
+#include "ui/window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "ui/window/dialogs.h"
+#include "ui/window/pages/about_page.h"
+#include "ui/window/pages/backups_page.h"
+#include "ui/window/pages/chat_panel.h"
+#include "ui/window/pages/getting_started_page.h"
+#include "ui/window/pages/home_page.h"
+#include "ui/window/pages/install_page.h"
+#include "ui/window/pages/restore_page.h"
+#include "ui/window/pages/saved_data_page.h"
+#include "ui/window/pages/sessions_page.h"
+#include "ui/window/window_helpers.h"
+
+namespace hubui {
+namespace {
+
+// A wait cursor for one call that reads many files on the GUI thread.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
+    : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
+          post_queued(this, std::move(completion), Qt::QueuedConnection);
+      }) {
+    setWindowTitle(QStringLiteral("Corvane Hub"));
+    resize(1180, 760);
+    setMinimumSize(960, 600);
+
+    nav_ = new QListWidget;
+    nav_->setObjectName(QStringLiteral("nav"));
+    nav_->setFixedWidth(196);
+    stack_ = new QStackedWidget;
+
+    home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }});
+    add_page(PageId::your_game, QStringLiteral("Your game"), home_->widget(), true);
+    saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
+    add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
+    install_ = std::make_unique<InstallPage>(
+        hub_,
+        InstallPage::Actions{[this] { pick_zip(); }, [this] { install_clicked(); }, [this] { check_game_running(); }});
+    add_page(PageId::install, QStringLiteral("Install or update"), install_->widget(), true);
+    backups_ = std::make_unique<BackupsPage>(hub_, [this] { back_up_clicked(); });
+    add_page(PageId::backups, QStringLiteral("Backups"), backups_->widget(), true);
+    restore_ = std::make_unique<RestorePage>(
+        hub_,
+        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return jobs_idle(); }});
+    add_page(PageId::restore, QStringLiteral("Restore from a backup"), restore_->widget(), true);
+    sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
+    add_page(PageId::sessions, QStringLiteral("Sessions and deaths"), sessions_->widget(), true);
+    getting_started_ = std::make_unique<GettingStartedPage>(
+        hub_, GettingStartedPage::Actions{[this] { return jobs_idle(); }, [this] { note_clicked(); }});
+    add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
+    about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
+    add_page(PageId::about, QStringLiteral("About"), about_->widget(), true);
+
+    chat_panel_ = std::make_unique<ChatPanel>();
+    chat_ = chat_panel_->widget();
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(1);
+    splitter->addWidget(nav_);
+    splitter->addWidget(stack_);
+    splitter->addWidget(chat_);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 0);
+    splitter->setSizes({nav_->maximumWidth(), 16000, chat_->minimumWidth()});
+    setCentralWidget(splitter);
+
+    build_status_bar();
+    connect(nav_, &QListWidget::currentRowChanged, this, &MainWindow::page_changed);
+    start_timers();
+
+    hub_.scan_games();
+    refresh_panels();
+    nav_->setCurrentRow(0);
+    refresh_start_at_login();
+
+    if (mode_ == Mode::Normal) {
+        QTimer::singleShot(0, this, [this] {
+            if (jobs_idle()) look_again();
+        });
+    }
+}
+
+MainWindow::~MainWindow() {
+    // The pages' widgets go first, while the page objects their signals call into still exist.
+    delete takeCentralWidget();
+}
+
+void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled) {
+    rows_.push_back(id);
+    nav_->addItem(row_text);
+    stack_->addWidget(scrolled ? wrap_in_scroll_area(page) : page);
+}
+
+void MainWindow::build_status_bar() {
+    status_label_ = new QLabel;
+    status_label_->setTextFormat(Qt::PlainText);
+    busy_bar_ = new QProgressBar;
+    // A range of 0 to 0 runs as an endless busy indicator.
+    busy_bar_->setRange(0, 0);
+    busy_bar_->setTextVisible(false);
+    statusBar()->addWidget(status_label_, 1);
+    statusBar()->addPermanentWidget(busy_bar_);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->hide();
+}
+
+void MainWindow::start_timers() {
+    game_timer_ = new QTimer(this);
+    game_timer_->setInterval(2000);
+    connect(game_timer_, &QTimer::timeout, this, &MainWindow::game_timer_tick);
+    look_again_timer_ = new QTimer(this);
+    look_again_timer_->setInterval(60000);
+    connect(look_again_timer_, &QTimer::timeout, this, [this] {
+        if (jobs_idle()) look_again();
+    });
+    // The background runner drives all work in background mode.
+    if (mode_ == Mode::Normal) look_again_timer_->start();
+}
+
+int MainWindow::row_of(PageId id) const {
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row] == id) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+PageId MainWindow::page_at(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return PageId::your_game;
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+PageId MainWindow::current_page() const { return page_at(stack_->currentIndex()); }
+
+void MainWindow::show_page(PageId id) {
+    const int row = row_of(id);
+    if (row >= 0) nav_->setCurrentRow(row);
+}
+
+void MainWindow::page_changed(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    if (!jobs_idle()) {
+        // The list is disabled while busy; a row set from code keeps the old page, and the list
+        // keeps pointing at it.
+        const QSignalBlocker quiet(nav_);
+        nav_->setCurrentRow(stack_->currentIndex());
+        return;
+    }
+    stack_->setCurrentIndex(row);
+    const PageId id = rows_[static_cast<std::size_t>(row)];
+    chat_->setVisible(!page_hides_chat(id));
+    switch (id) {
+        case PageId::install:
+            if (mode_ == Mode::Normal) {
+                game_timer_->start();
+                check_game_running();
+                return;
+            }
+            break;
+        case PageId::backups:
+            refresh_journal();
+            break;
+        case PageId::restore:
+            refresh_backups_page();
+            break;
+        case PageId::sessions:
+            refresh_sessions_page();
+            break;
+        case PageId::getting_started:
+            refresh_start_at_login();
+            break;
+        default:
+            break;
+    }
+    game_timer_->stop();
+    check_game_running();
+}
+
+void MainWindow::set_busy(bool busy, const QString& text) {
+    nav_->setEnabled(!busy);
+    stack_->setEnabled(!busy);
+    status_label_->setText(busy ? text : QString());
+    statusBar()->setVisible(busy);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (jobs_idle()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    status_label_->setText(QStringLiteral("Still working. Please wait; you can close the window when this is done."));
+    event->ignore();
+}
+
+void MainWindow::game_timer_tick() {
+    if (!isVisible() || current_page() != PageId::install) {
+        game_timer_->stop();
+    } else if (jobs_idle()) {
+        check_game_running();
+    }
+}
+
+void MainWindow::look_again() {
+    if (!jobs_idle()) return;
+    hub::ArchiveLookOutcome outcome;
+    {
+        const WaitCursor wait;
+        outcome = hub_.refresh_archive();
+    }
+    last_look_ = outcome.text;
+    refresh_sessions_page();
+}
+
+void MainWindow::rescan() {
+    if (!jobs_idle()) return;
+    hub_.scan_games();
+    refresh_panels();
+}
+
+void MainWindow::rescan_and_look_again() {
+    if (!jobs_idle()) return;
+    rescan();
+    look_again();
+}
+
+void MainWindow::pick_game_folder() {
+    if (!jobs_idle()) return;
+    QString folder;
+    {
+        const OpenDialog open;
+        folder = dialogs().choose_folder(this, QStringLiteral("Choose the World of Warcraft folder"), QDir::homePath());
+    }
+    // A job that started while the chooser was open makes the choice void.
+    if (!jobs_idle() || folder.isEmpty()) return;
+    const hub::FolderChoice choice = hub_.choose_game_folder(folder.toStdString());
+    if (choice.ok) {
+        refresh_panels();
+        return;
+    }
+    const OpenDialog open;
+    dialogs().inform(this, QStringLiteral("Corvane Hub"), QString::fromStdString(choice.message));
+}
+
+void MainWindow::pick_zip() {
+    if (!jobs_idle()) return;
+    QString zip;
+    {
+        const OpenDialog open;
+        zip = dialogs().choose_file(this, QStringLiteral("Choose the Corvane Zovor zip"), QDir::homePath(),
+                                    QStringLiteral("Zip files (*.zip)"));
+    }
+    if (!jobs_idle() || zip.isEmpty()) return;
+    {
+        // Unpacks and checks the zip here, on the GUI thread, while no job can change the Hub.
+        const WaitCursor wait;
+        hub_.open_zip(zip.toStdString());
+    }
+    install_->hide_result();
+    install_->set_steps(QString());
+    refresh_panels();
+}
+
+void MainWindow::show_saved_file() {
+    if (!jobs_idle()) return;
+    const lw::SavedVarsFile* file = saved_data_->current_file();
+    if (file == nullptr) return;
+    const WaitCursor wait;
+    saved_data_->show_file(*file);
+}
+
+}  // namespace hubui

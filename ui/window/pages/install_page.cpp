@@ -1,0 +1,130 @@
+#include "ui/window/pages/install_page.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/window/page_frame.h"
+
+namespace hubui {
+namespace {
+
+const QString kNoZip = QStringLiteral("No zip chosen yet.");
+
+}  // namespace
+
+QString install_target_text(const hub::InstallTarget& target) {
+    return QString::fromStdString(target.flavor_name) + QStringLiteral("  -  ") +
+           QString::fromStdString(target.action_label) + QStringLiteral("   (") +
+           QString::fromStdString(target.game_folder) + QStringLiteral(")");
+}
+
+InstallPage::InstallPage(hub::Hub& hub, Actions actions)
+    : hub_(hub), target_toggled_(std::move(actions.target_toggled)), page_(new QWidget) {
+    QVBoxLayout* layout = make_page(
+        page_, QStringLiteral("Install or update"),
+        QStringLiteral("Choose the Corvane Zovor zip you downloaded. Nothing is installed until you press Install and "
+                       "say yes."));
+    auto* choose_row = new QHBoxLayout;
+    auto* choose = new QPushButton(QStringLiteral("Choose zip..."), page_);
+    choose_row->addWidget(choose);
+    choose_row->addStretch();
+    layout->addLayout(choose_row);
+
+    zip_label_ = make_rich_label(kNoZip, page_);
+    zip_label_->setObjectName(QStringLiteral("result"));
+    layout->addWidget(zip_label_);
+
+    auto* targets = new QWidget(page_);
+    targets->setObjectName(QStringLiteral("content"));
+    targets_ = new QVBoxLayout(targets);
+    targets_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(targets);
+
+    attention_ = make_label(QString(), page_);
+    attention_->setObjectName(QStringLiteral("attention"));
+    layout->addWidget(attention_);
+
+    auto* install_row = new QHBoxLayout;
+    install_ = new QPushButton(QStringLiteral("Install"), page_);
+    install_->setEnabled(false);
+    install_row->addWidget(install_);
+    install_row->addStretch();
+    layout->addLayout(install_row);
+
+    result_ = make_rich_label(QString(), page_);
+    result_->setObjectName(QStringLiteral("result"));
+    result_->hide();
+    layout->addWidget(result_);
+
+    steps_ = new QPlainTextEdit(page_);
+    steps_->setReadOnly(true);
+    steps_->setPlaceholderText(QStringLiteral("The steps of an install appear here."));
+    layout->addWidget(steps_, 1);
+
+    QObject::connect(choose, &QPushButton::clicked, page_, [f = std::move(actions.choose_zip)] {
+        if (f) f();
+    });
+    QObject::connect(install_, &QPushButton::clicked, page_, [f = std::move(actions.install)] {
+        if (f) f();
+    });
+}
+
+void InstallPage::refresh() {
+    const std::shared_ptr<const hub::ZipState> zip = hub_.zip();
+    zip_label_->setText(zip->zip_path.empty() ? kNoZip : result_html(zip->text));
+
+    rows_.clear();
+    while (QLayoutItem* item = targets_->takeAt(0)) {
+        if (QWidget* box = item->widget()) {
+            box->hide();
+            box->deleteLater();
+        }
+        delete item;
+    }
+    if (!zip->ready) return;
+    for (const hub::InstallTarget& target : zip->targets) {
+        auto* box = new QCheckBox(install_target_text(target), targets_->parentWidget());
+        box->setChecked(true);
+        targets_->addWidget(box);
+        rows_.push_back(InstallRow{box, target.game_folder, target.flavor});
+        QObject::connect(box, &QCheckBox::toggled, page_, [this] {
+            if (target_toggled_) target_toggled_();
+        });
+    }
+}
+
+std::vector<std::string> InstallPage::ticked_game_folders() const {
+    std::vector<std::string> folders;
+    for (const InstallRow& row : rows_) {
+        if (!row.box->isChecked()) continue;
+        bool known = false;
+        for (const std::string& folder : folders)
+            known = known || hub::Hub::same_folder(folder, row.game_folder);
+        if (!known) folders.push_back(row.game_folder);
+    }
+    return folders;
+}
+
+std::vector<lw::Flavor> InstallPage::ticked_flavors(const std::string& game_folder) const {
+    std::vector<lw::Flavor> flavors;
+    for (const InstallRow& row : rows_) {
+        if (row.box->isChecked() && hub::Hub::same_folder(row.game_folder, game_folder)) flavors.push_back(row.flavor);
+    }
+    return flavors;
+}
+
+void InstallPage::show_result(const QString& html) {
+    result_->setText(html);
+    result_->setVisible(!html.isEmpty());
+}
+
+void InstallPage::hide_result() { result_->hide(); }
+
+void InstallPage::set_steps(const QString& text) { steps_->setPlainText(text); }
+
+}  // namespace hubui

@@ -1,0 +1,63 @@
+#include "ui/window/window_helpers.h"
+
+#include <QFrame>
+#include <QMetaObject>
+#include <QScrollArea>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+#include <chrono>
+#include <utility>
+
+namespace hubui {
+
+void post_queued(QObject* target, std::function<void()> fn, Qt::ConnectionType type) {
+    QMetaObject::invokeMethod(target, std::move(fn), type);
+}
+
+LaterClock real_later_clock() {
+    LaterClock clock;
+    clock.now_ms = [] {
+        return static_cast<qint64>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    clock.single_shot = [](QObject* owner, int ms, std::function<void()> shot) {
+        QTimer::singleShot(ms, owner, std::move(shot));
+    };
+    return clock;
+}
+
+void run_later(QObject* owner, int ms, std::function<void()> fn) {
+    run_later(owner, ms, std::move(fn), real_later_clock());
+}
+
+void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterClock& clock) {
+    const qint64 start = clock.now_ms();
+    // Coarse timers may fire a little early: what is missing is waited for again.
+    clock.single_shot(owner, ms, [owner, ms, start, clock, fn = std::move(fn)]() mutable {
+        const qint64 remaining = ms - (clock.now_ms() - start);
+        if (remaining <= 0) {
+            fn();
+        } else {
+            run_later(owner, static_cast<int>(remaining), std::move(fn), clock);
+        }
+    });
+}
+
+QScrollArea* wrap_in_scroll_area(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node) {
+    auto* item =
+        new QTreeWidgetItem(parent, {QString::fromStdString(node.label), QString::fromStdString(node.value_text)});
+    for (const hub::SavedValueNode& child : node.children)
+        fill_value_tree(item, child);
+}
+
+}  // namespace hubui
