@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 need_build_tools
 need_qt
 need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev desktop-file-utils
+# The network adapters' tests make their certificates with the openssl command; Qt's TLS backend
+# itself comes with libqt6network6 (its OpenSSL plugin, which loads libssl3 when a program starts TLS).
+need_packages openssl libssl3
 ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
