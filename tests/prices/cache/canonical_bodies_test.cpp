@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "prices/cache/cache_documents.h"
@@ -138,6 +140,42 @@ TEST(CanonicalBodies, RoundTrips) {
     expect_round_trip<V2ItemHistory>(json_object(with(with(test::history_members(), "hourly", "[ [1,2,3,4,5,6] ]"),
                                                       "daily", "[[1,2,3,4,5,6,7,8],[2,0,0,0,0,0,0,0]]")),
                                      {"1234-horde", 42});
+}
+
+}  // namespace
+}  // namespace lw
+
+namespace lw {
+namespace {
+
+// Qt sets the C locale to the user's; the readers and the canonical texts must not notice.
+TEST(CanonicalBodies, SameTextsUnderADecimalCommaLocale) {
+    const std::string text =
+        json_object(with(with(test::summary_members(test::rows({test::row(test::summary_numbers(7))}), 1700000000.0),
+                              "spark", "[[7,1,2]]"),
+                         "nextRefresh", "1.7e9"));
+    const std::optional<V2HouseSummary> in_c = parse_house_summary(text, "1234-horde", nullptr);
+    ASSERT_TRUE(in_c);
+    const std::string body_in_c = house_summary_body(*in_c);
+
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            char probe[16];
+            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+            comma = std::string(probe) == "2,5";
+            if (comma) break;
+        }
+    }
+    const std::optional<V2HouseSummary> in_locale = parse_house_summary(text, "1234-horde", nullptr);
+    const std::string body_in_locale = in_locale ? house_summary_body(*in_locale) : std::string();
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    ASSERT_TRUE(in_locale);
+    EXPECT_EQ(in_locale->nextRefresh, 1.7e9);
+    EXPECT_EQ(body_in_locale, body_in_c);
+    EXPECT_NE(body_in_c.find("\"nextRefresh\":1700000000,"), std::string::npos);
 }
 
 }  // namespace
