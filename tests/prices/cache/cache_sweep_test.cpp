@@ -32,6 +32,10 @@ struct CacheFolder {
     void put(const std::string& name, const CacheEntry& entry) const {
         ASSERT_TRUE(write_cache_entry(client, name, entry)) << name;
     }
+    // The same file written directly, without the durable write: for the tests that need thousands.
+    void put_quickly(const std::string& name, const CacheEntry& entry) const {
+        temp.write("price-v2/" + name, cache_head_line(entry) + entry.body);
+    }
     std::vector<std::string> names() const { return TempFolder::names_in(temp.at("price-v2")); }
 };
 
@@ -152,7 +156,7 @@ TEST(CacheSweep, KeepsAtMost2000Histories) {
         if (item == 700 || item == 800) fetched = test_now - 200;
         if (item == 900) fetched = test_now - 100;
         const std::string name = history_cache_name("us", "1-horde", item);
-        cache.put(name, CacheEntry{"", item_history_body(history), fetched, test_now, test_now});
+        cache.put_quickly(name, CacheEntry{"", item_history_body(history), fetched, test_now, test_now});
     }
     cache.put("us-catalog.v2", catalog_entry(test_now));
     sweep_price_cache(cache.client, test_now);
