@@ -87,6 +87,10 @@ std::optional<V2HouseSummary> parse_house_summary(std::string_view text, std::st
     if (!items_open) return refuse(message, "the house summary has no items");
 
     V2HouseSummary summary;
+    // A row takes at least 34 bytes of text, which bounds the rows before any is read. Reserving
+    // the bound costs address space only (untouched pages stay unmapped), and saves the copies
+    // and the doubled peak of a growing vector.
+    summary.items.reserve(std::min(house_summary_max_items, text.size() / 34 + 1));
     std::vector<TextSpan> spans(1);
     std::string_view refusal;
     const RowListShape item_shape{16, 16, house_summary_max_items, 0b1110000000};
