@@ -315,7 +315,7 @@ TEST(CachedDownload, AnUnsafeDataFolderIsNeitherReadNorAsked) {
 }
 
 TEST(CachedDownload, TagsThatCannotGoBackAreNotKept) {
-    for (const std::string tag : {std::string(300, 't'), std::string("a\x01"), std::string()}) {
+    for (const std::string& tag : {std::string(300, 't'), std::string("a\x01"), std::string()}) {
         ClientSetup s;
         s.fetcher.answer(s.url("us/catalog"), 200, catalog_text(test_now), tag);
         ASSERT_TRUE(get_catalog(s.client, s.settings, "us", &s.fetcher, test_now, 0).doc);
