@@ -4,11 +4,14 @@
 #      processes (time and peak memory), with the ratios ours / lua5.1;
 #   2. lw::parse_json against QJsonDocument::fromJson (json_bench);
 #   3. opening and checking every entry of a generated release zip (zip_check) against
-#      `unzip -tq` on the same file.
+#      `unzip -tq` on the same file;
+#   4. reading a generated 48 MiB house summary into its rows (summary_bench) against
+#      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
 #
 # Settings from the environment: SIZE_MB (10), LARGE_MB (60; 0 skips the large-file load check),
 # SEED (1), RUNS (10 timed runs per command), RSS_RUNS (7), JSON_MB (50), JSON_RUNS (7),
-# CALLGRIND (1; 0 skips the instruction counts), ZIP_ENTRIES (1000), ZIP_MB (5), ZIP_RUNS (30).
+# CALLGRIND (1; 0 skips the instruction counts), ZIP_ENTRIES (1000), ZIP_MB (5), ZIP_RUNS (30),
+# SUMMARY_MB (48), SUMMARY_RUNS (7).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -172,4 +175,24 @@ if [[ ${CALLGRIND:-1} != 0 ]] && command -v valgrind >/dev/null; then
     zip_ir=$(count_of "$build/bench/zip_check" "$zip")
     unzip_ir=$(count_of unzip -tq "$zip")
     echo "instructions: zip_check $zip_ir, unzip -tq $unzip_ir, ratio $(ratio "$zip_ir" "$unzip_ir")"
+fi
+
+# --- house summary ------------------------------------------------------------------------
+summary_mb=${SUMMARY_MB:-48}
+summary_runs=${SUMMARY_RUNS:-7}
+echo
+if has_target summary_bench; then
+    cmake --build "$build" --target gen_house_summary summary_bench
+    summary="$data/summary_${summary_mb}mb_seed${seed}.json"
+    "$build/bench/gen_house_summary" "$summary" "$summary_mb" "$seed"
+    echo "== house summary: parse_house_summary against QJsonDocument::fromJson ($summary_runs runs each)"
+    "$build/bench/summary_bench" both "$summary" "$summary_runs"
+    # Each reader's peak in a process of its own: the text, the result and the process.
+    summary_ours=$(peak_of "$build/bench/summary_bench" ours "$summary")
+    summary_qt=$(peak_of "$build/bench/summary_bench" qt "$summary")
+    summary_ratio=$(ratio "$summary_ours" "$summary_qt")
+    echo "peak RSS (median of $rss_runs runs): ours $summary_ours KiB, Qt $summary_qt KiB"
+    echo "peak memory ratio (ours / Qt): $summary_ratio  (target < 0.5: $(awk -v r="$summary_ratio" 'BEGIN {print (r < 0.5) ? "met" : "MISSED"}'))"
+else
+    echo "== house summary: summary_bench was not built (Qt6 Core missing)"
 fi

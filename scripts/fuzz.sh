@@ -13,7 +13,8 @@ need_packages clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_GUI=OFF \
     -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_BENCH=OFF >/dev/null
-targets=(lua_text_fuzz json_fuzz zip_reader_fuzz release_list_fuzz)
+targets=(lua_text_fuzz json_fuzz zip_reader_fuzz release_list_fuzz price_summary_fuzz price_history_fuzz price_catalog_fuzz
+    price_house_list_fuzz)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 log=$(mktemp)
