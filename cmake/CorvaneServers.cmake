@@ -1,10 +1,9 @@
 # The host names of the program's servers and of the game maker's image host: settings of the
 # build, handed to one generated header that only core/net/server_hosts.cpp sees. The defaults
-# name hosts under the reserved ".invalid" domain, so a build made without the settings never
-# reaches a server (and never sends a report anywhere); a release sets the real names.
-set(CORVANE_REPORT_HOST "reports.corvane.invalid" CACHE STRING "Host name of the report server")
-set(CORVANE_PRICE_HOST "prices.corvane.invalid" CACHE STRING "Host name of the price server")
-set(CORVANE_INSTALL_COUNT_HOST "count.corvane.invalid" CACHE STRING "Host name of the install-count server")
+# are Corvane Zovor's own servers; a build for another server sets them.
+set(CORVANE_REPORT_HOST "reports.corvane-zovor.org" CACHE STRING "Host name of the report server")
+set(CORVANE_PRICE_HOST "prices.corvane-zovor.org" CACHE STRING "Host name of the price server")
+set(CORVANE_INSTALL_COUNT_HOST "count.corvane-zovor.org" CACHE STRING "Host name of the install-count server")
 set(CORVANE_ICON_HOST "render.worldofwarcraft.com" CACHE STRING
     "Host name of the game maker's image host for item icons (its first label takes a regional '-xx')")
 

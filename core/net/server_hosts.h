@@ -2,9 +2,8 @@
 
 // The host names behind the address rule are settings of the build (the CMake cache variables
 // CORVANE_REPORT_HOST, CORVANE_PRICE_HOST, CORVANE_INSTALL_COUNT_HOST and CORVANE_ICON_HOST), so
-// a release names its servers without a change to the code. The defaults name hosts under the
-// reserved ".invalid" domain: a build made without the settings reaches none of the program's
-// servers, and sends nothing anywhere.
+// a build for other servers names them without a change to the code. The defaults are Corvane
+// Zovor's own servers.
 
 #include <array>
 #include <string_view>

@@ -14,10 +14,17 @@
 #include "ui/app/background_lock.h"
 #include "ui/app/display_check.h"
 #include "ui/app/launch_args.h"
+#include "ui/net/qt_report_poster.h"
 #include "ui/theme/apply.h"
 #include "ui/window/main_window.h"
 
 namespace hubui {
+namespace {
+
+// A report call never takes longer than this plus the adapter's five seconds of grace.
+constexpr int report_transfer_timeout_ms = 15000;
+
+}  // namespace
 
 hub::HubSetup platform_hub_setup(lw::IFileSystem* fs, lw::IWowProcess* wow, lw::IClock* clock,
                                  const std::string& data_folder) {
@@ -62,6 +69,8 @@ int run_corvane_hub(int argc, char** argv) {
     hub->sweep_stale_zip_folders();
     auto window =
         std::make_unique<MainWindow>(*hub, args.background ? MainWindow::Mode::Background : MainWindow::Mode::Normal);
+    // The window's tests give it a poster of their own; the program reaches the report server.
+    window->set_report_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
     // In background mode the window stays hidden. The runner that follows the game session from
     // the tray is not part of the program yet, so a background run only holds its lock and waits.
     if (!args.background) window->show();
