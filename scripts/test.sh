@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 need_build_tools
 need_qt
 need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev
+# The end-to-end run of the program: a test X server and the X library its small X client uses.
+need_packages xvfb xauth libxcb1-dev
 ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
