@@ -4,7 +4,9 @@
 #      processes (time and peak memory), with the ratios ours / lua5.1;
 #   2. lw::parse_json against QJsonDocument::fromJson (json_bench);
 #   3. opening and checking every entry of a generated release zip (zip_check) against
-#      `unzip -tq` on the same file.
+#      `unzip -tq` on the same file;
+#   4. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
+#      window against a bare Qt window, and opening a large saved file on the Saved data page.
 #
 # Settings from the environment: SIZE_MB (10), LARGE_MB (60; 0 skips the large-file load check),
 # SEED (1), RUNS (10 timed runs per command), RSS_RUNS (7), JSON_MB (50), JSON_RUNS (7),
@@ -172,4 +174,10 @@ if [[ ${CALLGRIND:-1} != 0 ]] && command -v valgrind >/dev/null; then
     zip_ir=$(count_of "$build/bench/zip_check" "$zip")
     unzip_ir=$(count_of unzip -tq "$zip")
     echo "instructions: zip_check $zip_ir, unzip -tq $unzip_ir, ratio $(ratio "$zip_ir" "$unzip_ir")"
+fi
+
+# --- the window ---------------------------------------------------------------------------
+if [[ ${WINDOW:-1} != 0 ]]; then
+    echo
+    "$here/window.sh"
 fi
