@@ -7,6 +7,8 @@
 #      `unzip -tq` on the same file;
 #   4. reading a generated 48 MiB house summary into its rows (summary_bench) against
 #      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
+#   5. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
+#      window against a bare Qt window, and opening a large saved file on the Saved data page.
 #
 # Settings from the environment: SIZE_MB (10), LARGE_MB (60; 0 skips the large-file load check),
 # SEED (1), RUNS (10 timed runs per command), RSS_RUNS (7), JSON_MB (50), JSON_RUNS (7),
@@ -195,4 +197,10 @@ if has_target summary_bench; then
     echo "peak memory ratio (ours / Qt): $summary_ratio  (target < 0.5: $(awk -v r="$summary_ratio" 'BEGIN {print (r < 0.5) ? "met" : "MISSED"}'))"
 else
     echo "== house summary: summary_bench was not built (Qt6 Core missing)"
+fi
+
+# --- the window ---------------------------------------------------------------------------
+if [[ ${WINDOW:-1} != 0 ]]; then
+    echo
+    "$here/window.sh"
 fi

@@ -13,6 +13,8 @@ need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev desk
 # The network adapters' tests make their certificates with the openssl command; Qt's TLS backend
 # itself comes with libqt6network6 (its OpenSSL plugin, which loads libssl3 when a program starts TLS).
 need_packages openssl libssl3
+# The end-to-end run of the program: a test X server and the X library its small X client uses.
+need_packages xvfb xauth libxcb1-dev
 ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen

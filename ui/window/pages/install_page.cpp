@@ -88,7 +88,13 @@ void InstallPage::refresh() {
     }
     if (!zip->ready) return;
     for (const hub::InstallTarget& target : zip->targets) {
-        auto* box = new QCheckBox(install_target_text(target), targets_->parentWidget());
+        const QString text = install_target_text(target);
+        auto* box = new QCheckBox(text, targets_->parentWidget());
+        // The text ends with the game folder's path, which can be wider than the window: the box
+        // takes the page's width and clips the end, rather than widening the page past the
+        // window, and its tool tip (escaped: the path comes from the disk) shows all of it.
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        box->setToolTip(QStringLiteral("<span>") + text.toHtmlEscaped() + QStringLiteral("</span>"));
         box->setChecked(true);
         targets_->addWidget(box);
         rows_.push_back(InstallRow{box, target.game_folder, target.flavor});

@@ -70,6 +70,25 @@ TEST_F(WindowTest, AChosenZipListsItsTargetsTicked) {
     EXPECT_EQ(page->ticked_flavors(game()), (std::vector<lw::Flavor>{lw::Flavor::classic_era, lw::Flavor::forever}));
 }
 
+TEST_F(WindowTest, TargetsOfALongGameFolderPathDoNotWidenThePage) {
+    MainWindow& w = open_window();
+    w.resize(w.minimumSize());
+    w.show();
+    w.show_page(PageId::install);
+    InstallPage* page = w.install_page();
+    const int width_without_zip = page->widget()->minimumSizeHint().width();
+    script.file = QString::fromStdString(write_release_zip("2.0.0"));
+    w.pick_zip();
+    // The layout shows the new boxes from the event loop.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->rows().size(), 2u);
+    const QCheckBox* box = page->rows()[0].box;
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), width_without_zip) << "the path is not long enough";
+    EXPECT_LE(page->widget()->minimumSizeHint().width(), width_without_zip);
+    // The clipped end can be read in the tool tip, where the path is text, not markup.
+    EXPECT_EQ(box->toolTip(), "<span>" + box->text().toHtmlEscaped() + "</span>");
+}
+
 TEST_F(WindowTest, AZipThatIsNotReadyShowsItsTextAndNoTarget) {
     MainWindow& w = open_window();
     w.show_page(PageId::install);

@@ -1,0 +1,131 @@
+// Screenshots of the program's window on a real X server, one PNG per page, for people to look at:
+//
+//   window_shots <output folder> [<release zip>]
+//
+// Builds the window as main does in normal mode, on the home the environment names (a fixture
+// home, see fixture_env.sh), selects each navigation row in turn as a click would, paints, and
+// grabs the window's pixels from the X server. Every page again at the window's minimum size
+// ("min-" files), and with a release zip the Install page after choosing it ("install-with-zip").
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+#include "tests/ui/tools/real_window.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/pages/install_page.h"
+#include "ui/window/pages/saved_data_page.h"
+
+namespace {
+
+using hubui::MainWindow;
+using hubui::PageId;
+
+// "Install or update" -> "install-or-update".
+QString slug(const QString& row_text) {
+    QString out;
+    for (const QChar c : row_text.toLower()) {
+        if (c.isLetterOrNumber()) {
+            out += c;
+        } else if (!out.endsWith(QLatin1Char('-'))) {
+            out += QLatin1Char('-');
+        }
+    }
+    return out;
+}
+
+class Shooter {
+public:
+    Shooter(MainWindow& window, const QString& folder) : window_(window), folder_(folder) {}
+
+    bool shoot(const QString& name) {
+        hubui::tools::settle_and_paint(window_);
+        const QPixmap shot = window_.screen()->grabWindow(window_.winId());
+        const QString path = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (shot.isNull() || !shot.save(path)) {
+            std::fprintf(stderr, "window_shots: could not write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
+        return true;
+    }
+
+    // Every page in navigation order.
+    bool shoot_pages(const QString& prefix) {
+        bool ok = true;
+        QListWidget* nav = window_.navigation();
+        for (int row = 0; row < nav->count(); ++row) {
+            nav->setCurrentRow(row);
+            if (window_.page_at(row) == PageId::saved_data) choose_account_file();
+            ok = shoot(prefix + QStringLiteral("%1-").arg(row + 1, 2, 10, QLatin1Char('0')) +
+                       slug(nav->item(row)->text())) &&
+                 ok;
+        }
+        return ok;
+    }
+
+private:
+    // The account-wide file of WoW Forever, so that the value tree shows something.
+    void choose_account_file() {
+        hubui::SavedDataPage* page = window_.saved_data_page();
+        if (page->current_file() != nullptr) return;
+        if (QTreeWidgetItem* item = hubui::tools::account_file_item(window_, lw::Flavor::forever, "ACCT1"))
+            page->files_tree()->setCurrentItem(item);
+    }
+
+    MainWindow& window_;
+    QString folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: window_shots <output folder> [<release zip>]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    hubui::tools::style_application(app);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    hubui::tools::RealWindow real;
+    MainWindow& window = real.window();
+    if (!hubui::tools::show_and_wait_exposed(window, 30000)) {
+        std::fprintf(stderr, "window_shots: the window was not shown\n");
+        return 1;
+    }
+    Shooter shooter(window, folder);
+    bool ok = shooter.shoot_pages(QString());
+    const QSize first_size = window.size();
+
+    window.resize(window.minimumSize());
+    hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
+    ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
+
+    if (argc == 3) {
+        const QString zip = QString::fromLocal8Bit(argv[2]);
+        hubui::dialogs().choose_file = [zip](QWidget*, const QString&, const QString&, const QString&) { return zip; };
+        window.show_page(PageId::install);
+        QPushButton* choose = nullptr;
+        for (QPushButton* button : window.install_page()->widget()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Choose zip...")) choose = button;
+        }
+        if (choose == nullptr) {
+            std::fprintf(stderr, "window_shots: the Install page has no \"Choose zip...\" button\n");
+            return 1;
+        }
+        choose->click();
+        ok = shooter.shoot(QStringLiteral("min-install-with-zip")) && ok;
+        window.resize(first_size);
+        hubui::tools::wait_until([&window, first_size] { return window.size() == first_size; }, 10000);
+        ok = shooter.shoot(QStringLiteral("install-with-zip")) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+// The program's window seen from outside, for the scripts that run it under a test X server:
+//
+//   x_window wait <title> <timeout in ms>   prints the id of the first viewable top-level window
+//                                           with exactly that title; exit 1 when none came in time
+//   x_window shot <id> <file.ppm>           writes the window's pixels as a PPM image; exit 1 when
+//                                           they cannot be read or are all of one colour (nothing
+//                                           was painted)
+//   x_window close <id>                     asks that window to close as a window manager would
+//                                           (WM_DELETE_WINDOW); exit 1 when it does not take part
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/ui/tools/x_windows.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(
+        stderr, "usage: x_window wait <title> <timeout in ms> | x_window shot <id> <file.ppm> | x_window close <id>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    hubui::tools::XDisplay display;
+    if (!display.ok()) {
+        std::fprintf(stderr, "x_window: no X display\n");
+        return 1;
+    }
+    if (std::strcmp(argv[1], "wait") == 0 && argc == 4) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atol(argv[3]));
+        do {
+            const xcb_window_t w = hubui::tools::x_find_window(display.connection, display.root(), argv[2]);
+            if (w != XCB_WINDOW_NONE) {
+                std::printf("%u\n", static_cast<unsigned>(w));
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        std::fprintf(stderr, "x_window: no window \"%s\" within %s ms\n", argv[2], argv[3]);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "shot") == 0 && argc == 4) {
+        const auto w = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+        int width = 0;
+        int height = 0;
+        if (!hubui::tools::x_window_size(display.connection, w, width, height)) return 1;
+        const hubui::tools::XPixels pixels = hubui::tools::x_window_pixels(display.connection, w, 0, 0, width, height);
+        if (pixels.rgb.empty()) {
+            std::fprintf(stderr, "x_window: the pixels of window %s cannot be read\n", argv[2]);
+            return 1;
+        }
+        std::ofstream out(argv[3], std::ios::binary);
+        out << "P6\n" << width << ' ' << height << "\n255\n";
+        out.write(pixels.rgb.data(), static_cast<std::streamsize>(pixels.rgb.size()));
+        if (!out.flush()) return 1;
+        std::set<std::string> colours;
+        for (std::size_t i = 0; i < pixels.rgb.size() && colours.size() < 2; i += 3)
+            colours.insert(pixels.rgb.substr(i, 3));
+        if (colours.size() < 2) {
+            std::fprintf(stderr, "x_window: window %s is all of one colour\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
+        const auto w = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+        if (hubui::tools::x_ask_to_close(display.connection, w)) return 0;
+        std::fprintf(stderr, "x_window: window %s cannot be asked to close\n", argv[2]);
+        return 1;
+    }
+    return usage();
+}
