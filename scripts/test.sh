@@ -13,6 +13,8 @@ need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev desk
 # The network adapters' tests make their certificates with the openssl command; Qt's TLS backend
 # itself comes with libqt6network6 (its OpenSSL plugin, which loads libssl3 when a program starts TLS).
 need_packages openssl libssl3
+# The tray's tests run in an X server of their own with Debian's tray host in it.
+need_packages xvfb trayer
 ensure_locale de_DE.UTF-8
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
