@@ -42,13 +42,7 @@ public:
 }  // namespace
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
-    : QMainWindow(parent),
-      hub_(hub),
-      mode_(mode),
-      jobs_(
-          [this](std::function<void()> completion) { post_queued(this, std::move(completion), Qt::QueuedConnection); }),
-      install_count_store_{hub.setup.fs, hub.setup.data_folder},
-      ping_jobs_([this](std::function<void()> completion) {
+    : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
           post_queued(this, std::move(completion), Qt::QueuedConnection);
       }) {
     setWindowTitle(QStringLiteral("Corvane Hub"));

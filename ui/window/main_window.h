@@ -181,6 +181,8 @@ private:
     // A job runs, a dialog is open, or a modal widget is active: timed passes wait.
     bool held() const;
     void install_count_done();
+    // A runner's poster that queues each completion onto the window's thread.
+    static hub::JobRunner::Poster queued_to(MainWindow* window);
     // The prices job after the report job of a pass. It calls done on every road when it starts;
     // false means it did not start and done was not called.
     bool start_price_pass_for(const std::function<void()>& done);
@@ -192,9 +194,9 @@ private:
     hub::JobRunner jobs_;
     // The install count: its store, its own poster and its own runner, so it may post beside any
     // job of the first runner. The poster is declared first, so it outlives a post still running.
-    lw::HubStore install_count_store_;
+    lw::HubStore install_count_store_{hub_.setup.fs, hub_.setup.data_folder};
     std::unique_ptr<lw::IReportPoster> install_count_poster_;
-    hub::JobRunner ping_jobs_;
+    hub::JobRunner ping_jobs_{queued_to(this)};
     bool install_count_tried_ = false;
     // -1 none, 0 off, 1 on: the last switch answer given while the post ran.
     int pending_switch_ = -1;

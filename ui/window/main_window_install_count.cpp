@@ -10,8 +10,15 @@
 #include "ui/settings/install_ping_notice.h"
 #include "ui/settings/settings_page.h"
 #include "ui/window/main_window.h"
+#include "ui/window/window_helpers.h"
 
 namespace hubui {
+
+hub::JobRunner::Poster MainWindow::queued_to(MainWindow* window) {
+    return [window](std::function<void()> completion) {
+        post_queued(window, std::move(completion), Qt::QueuedConnection);
+    };
+}
 
 void MainWindow::show_install_notice() {
     if (!lw::install_notice_pending(install_count_store_)) {
