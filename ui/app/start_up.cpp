@@ -14,6 +14,7 @@
 #include "ui/app/background_lock.h"
 #include "ui/app/display_check.h"
 #include "ui/app/launch_args.h"
+#include "ui/background/background_runner.h"
 #include "ui/net/qt_report_poster.h"
 #include "ui/theme/apply.h"
 #include "ui/window/main_window.h"
@@ -38,7 +39,9 @@ hub::HubSetup platform_hub_setup(lw::IFileSystem* fs, lw::IWowProcess* wow, lw::
     return setup;
 }
 
-int run_corvane_hub(int argc, char** argv) {
+int run_corvane_hub(int argc, char** argv) { return run_corvane_hub(argc, argv, RunHooks{}); }
+
+int run_corvane_hub(int argc, char** argv, const RunHooks& hooks) {
     const LaunchArgs args = parse_launch_args(argc, argv);
     if (!display_reachable()) {
         std::fprintf(stderr, "%s\n", no_display_message(argc > 0 && argv[0] != nullptr ? argv[0] : "").c_str());
@@ -69,15 +72,28 @@ int run_corvane_hub(int argc, char** argv) {
     hub->sweep_stale_zip_folders();
     auto window =
         std::make_unique<MainWindow>(*hub, args.background ? MainWindow::Mode::Background : MainWindow::Mode::Normal);
-    // The window's tests give it a poster of their own; the program reaches the report server.
+    // The window's tests give it posters of their own; the program reaches the report server and
+    // the install-count server.
     window->set_report_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
-    // In background mode the window stays hidden. The runner that follows the game session from
-    // the tray is not part of the program yet, so a background run only holds its lock and waits.
-    if (!args.background) window->show();
+    window->set_install_count_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
+    if (hooks.window_made) hooks.window_made(*window);
+    // In background mode the window stays hidden and the runner follows the game session from the
+    // notification area. The window is its Qt parent, but main deletes it first.
+    std::unique_ptr<BackgroundRunner> runner;
+    if (args.background) {
+        runner = std::make_unique<BackgroundRunner>(window.get(), data_folder, args.wow_pid);
+        runner->set_timings(hooks.background);
+        if (hooks.runner_made) hooks.runner_made(*runner);
+        runner->start();
+    } else {
+        window->show();
+    }
     const int code = QApplication::exec();
 
-    // Reverse order: the window joins its job runners' workers before the Hub and the platform
-    // objects they use go; the lock is released last.
+    // Reverse order: the runner first (its icon hidden, its process handle closed); the window
+    // joins its job runners' workers before the Hub and the platform objects they use go; the lock
+    // is released last.
+    runner.reset();
     window.reset();
     hub.reset();
     clock.reset();

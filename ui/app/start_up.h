@@ -3,11 +3,15 @@
 // The whole run of Corvane Hub, from the launch arguments to the teardown, so that main stays a
 // single call and the steps can be tested.
 
+#include <functional>
 #include <string>
 
 #include "hub/hub_setup.h"
+#include "ui/background/background_runner.h"
 
 namespace hubui {
+
+class MainWindow;
 
 inline constexpr const char* organisation_name = "Corvane Zovor";
 inline constexpr const char* organisation_domain = "corvane-zovor.org";
@@ -21,5 +25,14 @@ hub::HubSetup platform_hub_setup(lw::IFileSystem* fs, lw::IWowProcess* wow, lw::
 // cannot be made or another background instance runs; 1 when no display can be reached; else the
 // event loop's code.
 int run_corvane_hub(int argc, char** argv);
+
+// What a test build of the program changes: the background runner's waits, and a look at the
+// window and the runner right after each is made (before the runner starts).
+struct RunHooks {
+    BackgroundTimings background;
+    std::function<void(MainWindow&)> window_made;
+    std::function<void(BackgroundRunner&)> runner_made;
+};
+int run_corvane_hub(int argc, char** argv, const RunHooks& hooks);
 
 }  // namespace hubui

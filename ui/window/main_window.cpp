@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "ui/settings/settings_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
 #include "ui/window/pages/backups_page.h"
@@ -74,6 +75,9 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     getting_started_ = std::make_unique<GettingStartedPage>(
         hub_, GettingStartedPage::Actions{[this] { return jobs_idle(); }, [this] { note_clicked(); }});
     add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
+    settings_ = new SettingsPage;
+    settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
+    add_page(PageId::settings, QStringLiteral("Settings"), settings_, true);
     about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
     add_page(PageId::about, QStringLiteral("About"), about_->widget(), true);
 
@@ -99,11 +103,13 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     refresh_panels();
     nav_->setCurrentRow(0);
     refresh_start_at_login();
+    refresh_install_count_line(QString());
 
     if (mode_ == Mode::Normal) {
         QTimer::singleShot(0, this, [this] {
             if (jobs_idle()) look_again();
         });
+        QTimer::singleShot(0, this, [this] { show_install_notice(); });
     }
 }
 
@@ -205,6 +211,9 @@ void MainWindow::page_changed(int row) {
             break;
         case PageId::getting_started:
             refresh_start_at_login();
+            break;
+        case PageId::settings:
+            refresh_install_count_line(QString());
             break;
         default:
             break;

@@ -9,10 +9,12 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/store/hub_store.h"
 #include "core/text/text_block.h"
 #include "hub/hub.h"
 #include "hub/jobs/jobs.h"
@@ -38,6 +40,7 @@ class ReportsCard;
 class RestorePage;
 class SavedDataPage;
 class SessionsPage;
+class SettingsPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -92,6 +95,34 @@ public:
     // job runs, since that job may be using the old one.
     bool set_report_poster(std::unique_ptr<lw::IReportPoster> poster);
 
+    // --- timed passes ---
+    // One pass for the background runner: look again (while no job runs), send waiting reports,
+    // then refresh prices. done (may be empty) is called exactly once, on every road.
+    void run_background_pass(std::function<void()> done);
+
+    // --- the install count (normal mode; the second runner posts it) ---
+    // The notice while it was not answered yet; else a try a little later.
+    void show_install_notice();
+    void notice_answered(bool yes);
+    // At most once per run, and only when the stored state allows it.
+    void try_install_count();
+    // The Settings switch: saved at once, or kept until a running post has ended.
+    void install_count_switched(bool on);
+    // The Settings switch and its sentence from the stored state; the message goes in front.
+    void refresh_install_count_line(const QString& message);
+    // The poster of the install count, kept for the window's life; refused while it posts.
+    bool set_install_count_poster(std::unique_ptr<lw::IReportPoster> poster);
+    bool install_count_idle() const { return !ping_jobs_.busy(); }
+    bool install_count_tried() const { return install_count_tried_; }
+    // The waits of the install-count flow; the program keeps these values, tests make them short.
+    struct InstallCountDelays {
+        int try_without_notice_ms = 5000;
+        int try_after_yes_ms = 2000;
+        int reports_after_answer_ms = 1000;
+        int prices_after_answer_ms = 4000;
+    };
+    void set_install_count_delays(const InstallCountDelays& delays) { install_count_delays_ = delays; }
+
     // --- refreshers ---
     void refresh_home_page();
     void refresh_saved_data_page();
@@ -129,6 +160,7 @@ public:
     SessionsPage* sessions_page() const { return sessions_.get(); }
     GettingStartedPage* getting_started_page() const { return getting_started_.get(); }
     AboutPage* about_page() const { return about_.get(); }
+    SettingsPage* settings_page() const { return settings_; }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
     const std::string& last_look_text() const { return last_look_.headline; }
@@ -148,12 +180,27 @@ private:
     void reports_finished(const hub::ReportsView& view, const std::function<void()>& done);
     // A job runs, a dialog is open, or a modal widget is active: timed passes wait.
     bool held() const;
+    void install_count_done();
+    // A runner's poster that queues each completion onto the window's thread.
+    static hub::JobRunner::Poster queued_to(MainWindow* window);
+    // The prices job after the report job of a pass. It calls done on every road when it starts;
+    // false means it did not start and done was not called.
+    bool start_price_pass_for(const std::function<void()>& done);
 
     hub::Hub& hub_;
     const Mode mode_;
     // Declared before the runner, so it outlives a job still using it while the runner joins.
     std::unique_ptr<lw::IReportPoster> reports_poster_;
     hub::JobRunner jobs_;
+    // The install count: its store, its own poster and its own runner, so it may post beside any
+    // job of the first runner. The poster is declared first, so it outlives a post still running.
+    lw::HubStore install_count_store_{hub_.setup.fs, hub_.setup.data_folder};
+    std::unique_ptr<lw::IReportPoster> install_count_poster_;
+    hub::JobRunner ping_jobs_{queued_to(this)};
+    bool install_count_tried_ = false;
+    // -1 none, 0 off, 1 on: the last switch answer given while the post ran.
+    int pending_switch_ = -1;
+    InstallCountDelays install_count_delays_;
 
     std::vector<PageId> rows_;
     QListWidget* nav_ = nullptr;
@@ -176,6 +223,7 @@ private:
     std::unique_ptr<SessionsPage> sessions_;
     std::unique_ptr<GettingStartedPage> getting_started_;
     std::unique_ptr<AboutPage> about_;
+    SettingsPage* settings_ = nullptr;
     std::unique_ptr<ChatPanel> chat_panel_;
 
     lw::TextBlock last_look_;

@@ -143,12 +143,24 @@ public:
         closed_ = true;
         owner_ = std::this_thread::get_id();
     }
+    // The same, and reading calls from other threads wait too: for jobs that only read.
+    void close_gate_to_reads() {
+        close_gate();
+        std::lock_guard<std::mutex> lock(mutex_);
+        reads_ = true;
+    }
     void open_gate() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             closed_ = false;
+            reads_ = false;
         }
         changed_.notify_all();
+    }
+    // From now on every changing call fails without touching anything.
+    void refuse_changes(bool on) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        refusing_ = on;
     }
     // True once a worker waits at the closed gate.
     bool worker_waiting() const {
@@ -157,34 +169,47 @@ public:
     }
 
     bool write_file(const std::string& path, std::string_view bytes) override {
-        pass();
+        if (!pass()) return false;
         return ForwardingFileSystem::write_file(path, bytes);
     }
     bool write_new_file(const std::string& path, std::string_view bytes) override {
-        pass();
+        if (!pass()) return false;
         return ForwardingFileSystem::write_new_file(path, bytes);
     }
     bool make_dirs(const std::string& path) override {
-        pass();
+        if (!pass()) return false;
         return ForwardingFileSystem::make_dirs(path);
     }
     bool rename(const std::string& from, const std::string& to) override {
-        pass();
+        if (!pass()) return false;
         return ForwardingFileSystem::rename(from, to);
+    }
+    bool read_text(const std::string& path, std::string& out) override {
+        pass(true);
+        return ForwardingFileSystem::read_text(path, out);
+    }
+    bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
+        pass(true);
+        return ForwardingFileSystem::read_prefix(path, out, limit);
     }
 
 private:
-    void pass() {
+    // False when the call must fail (changes are refused).
+    bool pass(bool reading = false) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!closed_ || std::this_thread::get_id() == owner_) return;
-        ++waiting_;
-        changed_.wait(lock, [this] { return !closed_; });
-        --waiting_;
+        if (closed_ && (!reading || reads_) && std::this_thread::get_id() != owner_) {
+            ++waiting_;
+            changed_.wait(lock, [this] { return !closed_; });
+            --waiting_;
+        }
+        return reading || !refusing_;
     }
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool closed_ = false;
+    bool reads_ = false;
+    bool refusing_ = false;
     int waiting_ = 0;
     std::thread::id owner_;
 };

@@ -40,9 +40,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->objectName(), "nav");
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
-    EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Saved data", "Install or update", "Backups",
-                                        "Restore from a backup", "Sessions and deaths", "Getting started", "About"}));
+    EXPECT_EQ(row_texts(nav), (std::vector<std::string>{"Your game", "Saved data", "Install or update", "Backups",
+                                                        "Restore from a backup", "Sessions and deaths",
+                                                        "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -74,8 +74,8 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::saved_data, 1}, {PageId::install, 2},   {PageId::backups, 3},
-        {PageId::restore, 4},   {PageId::auctions, -1},  {PageId::settings, -1},
+        {PageId::your_game, 0}, {PageId::saved_data, 1}, {PageId::install, 2},  {PageId::backups, 3},
+        {PageId::restore, 4},   {PageId::auctions, -1},  {PageId::settings, 7}, {PageId::about, 8},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -84,7 +84,7 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         }
     }
     for (const PageId id : {PageId::restore, PageId::about, PageId::saved_data, PageId::getting_started,
-                            PageId::backups, PageId::install, PageId::sessions, PageId::your_game}) {
+                            PageId::settings, PageId::backups, PageId::install, PageId::sessions, PageId::your_game}) {
         w.show_page(id);
         EXPECT_EQ(w.current_page(), id);
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "reports/install_count/install_ping.h"
 #include "tests/support/reports/fake_report_poster.h"
 #include "tests/ui/support/window_fixture.h"
 #include "ui/theme/colors.h"
@@ -179,7 +180,9 @@ TEST(HourlyPass, TriesOnceAndThenAtMostTriesMoreTimes) {
 }
 
 TEST_F(ReportsCardTest, NormalModeSendsShortlyAfterStart) {
+    // The install-count notice was answered at an earlier start: no notice holds the window now.
     hub = std::make_unique<hub::Hub>(setup());
+    ASSERT_EQ(lw::save_install_notice_answer(hub->store, false).code, 0);
     window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Normal);
     MainWindow& w = *window;
     auto owned = std::make_unique<FakeReportPoster>();

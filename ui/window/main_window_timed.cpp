@@ -1,0 +1,23 @@
+// The pass the background runner asks for after each save, and the place where a pass hands on
+// from the report job to the prices job.
+
+#include "ui/window/main_window.h"
+
+namespace hubui {
+
+void MainWindow::run_background_pass(std::function<void()> done) {
+    if (jobs_idle()) look_again();
+    // Each step calls its done on every road (held, refused or finished), so done runs once.
+    send_reports_now([this, done = std::move(done)] {
+        if (!start_price_pass_for(done) && done) done();
+    });
+}
+
+bool MainWindow::start_price_pass_for(const std::function<void()>& done) {
+    // The prices job is not part of this window yet; once it is, this runs
+    // get_prices_now(false, done) and answers true.
+    (void)done;
+    return false;
+}
+
+}  // namespace hubui
