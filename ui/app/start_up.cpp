@@ -14,6 +14,7 @@
 #include "ui/app/background_lock.h"
 #include "ui/app/display_check.h"
 #include "ui/app/launch_args.h"
+#include "ui/net/qt_price_fetcher.h"
 #include "ui/net/qt_report_poster.h"
 #include "ui/theme/apply.h"
 #include "ui/window/main_window.h"
@@ -23,6 +24,7 @@ namespace {
 
 // A report call never takes longer than this plus the adapter's five seconds of grace.
 constexpr int report_transfer_timeout_ms = 15000;
+constexpr int price_transfer_timeout_ms = 30000;
 
 }  // namespace
 
@@ -71,6 +73,7 @@ int run_corvane_hub(int argc, char** argv) {
         std::make_unique<MainWindow>(*hub, args.background ? MainWindow::Mode::Background : MainWindow::Mode::Normal);
     // The window's tests give it a poster of their own; the program reaches the report server.
     window->set_report_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
+    window->set_price_fetcher(std::make_unique<QtPriceFetcher>(price_transfer_timeout_ms));
     // In background mode the window stays hidden. The runner that follows the game session from
     // the tray is not part of the program yet, so a background run only holds its lock and waits.
     if (!args.background) window->show();
