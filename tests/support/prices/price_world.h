@@ -33,9 +33,17 @@ inline constexpr double month = 2'592'000;
 
 // One house as the version 1 list and tables describe it.
 struct V1House {
+    V1House(std::string id_in, std::string faction_in, double updated_in = world_now - an_hour,
+            std::vector<std::string> realms_in = {}, std::vector<int> rulesets_in = {})
+        : id(std::move(id_in)),
+          faction(std::move(faction_in)),
+          updated(updated_in),
+          realms(std::move(realms_in)),
+          rulesets(std::move(rulesets_in)) {}
+
     std::string id;
     std::string faction;
-    double updated = world_now - an_hour;
+    double updated;
     std::vector<std::string> realms;
     std::vector<int> rulesets;
 };
@@ -90,11 +98,19 @@ inline std::vector<HouseItem> some_items(std::int64_t base_price = 100) {
 
 // One house of the version 2 list.
 struct V2HouseSpec {
+    V2HouseSpec(std::string id_in, std::string faction_in, double updated_in = world_now - an_hour,
+                std::vector<std::string> realms_in = {}, long long listings_in = 500)
+        : id(std::move(id_in)),
+          faction(std::move(faction_in)),
+          updated(updated_in),
+          realms(std::move(realms_in)),
+          listings(listings_in) {}
+
     std::string id;
     std::string faction;
-    double updated = world_now - an_hour;
+    double updated;
     std::vector<std::string> realms;
-    long long listings = 500;
+    long long listings;
     long long items = 300;
     long long house_id = 0;
     std::vector<int> rulesets;
