@@ -201,9 +201,9 @@ TEST_F(PricesCardTest, TheHourlyPassWaitsWhileTheWindowIsHeld) {
     EXPECT_TRUE(w.jobs_idle());
     EXPECT_TRUE(fetcher->calls().empty());
     open.reset();
-    ASSERT_TRUE(test::wait_until([&] { return list_asks() == 1; }));
-    ASSERT_TRUE(wait_for_jobs());
-    EXPECT_TRUE(card_text().starts_with(kept_text));
+    // The card changes only on this thread, once the job has completed.
+    ASSERT_TRUE(test::wait_until([&] { return card_text().starts_with(kept_text); }));
+    EXPECT_EQ(list_asks(), 1);
 }
 
 TEST_F(PricesCardTest, NormalModeGetsPricesShortlyAfterStartAndEveryHour) {
@@ -219,9 +219,8 @@ TEST_F(PricesCardTest, NormalModeGetsPricesShortlyAfterStartAndEveryHour) {
     ASSERT_TRUE(w.prices_start_timer()->isActive());
     EXPECT_TRUE(w.prices_start_timer()->isSingleShot());
     w.prices_start_timer()->setInterval(1);
-    ASSERT_TRUE(test::wait_until([&] { return list_asks() == 1; }));
-    ASSERT_TRUE(wait_for_jobs());
-    EXPECT_TRUE(card_text().starts_with(kept_text));
+    ASSERT_TRUE(test::wait_until([&] { return card_text().starts_with(kept_text); }));
+    EXPECT_EQ(list_asks(), 1);
     EXPECT_EQ(card_text().find("Getting prices..."), std::string::npos) << "a timed pass adds no line";
 }
 
