@@ -42,7 +42,9 @@
 #include "hub/jobs/note_texts.h"
 #include "hub/jobs/restore_texts.h"
 #include "hub/jobs/zip_state.h"
+#include "hub/prices/prices_view.h"
 #include "hub/reports/reports_view.h"
+#include "prices/net/price_fetcher.h"
 #include "reports/config/report_config.h"
 #include "reports/net/report_poster.h"
 #include "reports/pass/report_pass.h"
@@ -151,6 +153,16 @@ public:
     // The report job: the pass with the poster, the ticket status poll and the ticket files, and
     // the journal entries. Worker of the first job runner.
     ReportsView send_reports(lw::IReportPoster& poster, double now);
+
+    // --- auction prices ---
+    // One price pass per WoW Forever flavour of the last scan, the card's status text and, when a
+    // price file changed or could not be written, one journal line. Without a fetcher nothing is
+    // asked of the price server, but kept tables are swept and Prices.lua is brought in line.
+    PricesView get_prices(lw::IPriceFetcher* fetcher, double now, bool force);
+    // The prices job (hub::start_prices). Worker of the first job runner.
+    PricesView fetch_prices(lw::IPriceFetcher& fetcher, double now, bool force);
+    // The card without the price server. GUI thread, while no job runs.
+    PricesView prices_view(double now);
 
     // --- journal, game, editor ---
     bool add_journal(std::string_view kind, std::string_view result, std::string_view text);

@@ -86,6 +86,11 @@ JobStart start_installs(JobRunner& runner, Hub& hub, std::vector<InstallJob> job
 JobStart start_reports(JobRunner& runner, Hub& hub, lw::IReportPoster& poster, double now,
                        std::function<void(ReportsView)> callback);
 
+// The prices job: Hub::fetch_prices with the fetcher, the time and whether the user asked (which
+// asks the price server even within the hour); the fetcher must outlive the job.
+JobStart start_prices(JobRunner& runner, Hub& hub, lw::IPriceFetcher& fetcher, double now, bool force,
+                      std::function<void(PricesView)> callback);
+
 // One queued auction task: an empty text means it went well, anything else is its message.
 JobStart start_auction_task(JobRunner& runner, std::function<std::string()> task,
                             std::function<void(std::string)> callback);

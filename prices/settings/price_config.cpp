@@ -5,6 +5,7 @@
 #include "core/net/address_rule.h"
 #include "core/net/server_hosts.h"
 #include "prices/settings/price_checks.h"
+#include "prices/stores/store_edit_guard.h"
 
 namespace lw {
 namespace {
@@ -89,6 +90,8 @@ PriceConfigRead read_price_settings(const HubStore& store) {
 StoreOutcome set_price_config_house(const HubStore& store, std::string_view house_key, int ruleset) {
     if (!house_key.empty() && !is_usable_house_key(house_key)) return {2, "not an auction house Corvane Hub knows"};
     if (ruleset != 0 && (ruleset < 1 || ruleset > ruleset_max)) return {2, "not a ruleset number"};
+    // The price pass rewrites this store too (carry_over_config_house); one change at a time.
+    const StoreEditGuard guard(store, price_config_store);
     const StoreRead loaded = store.load(price_config_store);
     if (loaded.code >= store_refused) return {loaded.code, loaded.message};
 

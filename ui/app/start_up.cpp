@@ -15,6 +15,7 @@
 #include "ui/app/display_check.h"
 #include "ui/app/launch_args.h"
 #include "ui/background/background_runner.h"
+#include "ui/net/qt_price_fetcher.h"
 #include "ui/net/qt_report_poster.h"
 #include "ui/theme/apply.h"
 #include "ui/window/main_window.h"
@@ -24,6 +25,7 @@ namespace {
 
 // A report call never takes longer than this plus the adapter's five seconds of grace.
 constexpr int report_transfer_timeout_ms = 15000;
+constexpr int price_transfer_timeout_ms = 30000;
 
 }  // namespace
 
@@ -76,6 +78,7 @@ int run_corvane_hub(int argc, char** argv, const RunHooks& hooks) {
     // the install-count server.
     window->set_report_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
     window->set_install_count_poster(std::make_unique<QtReportPoster>(report_transfer_timeout_ms));
+    window->set_price_fetcher(std::make_unique<QtPriceFetcher>(price_transfer_timeout_ms));
     if (hooks.window_made) hooks.window_made(*window);
     // In background mode the window stays hidden and the runner follows the game session from the
     // notification area. The window is its Qt parent, but main deletes it first.

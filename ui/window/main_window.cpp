@@ -21,6 +21,7 @@
 #include "ui/window/pages/getting_started_page.h"
 #include "ui/window/pages/home_page.h"
 #include "ui/window/pages/install_page.h"
+#include "ui/window/pages/prices_card.h"
 #include "ui/window/pages/reports_card.h"
 #include "ui/window/pages/restore_page.h"
 #include "ui/window/pages/saved_data_page.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     add_page(PageId::your_game, QStringLiteral("Your game"), home_->widget(), true);
     reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); });
     home_->add_card(reports_card_->frame());
+    prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
+    home_->add_card(prices_card_->frame());
     saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
     add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
     install_ = std::make_unique<InstallPage>(
@@ -101,6 +104,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 
     hub_.scan_games();
     refresh_panels();
+    refresh_prices_card();
     nav_->setCurrentRow(0);
     refresh_start_at_login();
     refresh_install_count_line(QString());
@@ -153,11 +157,23 @@ void MainWindow::start_timers() {
     report_start_timer_->setSingleShot(true);
     report_start_timer_->setInterval(3000);
     connect(report_start_timer_, &QTimer::timeout, this, [this] { send_reports_now({}); });
+    prices_start_timer_ = new QTimer(this);
+    prices_start_timer_->setSingleShot(true);
+    prices_start_timer_->setInterval(8000);
+    connect(prices_start_timer_, &QTimer::timeout, this, [this] { get_prices_now(false, {}); });
+    // The hourly price pass. The auctions page will also call it after each of its timed refreshes;
+    // until it exists, this timer keeps the prices of an open window fresh. A second trigger costs
+    // nothing: a pass asks the price server at most once an hour unless the user asks.
+    price_timer_ = new QTimer(this);
+    price_timer_->setInterval(3600000);
+    connect(price_timer_, &QTimer::timeout, this, [this] { hourly_price_pass(10); });
     // The background runner drives all work in background mode.
     if (mode_ == Mode::Normal) {
         look_again_timer_->start();
         report_timer_->start();
         report_start_timer_->start();
+        prices_start_timer_->start();
+        price_timer_->start();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/text/text_block.h"
 #include "hub/hub.h"
 #include "hub/jobs/jobs.h"
+#include "prices/net/price_fetcher.h"
 #include "reports/net/report_poster.h"
 #include "ui/window/page_ids.h"
 
@@ -36,6 +37,7 @@ class ChatPanel;
 class GettingStartedPage;
 class HomePage;
 class InstallPage;
+class PricesCard;
 class ReportsCard;
 class RestorePage;
 class SavedDataPage;
@@ -123,6 +125,20 @@ public:
     };
     void set_install_count_delays(const InstallCountDelays& delays) { install_count_delays_ = delays; }
 
+    // --- auction prices ---
+    // Starts the prices job on the first runner unless the window is held (a job, an open dialog);
+    // done (may be empty) is called once on every road. The user's ask adds a "Getting prices..."
+    // line and asks the price server even within the hour; the timed passes and the background
+    // pass call it with false.
+    void get_prices_now(bool user_asked, std::function<void()> done);
+    // The hourly price pass, retried while the window is held.
+    void hourly_price_pass(int tries);
+    // The card from a pass without the price server, while no job runs.
+    void refresh_prices_card();
+    // The fetcher the prices job asks through, kept for the window's life. Refused (false) while a
+    // job runs, since that job may be using the old one.
+    bool set_price_fetcher(std::unique_ptr<lw::IPriceFetcher> fetcher);
+
     // --- refreshers ---
     void refresh_home_page();
     void refresh_saved_data_page();
@@ -152,6 +168,11 @@ public:
     // How long a held timed pass waits before it tries again.
     void set_report_retry_ms(int ms) { report_retry_ms_ = ms; }
     ReportsCard* reports_card() const { return reports_card_.get(); }
+    PricesCard* prices_card() const { return prices_card_.get(); }
+    // The price shot after start and the hourly price pass; started in normal mode only.
+    QTimer* prices_start_timer() const { return prices_start_timer_; }
+    QTimer* price_timer() const { return price_timer_; }
+    void set_price_retry_ms(int ms) { price_retry_ms_ = ms; }
     HomePage* home_page() const { return home_.get(); }
     SavedDataPage* saved_data_page() const { return saved_data_.get(); }
     InstallPage* install_page() const { return install_.get(); }
@@ -178,6 +199,7 @@ private:
     void restore_finished(const hub::RestoreOutcome& outcome);
     void note_finished(const hub::NoteOutcome& outcome);
     void reports_finished(const hub::ReportsView& view, const std::function<void()>& done);
+    void prices_finished(const hub::PricesView& view, const std::function<void()>& done);
     // A job runs, a dialog is open, or a modal widget is active: timed passes wait.
     bool held() const;
     void install_count_done();
@@ -191,6 +213,7 @@ private:
     const Mode mode_;
     // Declared before the runner, so it outlives a job still using it while the runner joins.
     std::unique_ptr<lw::IReportPoster> reports_poster_;
+    std::unique_ptr<lw::IPriceFetcher> prices_fetcher_;
     hub::JobRunner jobs_;
     // The install count: its store, its own poster and its own runner, so it may post beside any
     // job of the first runner. The poster is declared first, so it outlives a post still running.
@@ -213,9 +236,13 @@ private:
     QTimer* report_timer_ = nullptr;
     QTimer* report_start_timer_ = nullptr;
     int report_retry_ms_ = 120000;
+    QTimer* prices_start_timer_ = nullptr;
+    QTimer* price_timer_ = nullptr;
+    int price_retry_ms_ = 120000;
 
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
+    std::unique_ptr<PricesCard> prices_card_;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;
     std::unique_ptr<BackupsPage> backups_;

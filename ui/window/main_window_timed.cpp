@@ -14,10 +14,8 @@ void MainWindow::run_background_pass(std::function<void()> done) {
 }
 
 bool MainWindow::start_price_pass_for(const std::function<void()>& done) {
-    // The prices job is not part of this window yet; once it is, this runs
-    // get_prices_now(false, done) and answers true.
-    (void)done;
-    return false;
+    get_prices_now(false, done);
+    return true;
 }
 
 }  // namespace hubui
