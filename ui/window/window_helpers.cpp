@@ -45,8 +45,8 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
     });
 }
 
-QScrollArea* wrap_in_scroll_area(QWidget* page) {
-    auto* area = new QScrollArea;
+QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);

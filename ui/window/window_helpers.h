@@ -36,8 +36,9 @@ LaterClock real_later_clock();
 void run_later(QObject* owner, int ms, std::function<void()> fn);
 void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterClock& clock);
 
-// A frameless, resizable scroll area holding the page.
-QScrollArea* wrap_in_scroll_area(QWidget* page);
+// A frameless, resizable scroll area holding the page, made a child of parent when one is given:
+// the page then moves into its final widget tree once.
+QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
 
 // Adds one child to parent with the node's label and value text, and the node's children below it.
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node);

@@ -16,6 +16,10 @@ class QPushButton;
 class QTextBrowser;
 
 namespace hubui {
+class FillOnShow;
+}
+
+namespace hubui {
 
 // The example conversation as rich text: notes in soft ink, the user's lines to the right under
 // "You", the answers under "Corvane" in the accent colour. Every text is escaped.
@@ -30,7 +34,7 @@ public:
 
     // The widgets, with their object names; "chatInput" and "chatSend" are the panel's own, for
     // finding them (the style sheet keys neither).
-    QTextBrowser* log() const { return log_; }          // "chatLog"
+    QTextBrowser* log() const;                          // "chatLog", filled when first shown or asked for
     QLabel* notice() const { return notice_; }          // "chatNotice"
     QLineEdit* input() const { return input_; }         // "chatInput"
     QPushButton* send_button() const { return send_; }  // "chatSend"
@@ -44,6 +48,7 @@ private:
     QLabel* notice_ = nullptr;
     QLineEdit* input_ = nullptr;
     QPushButton* send_ = nullptr;
+    FillOnShow* fill_ = nullptr;  // owned by the root's context
 };
 
 }  // namespace hubui
