@@ -1,5 +1,6 @@
 #include "ui/window/window_helpers.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QMetaObject>
 #include <QScrollArea>
@@ -45,8 +46,39 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
     });
 }
 
+namespace {
+
+// A page's scroll area fits the page to its width again at every style change and layout request,
+// which lays out every wrapped text on the page once or twice. While the area is not on screen
+// that work is put off until it is shown, so that building and filling the pages that are not
+// shown costs no text layout.
+class PageScrollArea final : public QScrollArea {
+public:
+    explicit PageScrollArea(QWidget* parent) : QScrollArea(parent) {}
+
+protected:
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::StyleChange || type == QEvent::LayoutRequest) && !isVisible()) {
+            fit_when_shown_ = true;
+            return QAbstractScrollArea::event(event);
+        }
+        if (type == QEvent::Show && fit_when_shown_) {
+            fit_when_shown_ = false;
+            QEvent request(QEvent::LayoutRequest);
+            QScrollArea::event(&request);
+        }
+        return QScrollArea::event(event);
+    }
+
+private:
+    bool fit_when_shown_ = false;
+};
+
+}  // namespace
+
 QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new PageScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);
