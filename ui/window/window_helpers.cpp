@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMetaObject>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -83,6 +86,23 @@ QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
     area->setWidgetResizable(true);
     area->setWidget(page);
     return area;
+}
+
+void keep_column_readable(QTableView* table, int column, int min_width) {
+    auto fit = [table, column, min_width] {
+        const QHeaderView* header = table->horizontalHeader();
+        int width = min_width + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != column && !header->isSectionHidden(i)) width += header->sectionSize(i);
+        }
+        // The same width again changes nothing, so the column's own resizing cannot loop.
+        if (table->minimumWidth() != width) table->setMinimumWidth(width);
+    };
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                     [fit, column](int index, int, int) {
+                         if (index != column) fit();
+                     });
+    fit();
 }
 
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node) {
