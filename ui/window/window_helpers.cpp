@@ -84,9 +84,6 @@ QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
     auto* area = new PageScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    // A page never sized before would be sized to its size hint first, which lays out all its
-    // text; the area sizes it to its own width anyway, when it is shown.
-    if (!page->testAttribute(Qt::WA_Resized)) page->resize(page->size());
     area->setWidget(page);
     return area;
 }
