@@ -98,10 +98,9 @@ void keep_column_readable(QTableView* table, int column, int min_width) {
         // The same width again changes nothing, so the column's own resizing cannot loop.
         if (table->minimumWidth() != width) table->setMinimumWidth(width);
     };
-    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
-                     [fit, column](int index, int, int) {
-                         if (index != column) fit();
-                     });
+    // Every resize, the stretching column's own included: the other columns may have taken their
+    // sizes from their contents without a signal of their own.
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [fit] { fit(); });
     fit();
 }
 
