@@ -12,10 +12,8 @@ class QLabel;
 class QPushButton;
 
 namespace hubui {
-class FillOnShow;
-}
 
-namespace hubui {
+class FillOnShow;
 
 class AboutPage {
 public:

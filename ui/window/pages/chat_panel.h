@@ -16,10 +16,8 @@ class QPushButton;
 class QTextBrowser;
 
 namespace hubui {
-class FillOnShow;
-}
 
-namespace hubui {
+class FillOnShow;
 
 // The example conversation as rich text: notes in soft ink, the user's lines to the right under
 // "You", the answers under "Corvane" in the accent colour. Every text is escaped.

@@ -21,10 +21,8 @@ class QPushButton;
 class QTextBrowser;
 
 namespace hubui {
-class FillOnShow;
-}
 
-namespace hubui {
+class FillOnShow;
 
 class GettingStartedPage {
 public:
