@@ -54,6 +54,14 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     nav_->setObjectName(QStringLiteral("nav"));
     nav_->setFixedWidth(196);
     stack_ = new QStackedWidget;
+    // The frame is in place before the pages come: a page moved into a widget tree is styled and
+    // laid out again, with each of its texts, at every move.
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(1);
+    splitter->addWidget(nav_);
+    splitter->addWidget(stack_);
+    setCentralWidget(splitter);
 
     home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }});
     add_page(PageId::your_game, QStringLiteral("Your game"), home_->widget(), true);
@@ -86,17 +94,11 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 
     chat_panel_ = std::make_unique<ChatPanel>();
     chat_ = chat_panel_->widget();
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(1);
-    splitter->addWidget(nav_);
-    splitter->addWidget(stack_);
     splitter->addWidget(chat_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 0);
     splitter->setSizes({nav_->maximumWidth(), 16000, chat_->minimumWidth()});
-    setCentralWidget(splitter);
 
     build_status_bar();
     connect(nav_, &QListWidget::currentRowChanged, this, &MainWindow::page_changed);
@@ -125,7 +127,7 @@ MainWindow::~MainWindow() {
 void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled) {
     rows_.push_back(id);
     nav_->addItem(row_text);
-    stack_->addWidget(scrolled ? wrap_in_scroll_area(page) : page);
+    stack_->addWidget(scrolled ? wrap_in_scroll_area(page, stack_) : page);
 }
 
 void MainWindow::build_status_bar() {

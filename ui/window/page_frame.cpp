@@ -1,5 +1,6 @@
 #include "ui/window/page_frame.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -7,6 +8,42 @@
 #include "ui/theme/color_math.h"
 
 namespace hubui {
+namespace {
+
+// Laying out a wrapped, selectable text is the costliest thing a page does, and the window asks
+// its labels for their sizes many times while it is built, and while pages that are not on screen
+// are filled. A label that is not visible answers with one line of its font; when it is shown it
+// has its layout measure it again, so what is shown is always measured from the text.
+class PageLabel final : public QLabel {
+public:
+    explicit PageLabel(QWidget* parent) : QLabel(parent) {}
+
+    QSize sizeHint() const override { return isVisible() ? QLabel::sizeHint() : one_line(); }
+    QSize minimumSizeHint() const override { return isVisible() ? QLabel::minimumSizeHint() : one_line(); }
+    int heightForWidth(int width) const override {
+        return isVisible() ? QLabel::heightForWidth(width) : one_line().height();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Show && guessed_) {
+            guessed_ = false;
+            updateGeometry();
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    QSize one_line() const {
+        guessed_ = true;
+        const QMargins margins = contentsMargins();
+        return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
+    }
+
+    mutable bool guessed_ = false;
+};
+
+}  // namespace
 
 QVBoxLayout* make_page(QWidget* page, const QString& title, const QString& lead) {
     page->setObjectName(QStringLiteral("page"));
@@ -40,7 +77,7 @@ QString result_html(const lw::TextBlock& text) {
 }
 
 QLabel* make_label(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new PageLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

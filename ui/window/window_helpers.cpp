@@ -1,8 +1,12 @@
 #include "ui/window/window_helpers.h"
 
+#include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMetaObject>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -45,12 +49,59 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
     });
 }
 
-QScrollArea* wrap_in_scroll_area(QWidget* page) {
-    auto* area = new QScrollArea;
+namespace {
+
+// A page's scroll area fits the page to its width again at every style change and layout request,
+// which lays out every wrapped text on the page once or twice. While the area is not on screen
+// that work is put off until it is shown, so that building and filling the pages that are not
+// shown costs no text layout.
+class PageScrollArea final : public QScrollArea {
+public:
+    explicit PageScrollArea(QWidget* parent) : QScrollArea(parent) {}
+
+protected:
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::StyleChange || type == QEvent::LayoutRequest) && !isVisible()) {
+            fit_when_shown_ = true;
+            return QAbstractScrollArea::event(event);
+        }
+        if (type == QEvent::Show && fit_when_shown_) {
+            fit_when_shown_ = false;
+            QEvent request(QEvent::LayoutRequest);
+            QScrollArea::event(&request);
+        }
+        return QScrollArea::event(event);
+    }
+
+private:
+    bool fit_when_shown_ = false;
+};
+
+}  // namespace
+
+QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
+    auto* area = new PageScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);
     return area;
+}
+
+void keep_column_readable(QTableView* table, int column, int min_width) {
+    auto fit = [table, column, min_width] {
+        const QHeaderView* header = table->horizontalHeader();
+        int width = min_width + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != column && !header->isSectionHidden(i)) width += header->sectionSize(i);
+        }
+        // The same width again changes nothing, so the column's own resizing cannot loop.
+        if (table->minimumWidth() != width) table->setMinimumWidth(width);
+    };
+    // Every resize, the stretching column's own included: the other columns may have taken their
+    // sizes from their contents without a signal of their own.
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [fit] { fit(); });
+    fit();
 }
 
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node) {

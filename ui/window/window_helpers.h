@@ -13,6 +13,7 @@
 
 class QObject;
 class QScrollArea;
+class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -36,8 +37,17 @@ LaterClock real_later_clock();
 void run_later(QObject* owner, int ms, std::function<void()> fn);
 void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterClock& clock);
 
-// A frameless, resizable scroll area holding the page.
-QScrollArea* wrap_in_scroll_area(QWidget* page);
+// A frameless, resizable scroll area holding the page, made a child of parent when one is given:
+// the page then moves into its final widget tree once.
+QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
+
+// The narrowest the stretching text column of a table gets: below it the page scrolls sideways.
+constexpr int readable_column_width = 200;
+
+// Keeps the stretching column of a table at least min_width wide: the table's minimum width
+// follows the other columns (sized to their contents), so a narrow window scrolls the page
+// sideways instead of breaking that column's text into fragments.
+void keep_column_readable(QTableView* table, int column, int min_width);
 
 // Adds one child to parent with the node's label and value text, and the node's children below it.
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node);

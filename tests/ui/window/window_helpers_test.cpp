@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QObject>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <functional>
@@ -129,6 +132,29 @@ TEST(WindowHelpers, ScrollAreaIsFramelessAndResizable) {
     EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(area->widgetResizable());
     EXPECT_EQ(area->widget(), page);
+}
+
+// A page wider than its area is reached by a sideways scroll bar, also when the page grew while
+// the area was not on screen.
+TEST(WindowHelpers, ScrollAreaScrollsSidewaysToAPageGrownWhileHidden) {
+    QWidget holder;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* wide = new QLabel("wide");
+    layout->addWidget(wide);
+    QScrollArea* area = wrap_in_scroll_area(page, &holder);
+    area->resize(300, 200);
+    holder.show();
+    QApplication::processEvents();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+
+    area->hide();
+    wide->setMinimumWidth(700);
+    QApplication::processEvents();
+    area->show();
+    QApplication::processEvents();
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(page->width(), 700);
 }
 
 TEST(WindowHelpers, ValueTreeKeepsOrderAndDepth) {

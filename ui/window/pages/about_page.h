@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace hubui {
 
+class FillOnShow;
+
 class AboutPage {
 public:
     // `about_qt_clicked` runs on "About Qt"; the window opens Qt's own about box over itself.
@@ -20,8 +22,9 @@ public:
 
     QWidget* widget() const { return root_.widget(); }
 
-    // One per paragraph, in order.
-    const std::vector<QLabel*>& paragraph_labels() const { return paragraph_labels_; }
+    // One per paragraph, in order. The texts are set when the page is first shown, or here when
+    // that has not happened yet.
+    const std::vector<QLabel*>& paragraph_labels() const;
     QPushButton* about_qt_button() const { return about_qt_button_; }  // "quiet"
 
 private:
@@ -29,6 +32,7 @@ private:
     PageRoot root_;
     std::vector<QLabel*> paragraph_labels_;
     QPushButton* about_qt_button_ = nullptr;
+    FillOnShow* fill_ = nullptr;  // owned by the root's context
 };
 
 }  // namespace hubui

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include "ui/window/window_helpers.h"
+
 namespace hubui {
 
 QTableWidget* make_archive_table(QWidget* parent) {
@@ -18,6 +20,7 @@ QTableWidget* make_archive_table(QWidget* parent) {
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    keep_column_readable(table, 3, readable_column_width);
     return table;
 }
 

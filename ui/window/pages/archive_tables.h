@@ -12,7 +12,8 @@ class QWidget;
 namespace hubui {
 
 // Four read-only columns "When", "Who", "Game", "What"; whole rows selected; the text column
-// stretches and wraps, so no horizontal scroll bar is ever needed.
+// stretches and wraps, and is never narrower than readable_column_width (the table's minimum
+// width grows with the other columns instead).
 QTableWidget* make_archive_table(QWidget* parent = nullptr);
 
 // Row i of the table becomes row i of `rows`, in that order. A row without a saved time shows

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/window/page_frame.h"
+#include "ui/window/window_helpers.h"
 
 namespace hubui {
 namespace {
@@ -61,6 +62,7 @@ BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hu
     for (int column = 0; column < 3; ++column)
         journal_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     journal_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    keep_column_readable(journal_, 3, readable_column_width);
     layout->addWidget(journal_, 1);
 
     QObject::connect(back_up_, &QPushButton::clicked, page_, [f = std::move(back_up)] {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/theme/colors.h"
+#include "ui/window/fill_on_show.h"
 #include "ui/window/page_frame.h"
 
 namespace hubui {
@@ -52,7 +53,9 @@ ChatPanel::ChatPanel() {
     log_ = new QTextBrowser(panel);
     log_->setObjectName(QStringLiteral("chatLog"));
     log_->setOpenLinks(false);
-    log_->setHtml(chat_log_html(hub::chat_example_text()));
+    // Laid out once, at the width it is shown with, rather than at every move while the window
+    // is built.
+    fill_ = new FillOnShow(log_, root_.context(), [this] { log_->setHtml(chat_log_html(hub::chat_example_text())); });
     layout->addWidget(log_, 1);
 
     notice_ = make_label(QString(), panel);
@@ -71,6 +74,11 @@ ChatPanel::ChatPanel() {
 
     QObject::connect(send_, &QPushButton::clicked, root_.context(), [this] { send(); });
     QObject::connect(input_, &QLineEdit::returnPressed, root_.context(), [this] { send(); });
+}
+
+QTextBrowser* ChatPanel::log() const {
+    fill_->run();
+    return log_;
 }
 
 void ChatPanel::send() {

@@ -17,6 +17,8 @@ class QTextBrowser;
 
 namespace hubui {
 
+class FillOnShow;
+
 // The example conversation as rich text: notes in soft ink, the user's lines to the right under
 // "You", the answers under "Corvane" in the accent colour. Every text is escaped.
 QString chat_log_html(const std::vector<hub::ChatLine>& lines);
@@ -30,7 +32,7 @@ public:
 
     // The widgets, with their object names; "chatInput" and "chatSend" are the panel's own, for
     // finding them (the style sheet keys neither).
-    QTextBrowser* log() const { return log_; }          // "chatLog"
+    QTextBrowser* log() const;                          // "chatLog", filled when first shown or asked for
     QLabel* notice() const { return notice_; }          // "chatNotice"
     QLineEdit* input() const { return input_; }         // "chatInput"
     QPushButton* send_button() const { return send_; }  // "chatSend"
@@ -44,6 +46,7 @@ private:
     QLabel* notice_ = nullptr;
     QLineEdit* input_ = nullptr;
     QPushButton* send_ = nullptr;
+    FillOnShow* fill_ = nullptr;  // owned by the root's context
 };
 
 }  // namespace hubui

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/base/login_start.h"
+#include "ui/window/fill_on_show.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/getting_started_html.h"
 
@@ -54,6 +55,8 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
     browser_->setObjectName(QStringLiteral("gettingStartedText"));
     browser_->setOpenLinks(false);
     layout->addWidget(browser_, 1);
+    // The steps are long: they are laid out when the page is first shown, at the width it has then.
+    fill_ = new FillOnShow(browser_, root_.context(), [this] { browser_->setHtml(pending_html_); });
 
     QVBoxLayout* answers = add_card(layout, page, QStringLiteral("Your answers"));
     QWidget* answers_card = answers->parentWidget();
@@ -124,10 +127,16 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
                      [this](bool checked) { start_at_login_clicked(checked); });
 }
 
+QTextBrowser* GettingStartedPage::browser() const {
+    fill_->run();
+    return browser_;
+}
+
 void GettingStartedPage::refresh() { show_view(hub_.getting_started()); }
 
 void GettingStartedPage::show_view(const hub::GettingStartedView& view) {
-    browser_->setHtml(getting_started_html(view.steps));
+    pending_html_ = getting_started_html(view.steps);
+    if (fill_->done()) browser_->setHtml(pending_html_);
 
     if (view.state.ruleset >= 0 && view.state.ruleset <= ruleset_last)
         ruleset_choice_->setCurrentIndex(view.state.ruleset);

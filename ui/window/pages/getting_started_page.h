@@ -22,6 +22,8 @@ class QTextBrowser;
 
 namespace hubui {
 
+class FillOnShow;
+
 class GettingStartedPage {
 public:
     struct Actions {
@@ -54,7 +56,7 @@ public:
 
     // The widgets, with their object names. "gettingStartedText", "answers", "noteTarget" and
     // "autostartStatus" are this page's own, for finding them; the style sheet keys none of them.
-    QTextBrowser* browser() const { return browser_; }                        // "gettingStartedText"
+    QTextBrowser* browser() const;  // "gettingStartedText"; its text is set when first shown or asked for
     QComboBox* ruleset_choice() const { return ruleset_choice_; }             // "rulesetChoice"
     QComboBox* preset_choice() const { return preset_choice_; }               // "presetChoice"
     QLabel* answers_label() const { return answers_label_; }                  // "answers"
@@ -84,6 +86,8 @@ private:
     QLabel* result_label_ = nullptr;
     QCheckBox* start_at_login_box_ = nullptr;
     QLabel* start_at_login_status_ = nullptr;
+    QString pending_html_;        // the steps as last shown by show_view
+    FillOnShow* fill_ = nullptr;  // owned by the root's context
 };
 
 }  // namespace hubui

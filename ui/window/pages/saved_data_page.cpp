@@ -1,5 +1,6 @@
 #include "ui/window/pages/saved_data_page.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -12,6 +13,9 @@
 
 namespace hubui {
 namespace {
+
+// The least any column of the value tree gets; the name column starts wider.
+constexpr int value_column_min_width = 160;
 
 const QString kChooseFile = QStringLiteral("Choose a saved file on the left.");
 
@@ -33,6 +37,9 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
 
     files_ = new QTreeWidget(splitter);
     files_->setHeaderLabels({QStringLiteral("Saved files")});
+    // Whole file names, with a sideways scroll bar when the pane is narrower than they are.
+    files_->header()->setStretchLastSection(false);
+    files_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     auto* right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("content"));
@@ -45,6 +52,9 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     values_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     values_->setColumnWidth(0, 280);
+    // However narrow the pane, the Value column keeps a readable width and is reached by the
+    // tree's sideways scroll bar.
+    values_->header()->setMinimumSectionSize(value_column_min_width);
     right_layout->addWidget(values_, 1);
 
     splitter->setStretchFactor(0, 1);

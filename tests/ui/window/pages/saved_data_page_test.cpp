@@ -78,6 +78,21 @@ TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
     EXPECT_TRUE(page->files_tree()->topLevelItem(1)->child(0)->isExpanded());
 }
 
+// In a narrow window file names are not cut short and the Value column stays reachable: both trees
+// scroll sideways instead.
+TEST_F(WindowTest, SavedDataTreesScrollSidewaysInsteadOfCuttingText) {
+    MainWindow& w = open_window();
+    SavedDataPage* page = w.saved_data_page();
+    const QHeaderView* files = page->files_tree()->header();
+    EXPECT_FALSE(files->stretchLastSection());
+    EXPECT_EQ(files->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_NE(page->files_tree()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QHeaderView* values = page->values()->header();
+    EXPECT_EQ(values->sectionSize(0), 280);
+    EXPECT_GE(values->minimumSectionSize(), 160);
+    EXPECT_NE(page->values()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
 TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
     MainWindow& w = open_window();
     w.show_page(PageId::saved_data);

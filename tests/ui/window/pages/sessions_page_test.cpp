@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/ui/window/pages/pages_hub.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/sessions_page.h"
+#include "ui/window/window_helpers.h"
 
 namespace hubui {
 namespace {
@@ -72,6 +75,29 @@ TEST(ArchiveTables, MadeReadOnlyWithTheTextColumnStretching) {
         EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
     delete table;
+}
+
+// In a window at its narrowest the text column keeps a readable width: the table asks for the
+// room (the page then scrolls sideways) instead of breaking the text into fragments.
+TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    QTableWidget* table = make_archive_table(&page);
+    layout->addWidget(table);
+    fill_sessions_table(table, {{"2024-05-01 21:14", "Alice-Ashbury", "WoW Forever",
+                                 "Died to Hogger at level 11 in Elwynn Forest while fleeing from the camp", ""}});
+    page.resize(300, 400);
+    page.show();
+    QApplication::processEvents();
+    const QHeaderView* header = table->horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GT(header->sectionSize(c), 0) << c;
+        others += header->sectionSize(c);
+    }
+    EXPECT_GE(table->minimumWidth(), others + readable_column_width);
+    EXPECT_GE(table->width(), table->minimumWidth());
+    EXPECT_GE(header->sectionSize(3), readable_column_width);
 }
 
 TEST(ArchiveTables, FillKeepsTheOrderAndShowsNamesAsText) {
