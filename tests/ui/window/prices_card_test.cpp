@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "reports/install_count/install_ping.h"
 #include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/prices/price_world.h"
 #include "tests/ui/support/window_fixture.h"
@@ -207,7 +208,9 @@ TEST_F(PricesCardTest, TheHourlyPassWaitsWhileTheWindowIsHeld) {
 }
 
 TEST_F(PricesCardTest, NormalModeGetsPricesShortlyAfterStartAndEveryHour) {
+    // The install-count notice was answered at an earlier start: no notice holds the window now.
     hub = std::make_unique<hub::Hub>(setup());
+    ASSERT_EQ(lw::save_install_notice_answer(hub->store, false).code, 0);
     window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Normal);
     MainWindow& w = *window;
     auto owned = std::make_unique<FakePriceFetcher>();
