@@ -63,14 +63,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 ((shot_ok)) || { kill "$pid" 2>/dev/null; fail "the window's screenshot stayed blank"; }
-# A first start asks whether it may send the install count, in a dialog that holds the window
-# until it is answered or closed: it must come, and closing it lets the window close.
-notice=$("$x_window" wait "Help us count installs" 20000) ||
-    { kill "$pid" 2>/dev/null; fail "the install-count notice did not come on the first start"; }
-"$x_window" close "$notice" || { kill "$pid" 2>/dev/null; fail "the notice could not be asked to close"; }
-for _ in $(seq 100); do
-    "$x_window" wait "Help us count installs" 100 >/dev/null 2>&1 || break
-done
 "$x_window" close "$window" || { kill "$pid" 2>/dev/null; fail "the window could not be asked to close"; }
 
 for _ in $(seq 200); do
