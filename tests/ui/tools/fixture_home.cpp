@@ -1,4 +1,5 @@
 #include "tests/ui/tools/fixture_home.h"
+#include "reports/install_count/install_ping.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -190,6 +191,17 @@ bool write_fixture_home(const std::string& home, bool with_history, FixtureHome&
         }
     }
     if (!write_wine_prefix_records(prefix, error)) return false;
+
+    // The install-count notice was answered at an earlier start: a first start's notice holds the
+    // window until a person answers it, and the runs on this home have nobody to answer.
+    {
+        std::unique_ptr<lw::IFileSystem> files = lw::make_real_file_system();
+        fs::create_directories(lw::data_folder(), ec);
+        if (lw::save_install_notice_answer(lw::HubStore{files.get(), lw::data_folder()}, false).code != 0) {
+            error = "cannot keep the install-count notice's answer in " + lw::data_folder();
+            return false;
+        }
+    }
 
     out.game_folder = drive_c + "/Program Files (x86)/" + game_below_program_files;
     out.release_zip = fs::canonical(home).string() + "/Downloads/CorvaneSuite-" + fixture_zip_version + ".zip";
