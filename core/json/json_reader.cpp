@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/base/utf8.h"
 #include "core/text/number_text.h"
 #include "core/value/table_builder.h"
 
@@ -47,24 +48,6 @@ constexpr std::size_t max_exact_digits = 15;
 constexpr std::int64_t exponent_cap = std::int64_t{1} << 50;
 
 constexpr std::uint64_t no_entry_limit = std::numeric_limits<std::uint64_t>::max();
-
-void append_utf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 // One reader per text. A failure sets `failed_` and every step returns at once; whatever was
 // built up to then is dropped with the reader, so nothing of a partly read value survives.

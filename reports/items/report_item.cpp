@@ -18,22 +18,6 @@ constexpr std::size_t credit_characters = 40;
 
 bool has_string_key(const Table& table, std::string_view key) { return table_get(table, key) != nullptr; }
 
-std::uint32_t code_point(std::string_view bytes, std::size_t at, std::size_t length) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
-    };
-    switch (length) {
-        case 1:
-            return byte(0);
-        case 2:
-            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3:
-            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    }
-}
-
 bool is_direction_mark(std::uint32_t c) {
     return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
@@ -114,7 +98,7 @@ std::optional<std::string> utf8_clean_text(const Value& credit) {
             ++i;
             continue;
         }
-        const std::uint32_t c = code_point(text, i, length);
+        const std::uint32_t c = utf8_code_point(text, i, length);
         if (!(c < 0x20 || c == 0x7F || is_direction_mark(c))) characters.push_back(text.substr(i, length));
         i += length;
     }

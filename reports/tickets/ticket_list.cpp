@@ -12,23 +12,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_ascii_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The code point of a well-formed sequence of `length` bytes.
-std::uint32_t code_point(std::string_view bytes, std::size_t at, std::size_t length) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
-    };
-    switch (length) {
-        case 1:
-            return byte(0);
-        case 2:
-            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3:
-            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    }
-}
-
 // Characters that would let a server's text break a line or turn the direction of what follows.
 bool is_dropped_from_server_text(std::uint32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
@@ -83,7 +66,7 @@ std::string clean_ticket_text(std::string_view text) {
             ++i;
             continue;
         }
-        const std::uint32_t c = code_point(text, i, length);
+        const std::uint32_t c = utf8_code_point(text, i, length);
         if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
             if (!out.empty() && out.back() != ' ') {
                 out += ' ';
