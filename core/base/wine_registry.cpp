@@ -6,6 +6,7 @@
 #include "core/base/lines.h"
 #include "core/base/paths.h"
 #include "core/base/posix_io.h"
+#include "core/base/utf8.h"
 #include "core/base/wine_paths.h"
 
 namespace lw {
@@ -16,24 +17,6 @@ namespace {
 constexpr std::size_t kMaxRegistryFile = 256u * 1024 * 1024;
 
 bool same_ignoring_case(std::string_view a, std::string_view b) { return same_ignoring_ascii_case(a, b); }
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
