@@ -14,6 +14,7 @@
 #include "ui/app/background_lock.h"
 #include "ui/app/display_check.h"
 #include "ui/app/launch_args.h"
+#include "ui/app/program_icon.h"
 #include "ui/background/background_runner.h"
 #include "ui/net/qt_price_fetcher.h"
 #include "ui/net/qt_report_poster.h"
@@ -56,6 +57,7 @@ int run_corvane_hub(int argc, char** argv, const RunHooks& hooks) {
     QApplication::setOrganizationName(QString::fromLatin1(organisation_name));
     QApplication::setOrganizationDomain(QString::fromLatin1(organisation_domain));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(program_icon());
     theme::apply_theme(app);
 
     const std::string data_folder = lw::data_folder();
