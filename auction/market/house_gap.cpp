@@ -11,7 +11,10 @@ double house_cut_rate(std::string_view faction) { return same_ignoring_ascii_cas
 
 std::int64_t house_cut(std::int64_t sale, double rate) {
     if (sale <= 0 || !(rate > 0)) return 0;
-    return static_cast<std::int64_t>(std::floor(static_cast<double>(sale) * rate + 0.000000001));
+    // No house keeps more than the sale; a bigger rate from a caller would overflow the cast.
+    if (rate > 1) rate = 1;
+    const double cut = std::floor(static_cast<double>(sale) * rate + 0.000000001);
+    return cut >= static_cast<double>(sale) ? sale : static_cast<std::int64_t>(cut);
 }
 
 std::optional<HouseGap> house_gap(std::int64_t item_id, const V2HouseSummary& buy_summary, const V2SummaryItem& buy_row,

@@ -14,7 +14,8 @@ namespace lw {
 // The share of a sale the house keeps: 15 % at a neutral house, 5 % at a faction house.
 double house_cut_rate(std::string_view faction);
 
-// The house's cut of a sale; a hair above the product keeps 12,000 * 0.15 at 1,800.
+// The house's cut of a sale; a hair above the product keeps 12,000 * 0.15 at 1,800. A rate that
+// is not above 0 takes nothing, one above 1 takes the whole sale.
 std::int64_t house_cut(std::int64_t sale, double rate);
 
 // Buying the item at the buying house's lowest and selling it at the selling house's lowest.

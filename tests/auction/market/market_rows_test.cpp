@@ -283,6 +283,10 @@ TEST(MarketRows, CutRateByFaction) {
     EXPECT_EQ(house_cut(20, 0.05), 1);
     EXPECT_EQ(house_cut(0, 0.15), 0);
     EXPECT_EQ(house_cut(100, 0), 0);
+    EXPECT_EQ(house_cut(100, -0.5), 0);
+    EXPECT_EQ(house_cut(100, std::nan("")), 0);
+    EXPECT_EQ(house_cut(100, 7.5), 100);
+    EXPECT_EQ(house_cut(std::numeric_limits<std::int64_t>::max(), 1.0), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(MarketRows, FilterDropsWhatItSays) {
