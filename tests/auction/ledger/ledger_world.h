@@ -22,6 +22,9 @@ namespace lw::test {
 
 // One character's auction record as the suite keeps it.
 struct AuctionRecord {
+    AuctionRecord(std::string realm_in, std::string character_in)
+        : realm(std::move(realm_in)), character(std::move(character_in)) {}
+
     std::string realm;
     std::string character;
     std::vector<std::string> sold;
