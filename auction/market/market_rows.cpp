@@ -6,6 +6,7 @@
 #include "auction/market/house_gap.h"
 #include "auction/market/market_sort.h"
 #include "auction/market/summary_figures.h"
+#include "auction/money/money_text.h"
 #include "core/base/ascii_case.h"
 
 namespace lw {
@@ -85,9 +86,9 @@ std::vector<MarketRow> market_rows(const V2HouseSummary& summary, const V2Catalo
         row.deal_14d = deal_percent(f.lowest, f.avg_14d);
         row.deal_30d = deal_percent(f.lowest, f.avg_30d);
         row.spread = spread_fraction(f);
-        row.change_24h = static_cast<double>(f.change_24h) / 100.0;
-        row.change_7d = static_cast<double>(f.change_7d) / 100.0;
-        row.volatility = static_cast<double>(f.volatility_30d) / 100.0;
+        row.change_24h = percent_from_basis_points(f.change_24h);
+        row.change_7d = percent_from_basis_points(f.change_7d);
+        row.volatility = percent_from_basis_points(f.volatility_30d);
         row.turnover = f.turnover_24h;
         if (below(row.deal_14d, filter.min_deal_14d) || below(row.deal_30d, filter.min_deal_30d) ||
             outside(row.change_24h, filter.min_change_24h, filter.max_change_24h) ||

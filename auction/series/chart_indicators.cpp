@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "auction/market/summary_figures.h"
+#include "auction/money/money_text.h"
 
 namespace lw {
 namespace {
@@ -21,10 +22,10 @@ ChartIndicators chart_indicators(const V2SummaryItem& row, const V2ItemHistory* 
     out.deal_vs_14d = deal_percent(f.lowest, f.avg_14d);
     out.deal_vs_30d = deal_percent(f.lowest, f.avg_30d);
     out.spread = spread_fraction(f);
-    out.change_24h = static_cast<double>(f.change_24h) / 100.0;
-    out.change_7d = static_cast<double>(f.change_7d) / 100.0;
-    out.change_30d = static_cast<double>(f.change_30d) / 100.0;
-    out.volatility_30d = static_cast<double>(f.volatility_30d) / 100.0;
+    out.change_24h = percent_from_basis_points(f.change_24h);
+    out.change_7d = percent_from_basis_points(f.change_7d);
+    out.change_30d = percent_from_basis_points(f.change_30d);
+    out.volatility_30d = percent_from_basis_points(f.volatility_30d);
     out.low_30d = f.low_30d;
     out.high_30d = f.high_30d;
     if (history == nullptr) return out;
