@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "auction/crafts/craft_rows.h"
 #include "auction/desk/house_match_row.h"
 #include "auction/desk/poll_info.h"
+#include "auction/market/market_records.h"
 #include "auction/scans/scan_table.h"
 #include "auction/watch/watchlist.h"
 #include "prices/documents/catalog.h"
@@ -61,6 +63,12 @@ struct AuctionSnapshot {
     PollInfo poll;
     std::string message;
     MarketTotals totals;
+    std::vector<lw::CategoryHeat> categories;
+    // Every item of the shown house, by listed value, largest first.
+    std::vector<lw::MarketRow> item_rows;
+    std::vector<lw::MarketRow> gainers;  // at most 8, the largest 24-hour rise first
+    std::vector<lw::MarketRow> losers;   // at most 8, the largest 24-hour fall first
+    std::vector<lw::CraftRow> crafts;
     bool watchlist_ok = true;
     std::vector<lw::WatchItem> watchlist;
     std::optional<lw::RealmScan> scan;

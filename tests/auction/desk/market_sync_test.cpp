@@ -71,6 +71,16 @@ TEST_F(MarketSync, FirstRunAsksForEverythingAndGuessesTheBusiestHouse) {
     EXPECT_EQ(snap.totals.rising, 1);
     EXPECT_EQ(snap.totals.falling, 1);
     EXPECT_EQ(snap.totals.unchanged, 1);
+    ASSERT_EQ(snap.item_rows.size(), 3u);
+    EXPECT_EQ(snap.item_rows[0].item_id, 2589) << "the largest listed value first";
+    EXPECT_EQ(snap.item_rows[1].item_id, 3576);
+    EXPECT_EQ(snap.item_rows[2].item_id, 2840);
+    ASSERT_EQ(snap.gainers.size(), 1u);
+    EXPECT_EQ(snap.gainers[0].item_id, 2589);
+    ASSERT_EQ(snap.losers.size(), 1u);
+    EXPECT_EQ(snap.losers[0].item_id, 2840);
+    EXPECT_EQ(snap.categories.size(), 9u);
+    EXPECT_EQ(snap.crafts.size(), 45u);
     EXPECT_EQ(snap.item_display_name(2840), "Copper Bar");
     EXPECT_EQ(snap.item_display_name(3576), "Item 3576") << "an empty catalogue name";
     EXPECT_EQ(snap.item_display_name(99), "Item 99");
@@ -211,6 +221,9 @@ TEST_F(MarketSync, NoHouseFits) {
     EXPECT_TRUE(snap.summaries.empty());
     EXPECT_EQ(snap.message, "Open the auction house in game once so Corvane can find yours");
     EXPECT_EQ(snap.poll.updated, now - hour) << "the house list's time";
+    EXPECT_EQ(snap.categories.size(), 9u) << "the nine groups, empty";
+    EXPECT_TRUE(snap.item_rows.empty());
+    EXPECT_TRUE(snap.crafts.empty());
 }
 
 TEST_F(MarketSync, AChosenHouseWithoutASummary) {
