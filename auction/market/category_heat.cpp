@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "auction/market/summary_figures.h"
+#include "auction/money/money_text.h"
 
 namespace lw {
 
@@ -23,8 +24,8 @@ std::vector<CategoryHeat> category_heat(const V2HouseSummary& summary, const V2C
         CategoryHeat& group = groups[g];
         group.item_count += 1;
         const double value = static_cast<double>(f.listed) * static_cast<double>(f.market);
-        const double change_24h = static_cast<double>(f.change_24h) / 100.0;
-        const double change_7d = static_cast<double>(f.change_7d) / 100.0;
+        const double change_24h = percent_from_basis_points(f.change_24h);
+        const double change_7d = percent_from_basis_points(f.change_7d);
         group.listed_value += value;
         weighted_24h[g] += change_24h * value;
         weighted_7d[g] += change_7d * value;

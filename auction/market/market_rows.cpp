@@ -6,15 +6,11 @@
 #include "auction/market/house_gap.h"
 #include "auction/market/market_sort.h"
 #include "auction/market/summary_figures.h"
+#include "auction/money/money_text.h"
 #include "core/base/ascii_case.h"
 
 namespace lw {
 namespace {
-
-std::optional<double> deal_against(std::int64_t lowest, std::int64_t average) {
-    if (lowest <= 0 || average <= 0) return std::nullopt;
-    return static_cast<double>(average - lowest) / static_cast<double>(average) * 100.0;
-}
 
 bool outside(double value, const std::optional<double>& min, const std::optional<double>& max) {
     return (min && value < *min) || (max && value > *max);
@@ -87,12 +83,12 @@ std::vector<MarketRow> market_rows(const V2HouseSummary& summary, const V2Catalo
         row.supply = f.listed;
         row.auctions = f.auctions;
         row.listed_value = static_cast<double>(f.listed) * static_cast<double>(f.market);
-        row.deal_14d = deal_against(f.lowest, f.avg_14d);
-        row.deal_30d = deal_against(f.lowest, f.avg_30d);
-        if (f.market > 0) row.spread = static_cast<double>(f.p75 - f.lowest) / static_cast<double>(f.market);
-        row.change_24h = static_cast<double>(f.change_24h) / 100.0;
-        row.change_7d = static_cast<double>(f.change_7d) / 100.0;
-        row.volatility = static_cast<double>(f.volatility_30d) / 100.0;
+        row.deal_14d = deal_percent(f.lowest, f.avg_14d);
+        row.deal_30d = deal_percent(f.lowest, f.avg_30d);
+        row.spread = spread_fraction(f);
+        row.change_24h = percent_from_basis_points(f.change_24h);
+        row.change_7d = percent_from_basis_points(f.change_7d);
+        row.volatility = percent_from_basis_points(f.volatility_30d);
         row.turnover = f.turnover_24h;
         if (below(row.deal_14d, filter.min_deal_14d) || below(row.deal_30d, filter.min_deal_30d) ||
             outside(row.change_24h, filter.min_change_24h, filter.max_change_24h) ||

@@ -26,4 +26,14 @@ SummaryFigures summary_figures(const V2SummaryItem& row) {
     return f;
 }
 
+std::optional<double> deal_percent(std::int64_t lowest, std::int64_t average) {
+    if (lowest <= 0 || average <= 0) return std::nullopt;
+    return static_cast<double>(average - lowest) / static_cast<double>(average) * 100.0;
+}
+
+std::optional<double> spread_fraction(const SummaryFigures& f) {
+    if (f.market <= 0) return std::nullopt;
+    return static_cast<double>(f.p75 - f.lowest) / static_cast<double>(f.market);
+}
+
 }  // namespace lw

@@ -6,6 +6,7 @@
 // figure outside what the price server can send.
 
 #include <cstdint>
+#include <optional>
 
 #include "prices/documents/house_summary.h"
 
@@ -36,6 +37,11 @@ struct SummaryFigures {
 };
 
 SummaryFigures summary_figures(const V2SummaryItem& row);
+
+// Percent by which the lowest price lies under an average; none unless both are above 0.
+std::optional<double> deal_percent(std::int64_t lowest, std::int64_t average);
+// (upper quartile - lowest) / market, a fraction; none unless the market price is above 0.
+std::optional<double> spread_fraction(const SummaryFigures& figures);
 
 // Clamps into [low, high].
 inline std::int64_t bounded(std::int64_t value, std::int64_t low, std::int64_t high) {
