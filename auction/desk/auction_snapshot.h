@@ -12,7 +12,9 @@
 #include "auction/desk/house_match_row.h"
 #include "auction/desk/poll_info.h"
 #include "auction/market/market_records.h"
+#include "auction/money/price_source.h"
 #include "auction/scans/scan_table.h"
+#include "auction/watch/watch_alerts.h"
 #include "auction/watch/watchlist.h"
 #include "prices/documents/catalog.h"
 #include "prices/documents/house_list.h"
@@ -71,6 +73,7 @@ struct AuctionSnapshot {
     std::vector<lw::CraftRow> crafts;
     bool watchlist_ok = true;
     std::vector<lw::WatchItem> watchlist;
+    std::vector<lw::WatchAlert> alerts;  // the watchlist's alerts that fire now
     std::optional<lw::RealmScan> scan;
 
     // The shown house's summary, or null.
@@ -81,6 +84,9 @@ struct AuctionSnapshot {
 
     // The catalogue name, else "Item " and the id.
     std::string item_display_name(std::int64_t item_id) const;
+    // Which price the page shows for the item: the in-game scan's when newer than the shown
+    // house's summary, else the summary's.
+    lw::PriceSource item_source_line(std::int64_t item_id) const;
     // When the shown prices were made: the summary's time, else the house list's, else 0.
     double prices_time() const;
     // The announced next refresh, else an hour after the prices, else 0.

@@ -336,10 +336,23 @@ TEST_F(MarketSync, InGameScansOfTheShownFaction) {
         "ACC", {{"Stormrage", "Mira", "Horde"}},
         {{"Stormrage-Horde", now - 600, {{2589, "80,0,3,1"}}}, {"Stormrage-Alliance", now, {{2589, "10,0,3,1"}}}});
     world.write_account("ALT", {}, {{"Frostmane-horde", now - 60, {{2840, "25,0,3,1"}}}});
+    lw::WatchItem w;
+    w.itemId = 2840;
+    w.houseId = "1-horde";
+    w.targetBuyCopper = 28;
+    ASSERT_EQ(world.desk.save_watchlist({w}).code, 0);
     const AuctionSnapshot snap = world.sync();
     ASSERT_TRUE(snap.scan);
     EXPECT_EQ(snap.scan->key, "Frostmane-horde") << "the newest Horde scan of every account file";
     EXPECT_EQ(snap.scan->items.at(2840).lowest, 25);
+    const lw::PriceSource source = snap.item_source_line(2840);
+    EXPECT_TRUE(source.from_scan);
+    EXPECT_EQ(source.price, 25);
+    EXPECT_FALSE(snap.item_source_line(2589).from_scan) << "the scan lacks it";
+    EXPECT_EQ(snap.item_source_line(2589).price, 100);
+    ASSERT_EQ(snap.alerts.size(), 1u) << "the server's 30c alone would not reach 28c";
+    EXPECT_EQ(snap.alerts[0].message,
+              "Copper Bar is listed at 25c, at or below your buy target of 28c (Live In-Game Scan, just now).");
 }
 
 TEST_F(MarketSync, HistoryDepthFromTheProbe) {
