@@ -10,10 +10,8 @@
 //   auction_sync read <folder>     the same documents read once with the document readers alone,
 //                                  every result kept until the end, as a sync keeps them
 //
-// Each mode prints one line: "<mode> seconds=<s> peak_kib=<k>", the time of the work itself and
-// the process's peak resident memory, so that bench/auction.sh can take medians over runs.
-
-#include <sys/resource.h>
+// Each mode prints one line, "<mode> seconds=<s>", the time of the work itself; bench/auction.sh
+// times the whole processes and their peak memory with /usr/bin/time and takes medians over runs.
 
 #include <charconv>
 #include <chrono>
@@ -68,23 +66,25 @@ std::string summary_text(int house, std::uint64_t seed) {
     for (int i = 0; i < items_count; ++i) {
         const std::int64_t id = item_id(i);
         const std::int64_t market = random.between(100, 50'000'000);
-        const std::int64_t lowest = market - random.between(0, market / 10);
-        // The probe item has the most auctions in every house.
+        // Prices spread in fixed steps around the market price; counts and changes at random.
+        const std::int64_t step = market / 20 + 1;
         const std::int64_t auctions = id == probe_item ? 9'999 : random.between(1, 5'000);
+        const std::int64_t changes[3] = {random.between(-20'000, 20'000), random.between(-50'000, 50'000),
+                                         random.between(-90'000, 90'000)};
         const std::int64_t row[16] = {id,
-                                      lowest,
+                                      market - step,
                                       market,
-                                      market - random.between(0, market / 5),
-                                      market + random.between(0, market / 5),
+                                      market - 2 * step,
+                                      market + 2 * step,
                                       random.between(1, 200'000),
                                       auctions,
-                                      random.between(-20'000, 20'000),
-                                      random.between(-50'000, 50'000),
-                                      random.between(-90'000, 90'000),
-                                      market + random.between(-market / 10, market / 10),
-                                      market + random.between(-market / 8, market / 8),
-                                      market - random.between(0, market / 3),
-                                      market + random.between(0, market / 3),
+                                      changes[0],
+                                      changes[1],
+                                      changes[2],
+                                      market + step,
+                                      market - step,
+                                      market - 4 * step,
+                                      market + 4 * step,
                                       random.between(0, 30'000),
                                       random.between(0, 100'000)};
         items += i > 0 ? ",[" : "[";
@@ -199,13 +199,11 @@ bool write_text(const fs::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// Through the program's own file system, as the price client reads its cache.
 std::optional<std::string> read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in) return std::nullopt;
+    static const std::unique_ptr<lw::IFileSystem> files = lw::make_real_file_system();
+    std::string text;
+    if (!files->read_text(path.string(), text)) return std::nullopt;
     return text;
 }
 
@@ -263,12 +261,6 @@ private:
     bool list_unchanged_;
 };
 
-long peak_kib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -318,7 +310,7 @@ int sync(const fs::path& folder, bool fresh) {
                      snap.summaries.size(), snap.item_rows.size(), fetcher.asked, snap.message.c_str());
         return 1;
     }
-    std::printf("%s seconds=%.4f peak_kib=%ld asked=%d\n", fresh ? "fresh" : "parse", took, peak_kib(), fetcher.asked);
+    std::printf("%s seconds=%.4f asked=%d\n", fresh ? "fresh" : "parse", took, fetcher.asked);
     return 0;
 }
 
@@ -345,7 +337,7 @@ int read_alone(const fs::path& folder) {
         std::fprintf(stderr, "a document did not read: %s\n", why.c_str());
         return 1;
     }
-    std::printf("read seconds=%.4f peak_kib=%ld\n", took, peak_kib());
+    std::printf("read seconds=%.4f\n", took);
     return 0;
 }
 
