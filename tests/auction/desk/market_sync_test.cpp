@@ -71,6 +71,16 @@ TEST_F(MarketSync, FirstRunAsksForEverythingAndGuessesTheBusiestHouse) {
     EXPECT_EQ(snap.totals.rising, 1);
     EXPECT_EQ(snap.totals.falling, 1);
     EXPECT_EQ(snap.totals.unchanged, 1);
+    ASSERT_EQ(snap.item_rows.size(), 3u);
+    EXPECT_EQ(snap.item_rows[0].item_id, 2589) << "the largest listed value first";
+    EXPECT_EQ(snap.item_rows[1].item_id, 3576);
+    EXPECT_EQ(snap.item_rows[2].item_id, 2840);
+    ASSERT_EQ(snap.gainers.size(), 1u);
+    EXPECT_EQ(snap.gainers[0].item_id, 2589);
+    ASSERT_EQ(snap.losers.size(), 1u);
+    EXPECT_EQ(snap.losers[0].item_id, 2840);
+    EXPECT_EQ(snap.categories.size(), 9u);
+    EXPECT_EQ(snap.crafts.size(), 45u);
     EXPECT_EQ(snap.item_display_name(2840), "Copper Bar");
     EXPECT_EQ(snap.item_display_name(3576), "Item 3576") << "an empty catalogue name";
     EXPECT_EQ(snap.item_display_name(99), "Item 99");
@@ -211,6 +221,9 @@ TEST_F(MarketSync, NoHouseFits) {
     EXPECT_TRUE(snap.summaries.empty());
     EXPECT_EQ(snap.message, "Open the auction house in game once so Corvane can find yours");
     EXPECT_EQ(snap.poll.updated, now - hour) << "the house list's time";
+    EXPECT_EQ(snap.categories.size(), 9u) << "the nine groups, empty";
+    EXPECT_TRUE(snap.item_rows.empty());
+    EXPECT_TRUE(snap.crafts.empty());
 }
 
 TEST_F(MarketSync, AChosenHouseWithoutASummary) {
@@ -323,10 +336,42 @@ TEST_F(MarketSync, InGameScansOfTheShownFaction) {
         "ACC", {{"Stormrage", "Mira", "Horde"}},
         {{"Stormrage-Horde", now - 600, {{2589, "80,0,3,1"}}}, {"Stormrage-Alliance", now, {{2589, "10,0,3,1"}}}});
     world.write_account("ALT", {}, {{"Frostmane-horde", now - 60, {{2840, "25,0,3,1"}}}});
+    lw::WatchItem w;
+    w.itemId = 2840;
+    w.houseId = "1-horde";
+    w.targetBuyCopper = 28;
+    ASSERT_EQ(world.desk.save_watchlist({w}).code, 0);
     const AuctionSnapshot snap = world.sync();
     ASSERT_TRUE(snap.scan);
     EXPECT_EQ(snap.scan->key, "Frostmane-horde") << "the newest Horde scan of every account file";
     EXPECT_EQ(snap.scan->items.at(2840).lowest, 25);
+    const lw::PriceSource source = snap.item_source_line(2840);
+    EXPECT_TRUE(source.from_scan);
+    EXPECT_EQ(source.price, 25);
+    EXPECT_FALSE(snap.item_source_line(2589).from_scan) << "the scan lacks it";
+    EXPECT_EQ(snap.item_source_line(2589).price, 100);
+    ASSERT_EQ(snap.alerts.size(), 1u) << "the server's 30c alone would not reach 28c";
+    EXPECT_EQ(snap.alerts[0].message,
+              "Copper Bar is listed at 25c, at or below your buy target of 28c (Live In-Game Scan, just now).");
+}
+
+TEST_F(MarketSync, ClassicEraFilesDoNotCount) {
+    world.temp.write("game/_classic_era_/WTF/Config.wtf", "SET portal \"KR\"\n");
+    world.write_account("ACC", {{"Old", "Ann", "Horde", now}}, {{"Old-Alliance", now, {{2840, "1,0,3,1"}}}},
+                        "_classic_era_");
+    world.write_account("ACC", {}, {{"Stormrage-Alliance", now - 600, {{2840, "5,0,3,1"}}}});
+    world.inputs.installs = {world.classic(), world.forever()};
+    const AuctionSnapshot horde = world.sync();
+    EXPECT_EQ(horde.region, "eu") << "only a WoW Forever install names the region";
+    EXPECT_EQ(horde.house_id, "3-alliance") << "only WoW Forever characters count: none, so Alliance first";
+    ASSERT_TRUE(horde.scan);
+    EXPECT_EQ(horde.scan->key, "Stormrage-Alliance") << "the Classic Era scan is not read";
+
+    world.write_account("ACC", {{"Stormrage", "Mira", "Horde"}},
+                        {{"Stormrage-Alliance", now - 600, {{2840, "5,0,3,1"}}}});
+    const AuctionSnapshot mine = world.sync();
+    EXPECT_EQ(mine.house_id, "1-horde") << "the WoW Forever character decides";
+    EXPECT_FALSE(mine.scan) << "no Horde scan in a WoW Forever file";
 }
 
 TEST_F(MarketSync, HistoryDepthFromTheProbe) {
