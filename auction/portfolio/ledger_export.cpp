@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "auction/money/money_text.h"
 #include "auction/portfolio/game_folder_check.h"
 #include "auction/portfolio/ledger_csv.h"
 #include "core/files/temporary_files.h"
@@ -17,16 +18,6 @@ std::int64_t data_rows(const std::string& text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         ++lines;
     return lines > 0 ? lines - 1 : 0;
-}
-
-std::string rows_text(std::int64_t rows) {
-    std::string digits = std::to_string(rows);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 }  // namespace
@@ -61,7 +52,8 @@ ExportOutcome export_ledger_csv(lw::IFileSystem& fs, const std::vector<lw::Aucti
     }
     outcome.written = true;
     outcome.rows = rows;
-    outcome.message = "Exported " + rows_text(rows) + (rows == 1 ? " row" : " rows") + " of your own auction ledger.";
+    outcome.message =
+        "Exported " + lw::group_digits(rows) + (rows == 1 ? " row" : " rows") + " of your own auction ledger.";
     return outcome;
 }
 
