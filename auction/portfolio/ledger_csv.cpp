@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "auction/portfolio/copper_math.h"
-#include "auction/portfolio/filter_match.h"
 #include "reports/texts/central_time.h"
 
 namespace lw {

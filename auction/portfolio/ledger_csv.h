@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "auction/portfolio/portfolio_filter.h"
+#include "auction/portfolio/period_start.h"
 #include "prices/characters/auction_characters.h"
 
 namespace lw {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "auction/portfolio/portfolio_filter.h"
+#include "auction/ledger/portfolio_filter.h"
 #include "core/platform/file_system.h"
 #include "hub/hub.h"
 #include "prices/characters/auction_characters.h"

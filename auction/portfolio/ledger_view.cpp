@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "auction/portfolio/copper_math.h"
-#include "auction/portfolio/filter_match.h"
 
 namespace lw {
 namespace {

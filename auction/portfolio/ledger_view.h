@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "auction/portfolio/portfolio_filter.h"
+#include "auction/portfolio/period_start.h"
 #include "prices/characters/auction_characters.h"
 #include "prices/characters/ledger_entry.h"
 

@@ -1,4 +1,4 @@
-#include "auction/portfolio/portfolio_filter.h"
+#include "auction/portfolio/period_start.h"
 
 namespace lw {
 
