@@ -1,0 +1,51 @@
+#include "auction/desk/sync_steps.h"
+
+#include "auction/desk/auction_desk.h"
+#include "core/saved/saved_file_reader.h"
+#include "prices/characters/auction_characters.h"
+
+namespace hub {
+
+bool poll_answered(bool asked, bool not_modified, int status, bool has_doc, bool from_cache) {
+    // A 200 whose copy could not be kept is still the server's usable answer: its document is shown
+    // this time, and the schedule may follow the refresh it announced.
+    return asked && (not_modified || (status == 200 && has_doc && !from_cache));
+}
+
+std::vector<std::pair<std::string, double>> forever_character_factions(const AuctionDesk& desk,
+                                                                       const std::vector<lw::WowFlavor>& installs) {
+    std::vector<std::pair<std::string, double>> pairs;
+    if (desk.fs == nullptr) return pairs;
+    const std::string forever = lw::flavor_folder_name(lw::Flavor::forever);
+    for (const lw::WowFlavor& install : installs) {
+        for (const lw::AuctionCharacter& c : lw::auction_characters(*desk.fs, install)) {
+            if (c.flavor == forever) pairs.emplace_back(c.faction, c.seen);
+        }
+    }
+    return pairs;
+}
+
+lw::ScanDb forever_scans(const AuctionDesk& desk, const std::vector<lw::WowFlavor>& installs) {
+    lw::ScanDb all;
+    if (desk.fs == nullptr) return all;
+    const lw::SavedFileReader reader{desk.fs};
+    for (const lw::WowFlavor& install : installs) {
+        if (install.flavor != lw::Flavor::forever) continue;
+        for (const lw::SavedVarsFile& file : lw::find_saved_vars_files(*desk.fs, install)) {
+            if (file.scope == 1 || file.legacy) continue;
+            for (lw::RealmScan& scan : lw::read_scan_db(reader, file))
+                all.push_back(std::move(scan));
+        }
+    }
+    return all;
+}
+
+std::int64_t busiest_item(const lw::V2HouseSummary& summary) {
+    const lw::V2SummaryItem* best = nullptr;
+    for (const lw::V2SummaryItem& row : summary.items) {
+        if (best == nullptr || row.columns[6] > best->columns[6]) best = &row;
+    }
+    return best != nullptr ? best->columns[0] : 0;
+}
+
+}  // namespace hub
