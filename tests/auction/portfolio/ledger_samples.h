@@ -12,44 +12,38 @@
 
 namespace lw::test {
 
-inline LedgerEntry sold_entry(double time, std::int64_t item, std::int64_t qty, std::int64_t gross, std::int64_t net,
-                              std::string name = "", std::string buyer = "") {
+inline LedgerEntry ledger_entry(std::int32_t kind, double time, std::int64_t item, std::int64_t qty, std::int64_t gross,
+                                std::string name) {
     LedgerEntry e;
-    e.kind = 0;
+    e.kind = kind;
     e.time = time;
     e.item_id = item;
     e.quantity = qty;
     e.gross = gross;
-    e.net = net;
     e.name = std::move(name);
+    return e;
+}
+
+inline LedgerEntry sold_entry(double time, std::int64_t item, std::int64_t qty, std::int64_t gross, std::int64_t net,
+                              std::string name = "", std::string buyer = "") {
+    LedgerEntry e = ledger_entry(0, time, item, qty, gross, std::move(name));
+    e.net = net;
     e.counterparty = std::move(buyer);
     return e;
 }
 
 inline LedgerEntry bought_entry(double time, std::int64_t item, std::int64_t qty, std::int64_t gross,
                                 std::string name = "", std::string seller = "") {
-    LedgerEntry e;
-    e.kind = 1;
-    e.time = time;
-    e.item_id = item;
-    e.quantity = qty;
-    e.gross = gross;
-    e.name = std::move(name);
+    LedgerEntry e = ledger_entry(1, time, item, qty, gross, std::move(name));
     e.counterparty = std::move(seller);
     return e;
 }
 
 inline LedgerEntry unsold_entry(double time, std::int64_t item, std::int64_t qty, std::int64_t gross,
                                 std::int64_t deposit, std::string reason = "", std::string name = "") {
-    LedgerEntry e;
-    e.kind = 2;
-    e.time = time;
-    e.item_id = item;
-    e.quantity = qty;
-    e.gross = gross;
+    LedgerEntry e = ledger_entry(2, time, item, qty, gross, std::move(name));
     e.deposit = deposit;
     e.reason = std::move(reason);
-    e.name = std::move(name);
     return e;
 }
 
