@@ -13,7 +13,10 @@ constexpr double history_max_age = 3600;
 }  // namespace
 
 AuctionDesk::AuctionDesk(lw::IFileSystem* fs_in, std::string data_folder)
-    : fs(fs_in), store{fs_in, std::move(data_folder)}, prices{true, fs_in, &store} {}
+    : fs(fs_in),
+      store{fs_in, std::move(data_folder)},
+      prices{true, fs_in, &store},
+      ledger{&store, lw::ledger_entries_per_part} {}
 
 ItemHistory AuctionDesk::item_history(std::string region, std::string house_id, std::int64_t item,
                                       lw::IPriceFetcher* fetcher, double now, double summary_time) {

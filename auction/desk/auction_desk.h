@@ -14,6 +14,7 @@
 #include "auction/desk/auction_snapshot.h"
 #include "auction/desk/desk_result.h"
 #include "auction/desk/item_history.h"
+#include "auction/ledger/ledger_store.h"
 #include "auction/watch/watchlist.h"
 #include "core/platform/file_system.h"
 #include "core/store/hub_store.h"
@@ -53,6 +54,8 @@ public:
     lw::IFileSystem* fs = nullptr;  // not owned
     lw::HubStore store;
     lw::V2PriceClient prices;
+    // The stored auction ledger, in parts of 20,000 entries of each kind.
+    lw::LedgerStore ledger;
 };
 
 }  // namespace hub

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "auction/crafts/craft_rows.h"
 #include "auction/desk/house_match_row.h"
 #include "auction/desk/poll_info.h"
+#include "auction/market/market_records.h"
+#include "auction/money/price_source.h"
 #include "auction/scans/scan_table.h"
+#include "auction/watch/watch_alerts.h"
 #include "auction/watch/watchlist.h"
 #include "prices/documents/catalog.h"
 #include "prices/documents/house_list.h"
@@ -61,8 +65,15 @@ struct AuctionSnapshot {
     PollInfo poll;
     std::string message;
     MarketTotals totals;
+    std::vector<lw::CategoryHeat> categories;
+    // Every item of the shown house, by listed value, largest first.
+    std::vector<lw::MarketRow> item_rows;
+    std::vector<lw::MarketRow> gainers;  // at most 8, the largest 24-hour rise first
+    std::vector<lw::MarketRow> losers;   // at most 8, the largest 24-hour fall first
+    std::vector<lw::CraftRow> crafts;
     bool watchlist_ok = true;
     std::vector<lw::WatchItem> watchlist;
+    std::vector<lw::WatchAlert> alerts;  // the watchlist's alerts that fire now
     std::optional<lw::RealmScan> scan;
 
     // The shown house's summary, or null.
@@ -73,6 +84,9 @@ struct AuctionSnapshot {
 
     // The catalogue name, else "Item " and the id.
     std::string item_display_name(std::int64_t item_id) const;
+    // Which price the page shows for the item: the in-game scan's when newer than the shown
+    // house's summary, else the summary's.
+    lw::PriceSource item_source_line(std::int64_t item_id) const;
     // When the shown prices were made: the summary's time, else the house list's, else 0.
     double prices_time() const;
     // The announced next refresh, else an hour after the prices, else 0.

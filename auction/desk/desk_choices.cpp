@@ -16,7 +16,11 @@
 namespace hub {
 namespace {
 
-DeskResult from_outcome(lw::StoreOutcome outcome) { return {outcome.code, std::move(outcome.message)}; }
+// The store says "saved" on success; a desk result carries a message only when something failed.
+DeskResult from_outcome(lw::StoreOutcome outcome) {
+    if (outcome.code == 0) return {};
+    return {outcome.code, std::move(outcome.message)};
+}
 
 double seconds_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

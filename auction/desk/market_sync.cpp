@@ -159,6 +159,8 @@ AuctionSnapshot AuctionDesk::sync_auctions(const AuctionInputs& inputs, lw::IPri
     }
 
     snap.fill_snapshot_tables();
+    snap.alerts = lw::watch_alerts(snap.watchlist, snap.summaries, snap.scan ? &*snap.scan : nullptr,
+                                   snap.catalog ? &*snap.catalog : nullptr, now);
     lw::sweep_price_cache(prices, now);
     return snap;
 }

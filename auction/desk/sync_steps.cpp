@@ -1,8 +1,8 @@
 #include "auction/desk/sync_steps.h"
 
 #include "auction/desk/auction_desk.h"
+#include "auction/ledger/ledger_characters.h"
 #include "core/saved/saved_file_reader.h"
-#include "prices/characters/auction_characters.h"
 
 namespace hub {
 
@@ -15,12 +15,9 @@ bool poll_answered(bool asked, bool not_modified, int status, bool has_doc, bool
 std::vector<std::pair<std::string, double>> forever_character_factions(const AuctionDesk& desk,
                                                                        const std::vector<lw::WowFlavor>& installs) {
     std::vector<std::pair<std::string, double>> pairs;
-    if (desk.fs == nullptr) return pairs;
     const std::string forever = lw::flavor_folder_name(lw::Flavor::forever);
-    for (const lw::WowFlavor& install : installs) {
-        for (const lw::AuctionCharacter& c : lw::auction_characters(*desk.fs, install)) {
-            if (c.flavor == forever) pairs.emplace_back(c.faction, c.seen);
-        }
+    for (const lw::AuctionCharacter& c : lw::known_auction_characters(desk.ledger, installs)) {
+        if (c.flavor == forever) pairs.emplace_back(c.faction, c.seen);
     }
     return pairs;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -161,6 +163,30 @@ TEST(MoneyText, AgeOfAPrice) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(age_text(c.seconds), c.text) << c.seconds;
+}
+
+// Qt sets the C locale to the user's; money texts must read and print the same under it.
+TEST(MoneyText, SameTextsUnderADecimalCommaLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            char probe[16];
+            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+            comma = std::string(probe) == "2,5";
+            if (comma) break;
+        }
+    }
+    const std::string compact = format_money(12'345);
+    const std::string thousands = format_money(150'000'000);
+    const std::optional<std::int64_t> typed = parse_money("2.5g");
+    const std::string grouped = group_digits(1'234'567);
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    EXPECT_EQ(compact, "1.2g");
+    EXPECT_EQ(thousands, "15.0k g");
+    EXPECT_EQ(typed, 25'000);
+    EXPECT_EQ(grouped, "1,234,567");
 }
 
 TEST(MoneyText, PercentFromHundredths) {
