@@ -6,10 +6,11 @@
 
 namespace hub {
 
-JobStart start_auction_portfolio(JobRunner& runner, const lw::LedgerStore& ledger, AuctionInputs inputs,
+JobStart start_auction_portfolio(JobRunner& runner, AuctionDesk& desk, AuctionInputs inputs,
                                  std::function<void(std::shared_ptr<const PortfolioData>)> callback) {
     return launch_shared_job<PortfolioData>(
-        runner, [ledger, inputs = std::move(inputs)] { return load_portfolio(ledger, inputs); }, std::move(callback));
+        runner, [&desk, inputs = std::move(inputs)] { return load_portfolio(desk.ledger, inputs); },
+        std::move(callback));
 }
 
 }  // namespace hub

@@ -17,7 +17,7 @@ TEST(PortfolioJob, RunsOnTheWorkerAndHandsTheLedgerToTheOwnerShared) {
                "CorvaneSuiteAuctionDB = { rec = { Stormrage = { Mira = { f = \"Horde\", seen = 1700000200,\n"
                "  sold = { \"1700000050,2840,20,1000,950,Buyer,a,,Copper Bar\" } } } } }\n");
     const auto fs = lw::make_real_file_system();
-    const lw::HubStore store{fs.get(), temp.at("data")};
+    AuctionDesk desk(fs.get(), temp.at("data"));
     AuctionInputs inputs;
     inputs.installs = {{lw::Flavor::forever, temp.at("game/_forever_")}};
 
@@ -25,13 +25,12 @@ TEST(PortfolioJob, RunsOnTheWorkerAndHandsTheLedgerToTheOwnerShared) {
     JobRunner runner(owner.poster());
     std::shared_ptr<const PortfolioData> got;
     int calls = 0;
-    ASSERT_TRUE(start_auction_portfolio(runner, lw::LedgerStore{&store}, inputs,
-                                        [&](std::shared_ptr<const PortfolioData> data) {
-                                            got = std::move(data);
-                                            ++calls;
-                                        }));
+    ASSERT_TRUE(start_auction_portfolio(runner, desk, inputs, [&](std::shared_ptr<const PortfolioData> data) {
+        got = std::move(data);
+        ++calls;
+    }));
     // One job at a time: a second start is refused while the first runs.
-    EXPECT_EQ(start_auction_portfolio(runner, lw::LedgerStore{&store}, inputs, nullptr).code, JobStart::busy);
+    EXPECT_EQ(start_auction_portfolio(runner, desk, inputs, nullptr).code, JobStart::busy);
     owner.run_next();
     EXPECT_EQ(calls, 1);
     ASSERT_NE(got, nullptr);
