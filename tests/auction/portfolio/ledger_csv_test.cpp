@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -152,6 +154,25 @@ TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
     add_csv_row(rows, ledger_character("Mira", "Ashfall", "Alliance"), 42, "bought", 7, "Thing", 3, 90, "Seller");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (LedgerRow{42, "Mira", "Ashfall", "Alliance", "bought", "Thing", "Seller", 7, 3, 90}));
+}
+
+// Qt sets the C locale to the user's; the file must not change with it.
+TEST(LedgerCsv, SameTextUnderADecimalCommaLocale) {
+    const std::string expected = ledger_csv_text(two_traders(), PortfolioFilter{}, 1'700'000'100);
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            char probe[16];
+            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+            comma = std::string(probe) == "2,5";
+            if (comma) break;
+        }
+    }
+    const std::string text = ledger_csv_text(two_traders(), PortfolioFilter{}, 1'700'000'100);
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace
