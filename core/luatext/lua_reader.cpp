@@ -62,6 +62,15 @@ std::size_t find_string_stop(const char* text, std::size_t from, std::size_t end
     }
     return end;
 }
+// Every power of ten up to 1e22 is an exact double.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int64_t max_exact_power = 22;
+// Fifteen decimal digits always stay below 2^53.
+constexpr std::size_t max_exact_digits = 15;
+// Exponents beyond this put any number of digits out of range; their exact value does not matter.
+constexpr std::int64_t exponent_cap = std::int64_t{1} << 50;
+
 int hex_digit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -459,39 +468,51 @@ Value Reader::lex_number() {
             value = value * 16 + d;
         if (pos_ == digits) throw_parse_fail("bad number");
     } else {
+        // The digits are gathered into a whole mantissa while they are scanned; most numbers are
+        // then one exact operation, and only long or far-scaled ones go through the full
+        // conversion of the text.
         const std::size_t digits_start = pos_;
-        while (pos_ < n_ && is_digit(at(pos_)))
+        std::uint64_t mantissa = 0;
+        while (pos_ < n_ && is_digit(at(pos_))) {
+            mantissa = mantissa * 10 + (at(pos_) - '0');  // wraps only past 19 digits, then unused
             ++pos_;
+        }
         const std::size_t whole_digits = pos_ - digits_start;
         std::size_t fraction_digits = 0;
-        bool point = false;
         if (pos_ < n_ && at(pos_) == '.') {
-            point = true;
             ++pos_;
             const std::size_t fraction_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_)))
+            while (pos_ < n_ && is_digit(at(pos_))) {
+                mantissa = mantissa * 10 + (at(pos_) - '0');
                 ++pos_;
+            }
             fraction_digits = pos_ - fraction_start;
         }
         if (whole_digits + fraction_digits == 0) throw_parse_fail("unexpected character");
-        bool exponent = false;
         bool negative_exponent = false;
+        std::int64_t exponent = 0;
         if (pos_ < n_ && (at(pos_) == 'e' || at(pos_) == 'E')) {
-            exponent = true;
             ++pos_;
             if (pos_ < n_ && (at(pos_) == '+' || at(pos_) == '-')) {
                 negative_exponent = at(pos_) == '-';
                 ++pos_;
             }
             const std::size_t exponent_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_)))
+            while (pos_ < n_ && is_digit(at(pos_))) {
+                if (exponent < exponent_cap) exponent = exponent * 10 + (at(pos_) - '0');
                 ++pos_;
+            }
             if (pos_ == exponent_start) throw_parse_fail("bad number");
+            if (negative_exponent) exponent = -exponent;
         }
-        if (!point && !exponent && whole_digits <= 15) {
-            // Exact: fifteen digits stay below 2^53.
-            for (std::size_t i = digits_start; i < pos_; ++i)
-                value = value * 10 + (at(i) - '0');
+        const std::int64_t scale = exponent - static_cast<std::int64_t>(fraction_digits);
+        if (whole_digits + fraction_digits <= max_exact_digits && scale >= -max_exact_power &&
+            scale <= max_exact_power) {
+            // Both the mantissa (below 2^53) and the power of ten are exact doubles, so one
+            // multiplication or division rounds once: the double the full conversion gives.
+            value = static_cast<double>(mantissa);
+            if (scale > 0) value *= exact_powers_of_ten[scale];
+            if (scale < 0) value /= exact_powers_of_ten[-scale];
         } else {
             switch (read_decimal(text_.substr(digits_start, pos_ - digits_start), value)) {
                 case DecimalRead::ok:
