@@ -117,7 +117,7 @@ int analyze(const char* path) {
     const long read_faults = faults() - faults_at_start;
 
     start = std::chrono::steady_clock::now();
-    auto result = std::make_unique<lw::LuaParseResult>(lw::parse_lua_text(text->view(), lw::lua_file_limits));
+    auto result = std::make_unique<lw::LuaParseResult>(lw::parse_lua_text_once(*text, lw::lua_file_limits));
     const double parse_s = seconds_since(start);
     const long parse_peak = peak_kib();
     const long parse_faults = faults() - faults_at_start - read_faults;
@@ -178,12 +178,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--analyze] <path>\n", argv[0]);
         return 2;
     }
-    const std::optional<lw::ReadBuffer> text = read_whole(argv[1]);
+    std::optional<lw::ReadBuffer> text = read_whole(argv[1]);
     if (!text) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const lw::LuaParseResult result = lw::parse_lua_text(text->view(), lw::lua_file_limits);
+    const lw::LuaParseResult result = lw::parse_lua_text_once(*text, lw::lua_file_limits);
     if (!result.ok()) {
         std::printf("error at byte %llu: %s\n", static_cast<unsigned long long>(result.error->position),
                     result.error->message.c_str());

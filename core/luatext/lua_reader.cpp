@@ -80,8 +80,13 @@ int hex_digit(unsigned char c) {
 
 class Reader {
 public:
-    Reader(std::string_view text, const LuaLimits& limits)
-        : text_(text), n_(text.size()), limits_(limits), builder_(TableBuilder::NilMode::keep_place) {}
+    Reader(std::string_view text, const LuaLimits& limits, ReadBuffer* drop_behind = nullptr)
+        : text_(text),
+          n_(text.size()),
+          limits_(limits),
+          builder_(TableBuilder::NilMode::keep_place),
+          drop_behind_(drop_behind),
+          next_drop_(drop_behind != nullptr ? drop_step : SIZE_MAX) {}
 
     std::vector<LuaAssignment> parse_assignments();
 
@@ -121,6 +126,16 @@ private:
     // block, as the game's own loader shares them.
     std::vector<Value> strings_;
     std::size_t string_count_ = 0;
+    // A buffer whose bytes behind the reader go back to the system as the reader moves on: nothing
+    // before the start of the entry being read is looked at again.
+    static constexpr std::size_t drop_step = std::size_t{2} << 20;
+    ReadBuffer* drop_behind_;
+    std::size_t next_drop_;
+    void drop_if_due() {
+        if (pos_ < next_drop_) return;
+        drop_behind_->drop_before(pos_);
+        next_drop_ = pos_ + drop_step;
+    }
 };
 
 Value Reader::make_string(std::string_view bytes) {
@@ -202,16 +217,17 @@ void Reader::count_value() {
 
 std::vector<LuaAssignment> Reader::parse_assignments() {
     std::vector<LuaAssignment> out;
-    std::unordered_set<std::string_view> names;
+    // Copies: the text behind the reader may be given back while the value is read.
+    std::unordered_set<std::string> names;
     for (;;) {
         skip_blanks();
         if (at_end()) return out;
         if (!is_name_start(at(pos_))) throw_parse_fail("only \"Name = value\" lines are accepted");
         const std::size_t start = pos_;
-        const std::string_view name = read_name();
+        std::string name(read_name());
         skip_blanks();
         if (at_end() || at(pos_) != '=' || (pos_ + 1 < n_ && at(pos_ + 1) == '=')) {
-            throw_parse_fail("expected = after " + std::string(name) + " (code is not accepted)");
+            throw_parse_fail("expected = after " + name + " (code is not accepted)");
         }
         ++pos_;
         skip_blanks();
@@ -224,8 +240,9 @@ std::vector<LuaAssignment> Reader::parse_assignments() {
             skip_blanks();
         }
         if (!at_end() && !is_name_start(at(pos_))) throw_parse_fail("unexpected text after a value");
-        if (!names.insert(name).second) throw_parse_fail("table " + std::string(name) + " is written twice");
-        out.push_back(LuaAssignment{std::string(name), std::move(value), start, end});
+        if (names.count(name) != 0) throw_parse_fail("table " + name + " is written twice");
+        names.insert(name);
+        out.push_back(LuaAssignment{std::move(name), std::move(value), start, end});
     }
 }
 
@@ -283,6 +300,7 @@ Value Reader::parse_table(int depth) {
     TableBuilder::Frame frame = builder_.open(static_cast<std::size_t>(depth));
     double next_position = 1;
     for (;;) {
+        drop_if_due();
         skip_blanks();
         if (at_end()) throw_parse_fail("unfinished table");
         const unsigned char c = at(pos_);
@@ -537,16 +555,28 @@ Value Reader::lex_number() {
 
 }  // namespace
 
-LuaParseResult parse_lua_text(std::string_view text, const LuaLimits& limits) {
+namespace {
+
+LuaParseResult parse_with(std::string_view text, const LuaLimits& limits, ReadBuffer* drop_behind) {
     LuaParseResult result;
     try {
-        Reader reader(text, limits);
+        Reader reader(text, limits, drop_behind);
         result.assignments = reader.parse_assignments();
     } catch (Fail& fail) {
         result.assignments.clear();
         result.error = LuaParseError{std::move(fail.message), fail.position};
     }
     return result;
+}
+
+}  // namespace
+
+LuaParseResult parse_lua_text(std::string_view text, const LuaLimits& limits) {
+    return parse_with(text, limits, nullptr);
+}
+
+LuaParseResult parse_lua_text_once(ReadBuffer& text, const LuaLimits& limits) {
+    return parse_with(text.view(), limits, &text);
 }
 
 const LuaAssignment* find_assignment(const std::vector<LuaAssignment>& assignments, std::string_view name) {

@@ -18,11 +18,16 @@ namespace lw {
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
+std::size_t page_size() {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
 
 std::size_t round_up(std::size_t n, std::size_t step) { return (n + step - 1) / step * step; }
 
-// A private mapping of `size` bytes (a multiple of huge_page) that starts on a huge-page boundary,
-// so that the kernel can back all of it with huge pages; null when there is no memory.
+// A private mapping of `size` bytes (a multiple of the page size) that starts on a huge-page
+// boundary; null when there is no memory. Only its whole huge pages are advised to be huge: a
+// partly used one at the end would count its unused part towards the process's memory.
 char* map_aligned(std::size_t size) {
     void* raw = ::mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -33,7 +38,8 @@ char* map_aligned(std::size_t size) {
     const std::size_t tail = huge_page - (aligned - start);
     if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
     // Only advice: where huge pages are off or used up, the kernel uses small ones.
-    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    const std::size_t whole = size / huge_page * huge_page;
+    if (whole > 0) ::madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
     return reinterpret_cast<char*>(aligned);
 }
 
@@ -43,7 +49,8 @@ ReadBuffer::ReadBuffer(ReadBuffer&& other) noexcept
     : small_(std::move(other.small_)),
       mapping_(std::exchange(other.mapping_, nullptr)),
       mapping_size_(std::exchange(other.mapping_size_, 0)),
-      size_(std::exchange(other.size_, 0)) {
+      size_(std::exchange(other.size_, 0)),
+      dropped_(std::exchange(other.dropped_, 0)) {
     other.small_.clear();
 }
 
@@ -55,6 +62,7 @@ ReadBuffer& ReadBuffer::operator=(ReadBuffer&& other) noexcept {
         mapping_ = std::exchange(other.mapping_, nullptr);
         mapping_size_ = std::exchange(other.mapping_size_, 0);
         size_ = std::exchange(other.size_, 0);
+        dropped_ = std::exchange(other.dropped_, 0);
     }
     return *this;
 }
@@ -73,6 +81,16 @@ void ReadBuffer::release() noexcept {
     mapping_size_ = 0;
     std::string().swap(small_);
     size_ = 0;
+    dropped_ = 0;
+}
+
+void ReadBuffer::drop_before(std::size_t offset) noexcept {
+    if (mapping_ == nullptr) return;
+    const std::size_t end = std::min(offset, size_) / huge_page * huge_page;
+    if (end <= dropped_) return;
+    // Private memory given back reads as zero pages, never as a fault.
+    ::madvise(mapping_ + dropped_, end - dropped_, MADV_DONTNEED);
+    dropped_ = end;
 }
 
 std::size_t ReadBuffer::capacity() const noexcept { return mapping_ != nullptr ? mapping_size_ : small_.size(); }
@@ -91,7 +109,7 @@ bool ReadBuffer::reserve(std::size_t capacity) {
         return true;
     }
     if (capacity > SIZE_MAX - 2 * huge_page) return false;
-    const std::size_t size = round_up(capacity, huge_page);
+    const std::size_t size = round_up(capacity, page_size());
     char* fresh = map_aligned(size);
     if (fresh == nullptr) return false;
     if (size_ > 0) std::memcpy(fresh, view().data(), size_);

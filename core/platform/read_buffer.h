@@ -41,6 +41,10 @@ public:
     void grow_by(std::size_t count) noexcept { size_ += count; }
     // Whether the bytes live in their own mapping (large texts) rather than in a string.
     bool mapped() const noexcept { return mapping_ != nullptr; }
+    // For a reader that has gone past `offset` for good: a mapped buffer gives the whole huge pages
+    // before it back to the system, so a large text and the values read from it are not held
+    // in full at once. The bytes given back read as zero bytes afterwards; the size stays.
+    void drop_before(std::size_t offset) noexcept;
 
     // From this size on a text gets its own mapping.
     static constexpr std::size_t mapping_threshold = std::size_t{1} << 20;
@@ -50,6 +54,7 @@ private:
     char* mapping_ = nullptr;
     std::size_t mapping_size_ = 0;
     std::size_t size_ = 0;
+    std::size_t dropped_ = 0;  // bytes at the start already given back
 };
 
 // At most `limit` bytes of a regular file at a usable path; false on any failure (not a regular

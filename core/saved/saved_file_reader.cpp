@@ -66,7 +66,7 @@ SavedRead SavedFileReader::read(const std::string& path) const {
     }
     if (!held_still) return refused(std::move(result), 3, "the file kept changing while it was read");
 
-    LuaParseResult parsed = parse_lua_text(text, limits);
+    LuaParseResult parsed = keep_text ? parse_lua_text(text, limits) : parse_lua_text_once(buffer, limits);
     if (!parsed.ok()) {
         std::string message = parsed.error->message + " (at byte ";
         append_integer(message, static_cast<std::int64_t>(parsed.error->position));
