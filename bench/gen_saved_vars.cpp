@@ -1,6 +1,10 @@
 // Writes a SavedVariables-like file of a chosen size for the reader benchmarks.
 //
-//   gen_saved_vars <output path> <size in MB> <seed>
+//   gen_saved_vars <output path> <size in MB> <seed> [account]
+//
+// With "account", the characters' share of the file is the suite's own account table
+// (CorvaneSuiteDB: character details, bags and bank, gold history), which the Hub's account
+// reader turns into its character records; the rest is as without it.
 //
 // The text follows the game's own layout (tab indentation, ["key"] = value, positional list
 // items followed by "-- [n]") so that the reader meets the same byte patterns as on real files.
@@ -386,6 +390,128 @@ void write_characters(Writer& w, std::uint64_t budget) {
     w.close_top();
 }
 
+// The suite's account table as the Hub reads it: alts.realms.<realm>.<name> details,
+// inventory.<realm>.<name> bags and bank, musterGold.chars.<realm>.<name> gold points.
+void write_suite_account(Writer& w, std::uint64_t budget) {
+    Random& r = w.random();
+    const Vocabulary& v = w.vocabulary();
+    // Realm after realm, a run of characters each; three passes over the same runs.
+    const std::size_t per_realm = 12;
+    auto bare_name = [&](std::size_t n) {
+        std::string name = syllables[n % syllables.size()] + syllables[(n / syllables.size()) % syllables.size()];
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        return quoted(name +
+                      (n >= syllables.size() * syllables.size() ? integer_text(static_cast<std::int64_t>(n)) : ""));
+    };
+    auto realm_of = [&](std::size_t round) {
+        return round < v.realms.size() ? v.realms[round]
+                                       : quoted("Realm " + integer_text(static_cast<std::int64_t>(round)));
+    };
+    auto item_list = [&](int first, int last, bool bank) {
+        for (int b = first; b <= last; ++b) {
+            w.open_keyed_number(integer_text(b));
+            const int size = static_cast<int>(r.between(bank ? 28 : 12, bank ? 36 : 32));
+            w.field(key("size"), integer_text(size));
+            w.field(key("family"), r.chance(0.9) ? "0" : "8");
+            for (int slot = 1; slot <= size; ++slot) {
+                if (r.chance(0.3)) continue;
+                const Item& item = r.pick(v.items);
+                w.open_keyed_number(integer_text(slot));
+                w.item(item.id);
+                w.item(integer_text(r.chance(0.6) ? 1 : r.between(2, 200)));
+                w.item(integer_text(r.between(0, 5)));
+                w.item(item.link);
+                w.close(false);
+            }
+            w.close(false);
+        }
+    };
+    // Characters share the budget in three parts: details 30%, inventory 55%, gold 15%.
+    const std::uint64_t details_budget = budget * 30 / 100;
+    const std::uint64_t inventory_budget = budget * 55 / 100;
+    w.open_top("CorvaneSuiteDB");
+    w.open_keyed(key("alts"));
+    w.open_keyed(key("realms"));
+    std::size_t characters = 0;
+    std::uint64_t stop = w.written() + details_budget;
+    for (std::size_t round = 0; w.written() < stop; ++round) {
+        w.open_keyed(realm_of(round));
+        for (std::size_t c = 0; c < per_realm && w.written() < stop; ++c, ++characters) {
+            w.open_keyed(bare_name(characters));
+            w.field(key("faction"), r.pick(v.factions));
+            w.field(key("race"), key("Human"));
+            w.field(key("class"), r.pick(v.classes));
+            w.field(key("classFile"), key("WARRIOR"));
+            w.field(key("zone"), key("Stormwind City"));
+            w.field(key("sub"), key("Trade District"));
+            w.field(key("level"), integer_text(r.between(1, 70)));
+            w.field(key("xp"), integer_text(r.between(0, 200000)));
+            w.field(key("xpMax"), "209800");
+            w.field(key("money"), r.pick(v.copper));
+            w.field(key("ilvl"), integer_text(r.between(1, 300)));
+            w.field(key("resting"), r.chance(0.5) ? "true" : "false");
+            w.field(key("t"), r.pick(v.timestamps));
+            w.open_keyed(key("played"));
+            w.field(key("total"), integer_text(r.between(100, 9000000)));
+            w.field(key("level"), integer_text(r.between(100, 900000)));
+            w.field(key("at"), r.pick(v.timestamps));
+            w.close(false);
+            w.open_keyed(key("gear"));
+            for (int slot = 1; slot <= 18; ++slot)
+                w.field_number(integer_text(slot), r.pick(v.items).link);
+            w.close(false);
+            w.close(false);
+        }
+        w.close(false);
+    }
+    w.close(false);
+    w.close(false);
+
+    // The same characters, realm by realm, in the same order.
+    auto for_each_character = [&](std::uint64_t part, auto&& write_one) {
+        const std::uint64_t part_stop = w.written() + part;
+        std::size_t n = 0;
+        for (std::size_t round = 0; n < characters && w.written() < part_stop; ++round) {
+            w.open_keyed(realm_of(round));
+            for (std::size_t c = 0; c < per_realm && n < characters && w.written() < part_stop; ++c, ++n) {
+                w.open_keyed(bare_name(n));
+                write_one();
+                w.close(false);
+            }
+            w.close(false);
+        }
+    };
+    w.open_keyed(key("inventory"));
+    for_each_character(inventory_budget, [&] {
+        w.field(key("faction"), r.pick(v.factions));
+        w.field(key("class"), key("WARRIOR"));
+        w.field(key("t"), r.pick(v.timestamps));
+        w.field(key("bankSeen"), r.pick(v.timestamps));
+        w.field(key("money"), r.pick(v.copper));
+        w.open_keyed(key("bags"));
+        item_list(0, 4, false);
+        w.close(false);
+        w.open_keyed(key("bank"));
+        item_list(5, 11, true);
+        w.close(false);
+    });
+    w.close(false);
+    w.open_keyed(key("musterGold"));
+    w.open_keyed(key("chars"));
+    for_each_character(budget * 15 / 100, [&] {
+        const int points = static_cast<int>(r.between(30, 200));
+        for (int p = 0; p < points; ++p) {
+            w.open_positional();
+            w.item(integer_text(19000 + p * 3));
+            w.item(r.pick(v.copper));
+            w.close(true);
+        }
+    });
+    w.close(false);
+    w.close(false);
+    w.close_top();
+}
+
 // The sales and purchase log: long lists of flat records, the bulk of a trader's file.
 void write_ledger(Writer& w, std::uint64_t budget) {
     Random& r = w.random();
@@ -474,8 +600,9 @@ void write_notes(Writer& w, std::uint64_t budget) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <output path> <size in MB> <seed>\n", argv[0]);
+    const bool account = argc == 5 && std::string_view(argv[4]) == "account";
+    if (argc != 4 && !account) {
+        std::fprintf(stderr, "usage: %s <output path> <size in MB> <seed> [account]\n", argv[0]);
         return 2;
     }
     const double megabytes = std::strtod(argv[2], nullptr);
@@ -496,7 +623,11 @@ int main(int argc, char** argv) {
 
     write_settings(writer);
     const std::uint64_t rest = total > writer.written() ? total - writer.written() : 0;
-    write_characters(writer, rest * 30 / 100);
+    if (account) {
+        write_suite_account(writer, rest * 30 / 100);
+    } else {
+        write_characters(writer, rest * 30 / 100);
+    }
     write_ledger(writer, rest * 45 / 100);
     write_price_cache(writer, rest * 20 / 100);
     write_notes(writer, total > writer.written() ? total - writer.written() : 0);

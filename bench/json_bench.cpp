@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
                 size_mib / our.best, our.median, size_mib / our.median);
     std::printf("QJsonDocument        best %.3f s (%.0f MiB/s)  median %.3f s (%.0f MiB/s)\n", qt.best,
                 size_mib / qt.best, qt.median, size_mib / qt.median);
-    std::printf("speed-up (Qt time / lw time): best %.2f  median %.2f  (target >= 2)\n", qt.best / our.best,
+    std::printf("speed-up (Qt time / lw time): best %.2f  median %.2f  (target >= 4)\n", qt.best / our.best,
                 qt.median / our.median);
     return 0;
 }

@@ -21,24 +21,15 @@
 #include <string_view>
 
 #include "core/luatext/lua_reader.h"
+#include "core/platform/read_buffer.h"
 
 namespace {
 
-// One read of the whole file: the reader wants the whole text at once, and a growing buffer
-// would cost copies the program does not make either.
-std::optional<std::string> read_whole(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return std::nullopt;
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0) {
-        std::fclose(file);
-        return std::nullopt;
-    }
-    std::string text;
-    text.resize(static_cast<std::size_t>(info.st_size));
-    const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    if (got != text.size()) return std::nullopt;
+// One read of the whole file as the program reads a saved file it only parses: into memory that
+// is given back when the parse is done (lw::read_file_into, as SavedFileReader does).
+std::optional<lw::ReadBuffer> read_whole(const char* path) {
+    lw::ReadBuffer text;
+    if (!lw::read_file_into(path, text, SIZE_MAX)) return std::nullopt;
     return text;
 }
 
@@ -102,24 +93,34 @@ long peak_kib() {
     return usage.ru_maxrss;
 }
 
+// Page faults so far: on a virtual machine each fresh page costs more than its bytes' parse.
+long faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int analyze(const char* path) {
+    const long faults_at_start = faults();
     auto start = std::chrono::steady_clock::now();
-    std::optional<std::string> text = read_whole(path);
+    std::optional<lw::ReadBuffer> text = read_whole(path);
     if (!text) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
     const double read_s = seconds_since(start);
     const long read_peak = peak_kib();
+    const long read_faults = faults() - faults_at_start;
 
     start = std::chrono::steady_clock::now();
-    auto result = std::make_unique<lw::LuaParseResult>(lw::parse_lua_text(*text, lw::lua_file_limits));
+    auto result = std::make_unique<lw::LuaParseResult>(lw::parse_lua_text_once(*text, lw::lua_file_limits));
     const double parse_s = seconds_since(start);
     const long parse_peak = peak_kib();
+    const long parse_faults = faults() - faults_at_start - read_faults;
     if (!result->ok()) {
         std::printf("error at byte %llu: %s\n", static_cast<unsigned long long>(result->error->position),
                     result->error->message.c_str());
@@ -138,9 +139,11 @@ int analyze(const char* path) {
     const double mib = 1024.0 * 1024.0;
     const double file_mib = static_cast<double>(text->size()) / mib;
     std::printf("file                 %.2f MiB\n", file_mib);
-    std::printf("read                 %.3f s   peak RSS %.1f MiB\n", read_s, read_peak / 1024.0);
-    std::printf("parse                %.3f s   peak RSS %.1f MiB (%.1f MB/s)\n", parse_s, parse_peak / 1024.0,
-                file_mib / parse_s);
+    std::printf("read                 %.3f s   peak RSS %.1f MiB, %ld page faults (%.0f MiB/s; %s)\n", read_s,
+                read_peak / 1024.0, read_faults, file_mib / read_s,
+                text->mapped() ? "private memory advised for huge pages" : "an ordinary string");
+    std::printf("parse                %.3f s   peak RSS %.1f MiB, %ld page faults (%.1f MiB/s)\n", parse_s,
+                parse_peak / 1024.0, parse_faults, file_mib / parse_s);
     std::printf("free the tree        %.3f s\n", free_s);
     // glibc serves big blocks (the text, large entry vectors) with mmap, outside uordblks.
     std::printf("heap after parse     %.1f MiB in small blocks + %.1f MiB in mmap blocks (the text among them)\n",
@@ -175,12 +178,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--analyze] <path>\n", argv[0]);
         return 2;
     }
-    const std::optional<std::string> text = read_whole(argv[1]);
+    std::optional<lw::ReadBuffer> text = read_whole(argv[1]);
     if (!text) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const lw::LuaParseResult result = lw::parse_lua_text(*text, lw::lua_file_limits);
+    const lw::LuaParseResult result = lw::parse_lua_text_once(*text, lw::lua_file_limits);
     if (!result.ok()) {
         std::printf("error at byte %llu: %s\n", static_cast<unsigned long long>(result.error->position),
                     result.error->message.c_str());

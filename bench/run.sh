@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/, then measures in one run:
 #   1. read_saved_file against lua5.1 loading the same generated SavedVariables file, as whole
-#      processes (time and peak memory), with the ratios ours / lua5.1;
+#      processes (time and peak memory), with the ratios ours / lua5.1; then the read and the parse
+#      alone (--analyze), and a generated account file through the Hub's account reader
+#      (account_read, timed inside fresh processes);
 #   2. lw::parse_json against QJsonDocument::fromJson (json_bench);
 #   3. opening and checking every entry of a generated release zip (zip_check) against
 #      `unzip -tq` on the same file;
@@ -9,9 +11,10 @@
 #      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
 #   5. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
+# At the end every ratio and figure of the readers is printed again in one table.
 #
 # Settings from the environment: SIZE_MB (10), LARGE_MB (60; 0 skips the large-file load check),
-# SEED (1), RUNS (10 timed runs per command), RSS_RUNS (7), JSON_MB (50), JSON_RUNS (7),
+# SEED (1), RUNS (10 timed runs per command), RSS_RUNS (7), ACCOUNT_MB (25), JSON_MB (50), JSON_RUNS (7),
 # CALLGRIND (1; 0 skips the instruction counts), ZIP_ENTRIES (1000), ZIP_MB (5), ZIP_RUNS (30),
 # SUMMARY_MB (48), SUMMARY_RUNS (7).
 set -euo pipefail
@@ -38,7 +41,7 @@ need_packages lua5.1 hyperfine time qt6-base-dev qt6-base-dev-tools valgrind lib
 # Release without the library's own checks: the figures are for the program as shipped.
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
-cmake --build "$build" --target gen_saved_vars read_saved_file gen_release_zip zip_check
+cmake --build "$build" --target gen_saved_vars read_saved_file account_read gen_release_zip zip_check
 # json_bench exists only once the JSON reader and Qt are there (see CMakeLists.txt).
 # The target list is read whole before it is searched: with `ninja ... | grep -q` under pipefail,
 # grep's early exit can kill ninja with SIGPIPE and a built target looks missing.
@@ -74,11 +77,15 @@ echo "== both readers must accept the file"
 echo
 echo "== time of the whole process (hyperfine, $runs runs after 2 warm-ups)"
 csv="$data/time.csv"
-# -N: no shell in between, so the figures are the programs' own.
+# -N: no shell in between, so the figures are the programs' own. The third command is ours again
+# with glibc's heap on huge pages (a glibc setting, read only from the environment): on virtual
+# machines a fresh 4 KiB page costs more than parsing its bytes, and this shows how much of our
+# time is the value tree's page faults.
 hyperfine -N --warmup 2 --runs "$runs" --export-csv "$csv" \
-    "$reader $file" "lua5.1 -e 'dofile(\"$file\")'"
+    "$reader $file" "lua5.1 -e 'dofile(\"$file\")'" "env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 $reader $file"
 our_median=$(awk -F, 'NR == 2 {print $4}' "$csv")
 lua_median=$(awk -F, 'NR == 3 {print $4}' "$csv")
+huge_median=$(awk -F, 'NR == 4 {print $4}' "$csv")
 our_mean=$(awk -F, 'NR == 2 {print $2}' "$csv")
 lua_mean=$(awk -F, 'NR == 3 {print $2}' "$csv")
 
@@ -97,6 +104,7 @@ our_rss=$(peak_of "${our_cmd[@]}")
 lua_rss=$(peak_of "${lua_cmd[@]}")
 
 time_ratio=$(ratio "$our_median" "$lua_median")
+huge_ratio=$(ratio "$huge_median" "$lua_median")
 rss_ratio=$(ratio "$our_rss" "$lua_rss")
 echo
 echo "== Lua text, ${size_mb} MiB file"
@@ -104,10 +112,32 @@ printf '%-18s %10s %10s %14s\n' "" "median s" "mean s" "peak RSS KiB"
 printf '%-18s %10.4f %10.4f %14s\n' read_saved_file "$our_median" "$our_mean" "$our_rss"
 printf '%-18s %10.4f %10.4f %14s\n' lua5.1 "$lua_median" "$lua_mean" "$lua_rss"
 echo "time ratio (ours / lua5.1):        $time_ratio  (target <= 0.25: $(verdict "$time_ratio" 0.25))"
-echo "peak memory ratio (ours / lua5.1): $rss_ratio  (target <= 1.0: $(verdict "$rss_ratio" 1.0))"
+echo "peak memory ratio (ours / lua5.1): $rss_ratio  (target <= 0.8: $(verdict "$rss_ratio" 0.8))"
+echo "for reference, ours with glibc's heap on huge pages / lua5.1: $huge_ratio"
 echo
-echo "== where the time and memory go (read_saved_file --analyze)"
-"$reader" --analyze "$file"
+echo "== where the time and memory go (read_saved_file --analyze, median of $rss_runs runs)"
+analyze_out="$data/analyze.txt"
+: >"$analyze_out"
+for ((i = 0; i < rss_runs; ++i)); do
+    "$reader" --analyze "$file" >"$data/analyze-one.txt"
+    cat "$data/analyze-one.txt" >>"$analyze_out"
+done
+cat "$data/analyze-one.txt"
+# The read and parse speeds are the numbers in brackets on their lines.
+speed_of() { grep "^$1 " "$analyze_out" | sed -E 's/.*\(([0-9.]+) MiB\/s.*/\1/' | median; }
+read_speed=$(speed_of read)
+parse_speed=$(speed_of parse)
+echo "median: read $read_speed MiB/s, parse $parse_speed MiB/s (target >= 400 MB/s, that is >= 381 MiB/s: $(awk -v s="$parse_speed" 'BEGIN {print (s >= 381) ? "met" : "MISSED"}'))"
+
+# --- an account file through the Hub's own reader ----------------------------------------
+account_mb=${ACCOUNT_MB:-25}
+account="$data/account_${account_mb}mb_seed${seed}.lua"
+"$gen" "$account" "$account_mb" "$seed" account
+echo
+echo "== ${account_mb} MiB account file through the Hub's account reader (account_read, $runs fresh processes)"
+"$build/bench/account_read" "$account"
+account_s=$(for ((i = 0; i < runs; ++i)); do "$build/bench/account_read" "$account" | awk '{print $1}'; done | median)
+echo "median in the process: $account_s s (target <= 0.1: $(verdict "$account_s" 0.1))"
 
 # --- instruction counts -------------------------------------------------------------------
 # Wall time on a shared or 2-core machine swings by tens of percent; callgrind's counts repeat
@@ -121,7 +151,8 @@ if [[ ${CALLGRIND:-1} != 0 ]] && command -v valgrind >/dev/null; then
     }
     our_ir=$(count_of "${our_cmd[@]}")
     lua_ir=$(count_of "${lua_cmd[@]}")
-    echo "read_saved_file $our_ir, lua5.1 $lua_ir, ratio $(ratio "$our_ir" "$lua_ir")"
+    ir_ratio=$(ratio "$our_ir" "$lua_ir")
+    echo "read_saved_file $our_ir, lua5.1 $lua_ir, ratio $ir_ratio"
 fi
 
 # --- a large file -------------------------------------------------------------------------
@@ -139,7 +170,8 @@ fi
 echo
 if ((json_built)); then
     echo "== JSON: lw::parse_json against QJsonDocument::fromJson (${json_mb} MiB, $json_runs runs each)"
-    "$build/bench/json_bench" "$json_mb" "$json_runs" "$seed"
+    "$build/bench/json_bench" "$json_mb" "$json_runs" "$seed" | tee "$data/json.txt"
+    json_speedup=$(sed -nE 's/^speed-up.*median ([0-9.]+).*/\1/p' "$data/json.txt")
 else
     echo "== JSON: json_bench was not built (core/json not there yet, or Qt6 Core missing)"
 fi
@@ -198,6 +230,21 @@ if has_target summary_bench; then
 else
     echo "== house summary: summary_bench was not built (Qt6 Core missing)"
 fi
+
+# --- every reader's figure in one table --------------------------------------------------
+echo
+echo "== the readers' figures of this run"
+printf '%-52s %-12s %s\n' "figure" "this run" "target"
+printf '%-52s %-12s %s\n' "Lua text ${size_mb} MiB: time ratio ours / lua5.1" "$time_ratio" "<= 0.25"
+printf '%-52s %-12s %s\n' "Lua text: peak memory ratio ours / lua5.1" "$rss_ratio" "<= 0.8"
+printf '%-52s %-12s %s\n' "Lua text: instruction ratio ours / lua5.1" "${ir_ratio:-skipped}" "-"
+printf '%-52s %-12s %s\n' "Lua text: time ratio, heap on huge pages (reference)" "$huge_ratio" "-"
+printf '%-52s %-12s %s\n' "read step alone, MiB/s" "$read_speed" "page cache speed"
+printf '%-52s %-12s %s\n' "parse step alone, MiB/s" "$parse_speed" ">= 381 (400 MB/s)"
+printf '%-52s %-12s %s\n' "account file ${account_mb} MiB through the Hub, s" "$account_s" "<= 0.1"
+printf '%-52s %-12s %s\n' "JSON ${json_mb} MiB: speed-up over QJsonDocument" "${json_speedup:-not built}" ">= 4"
+printf '%-52s %-12s %s\n' "zip check: time ratio ours / unzip -tq" "$zip_ratio" "<= 1.0"
+printf '%-52s %-12s %s\n' "house summary: peak memory ratio ours / Qt" "${summary_ratio:-not built}" "< 0.5"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then

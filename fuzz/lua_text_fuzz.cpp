@@ -1,8 +1,12 @@
-// Reads any bytes as Lua text. A text that reads must print, read again and print the same.
+// Reads any bytes as Lua text. A text that reads must print, read again and print the same. Bytes
+// that could be one decimal number are also read as "A = <bytes>", and a number read that way
+// must be the double the full conversion gives.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,10 +30,22 @@ std::string print_all(const std::vector<lw::LuaAssignment>& assignments) {
     std::abort();
 }
 
+void check_number(std::string_view text) {
+    if (text.empty() || text.size() > 64 || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return;
+    const lw::LuaParseResult read = lw::parse_lua_text("A = " + std::string(text), lw::lua_file_limits);
+    if (!read.ok() || read.assignments.size() != 1 || !read.assignments[0].value.is_number()) return;
+    double expected = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (error != std::errc() || end != text.data() + text.size()) return;
+    const double got = read.assignments[0].value.as_number();
+    if (std::memcmp(&got, &expected, sizeof got) != 0) fail("a number reads as another double");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    check_number(text);
     const lw::LuaParseResult first = lw::parse_lua_text(text, lw::lua_file_limits);
     if (!first.ok()) {
         if (first.error->position > size) fail("error position past the end");

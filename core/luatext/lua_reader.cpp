@@ -62,6 +62,15 @@ std::size_t find_string_stop(const char* text, std::size_t from, std::size_t end
     }
     return end;
 }
+// Every power of ten up to 1e22 is an exact double.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int64_t max_exact_power = 22;
+// Fifteen decimal digits always stay below 2^53.
+constexpr std::size_t max_exact_digits = 15;
+// Exponents beyond this put any number of digits out of range; their exact value does not matter.
+constexpr std::int64_t exponent_cap = std::int64_t{1} << 50;
+
 int hex_digit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -71,8 +80,13 @@ int hex_digit(unsigned char c) {
 
 class Reader {
 public:
-    Reader(std::string_view text, const LuaLimits& limits)
-        : text_(text), n_(text.size()), limits_(limits), builder_(TableBuilder::NilMode::keep_place) {}
+    Reader(std::string_view text, const LuaLimits& limits, ReadBuffer* drop_behind = nullptr)
+        : text_(text),
+          n_(text.size()),
+          limits_(limits),
+          builder_(TableBuilder::NilMode::keep_place),
+          drop_behind_(drop_behind),
+          next_drop_(drop_behind != nullptr ? drop_step : SIZE_MAX) {}
 
     std::vector<LuaAssignment> parse_assignments();
 
@@ -112,6 +126,16 @@ private:
     // block, as the game's own loader shares them.
     std::vector<Value> strings_;
     std::size_t string_count_ = 0;
+    // A buffer whose bytes behind the reader go back to the system as the reader moves on: nothing
+    // before the start of the entry being read is looked at again.
+    static constexpr std::size_t drop_step = std::size_t{2} << 20;
+    ReadBuffer* drop_behind_;
+    std::size_t next_drop_;
+    void drop_if_due() {
+        if (pos_ < next_drop_) return;
+        drop_behind_->drop_before(pos_);
+        next_drop_ = pos_ + drop_step;
+    }
 };
 
 Value Reader::make_string(std::string_view bytes) {
@@ -193,16 +217,17 @@ void Reader::count_value() {
 
 std::vector<LuaAssignment> Reader::parse_assignments() {
     std::vector<LuaAssignment> out;
-    std::unordered_set<std::string_view> names;
+    // Copies: the text behind the reader may be given back while the value is read.
+    std::unordered_set<std::string> names;
     for (;;) {
         skip_blanks();
         if (at_end()) return out;
         if (!is_name_start(at(pos_))) throw_parse_fail("only \"Name = value\" lines are accepted");
         const std::size_t start = pos_;
-        const std::string_view name = read_name();
+        std::string name(read_name());
         skip_blanks();
         if (at_end() || at(pos_) != '=' || (pos_ + 1 < n_ && at(pos_ + 1) == '=')) {
-            throw_parse_fail("expected = after " + std::string(name) + " (code is not accepted)");
+            throw_parse_fail("expected = after " + name + " (code is not accepted)");
         }
         ++pos_;
         skip_blanks();
@@ -215,8 +240,9 @@ std::vector<LuaAssignment> Reader::parse_assignments() {
             skip_blanks();
         }
         if (!at_end() && !is_name_start(at(pos_))) throw_parse_fail("unexpected text after a value");
-        if (!names.insert(name).second) throw_parse_fail("table " + std::string(name) + " is written twice");
-        out.push_back(LuaAssignment{std::string(name), std::move(value), start, end});
+        if (names.count(name) != 0) throw_parse_fail("table " + name + " is written twice");
+        names.insert(name);
+        out.push_back(LuaAssignment{std::move(name), std::move(value), start, end});
     }
 }
 
@@ -274,6 +300,7 @@ Value Reader::parse_table(int depth) {
     TableBuilder::Frame frame = builder_.open(static_cast<std::size_t>(depth));
     double next_position = 1;
     for (;;) {
+        drop_if_due();
         skip_blanks();
         if (at_end()) throw_parse_fail("unfinished table");
         const unsigned char c = at(pos_);
@@ -459,39 +486,51 @@ Value Reader::lex_number() {
             value = value * 16 + d;
         if (pos_ == digits) throw_parse_fail("bad number");
     } else {
+        // The digits are gathered into a whole mantissa while they are scanned; most numbers are
+        // then one exact operation, and only long or far-scaled ones go through the full
+        // conversion of the text.
         const std::size_t digits_start = pos_;
-        while (pos_ < n_ && is_digit(at(pos_)))
+        std::uint64_t mantissa = 0;
+        while (pos_ < n_ && is_digit(at(pos_))) {
+            mantissa = mantissa * 10 + (at(pos_) - '0');  // wraps only past 19 digits, then unused
             ++pos_;
+        }
         const std::size_t whole_digits = pos_ - digits_start;
         std::size_t fraction_digits = 0;
-        bool point = false;
         if (pos_ < n_ && at(pos_) == '.') {
-            point = true;
             ++pos_;
             const std::size_t fraction_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_)))
+            while (pos_ < n_ && is_digit(at(pos_))) {
+                mantissa = mantissa * 10 + (at(pos_) - '0');
                 ++pos_;
+            }
             fraction_digits = pos_ - fraction_start;
         }
         if (whole_digits + fraction_digits == 0) throw_parse_fail("unexpected character");
-        bool exponent = false;
         bool negative_exponent = false;
+        std::int64_t exponent = 0;
         if (pos_ < n_ && (at(pos_) == 'e' || at(pos_) == 'E')) {
-            exponent = true;
             ++pos_;
             if (pos_ < n_ && (at(pos_) == '+' || at(pos_) == '-')) {
                 negative_exponent = at(pos_) == '-';
                 ++pos_;
             }
             const std::size_t exponent_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_)))
+            while (pos_ < n_ && is_digit(at(pos_))) {
+                if (exponent < exponent_cap) exponent = exponent * 10 + (at(pos_) - '0');
                 ++pos_;
+            }
             if (pos_ == exponent_start) throw_parse_fail("bad number");
+            if (negative_exponent) exponent = -exponent;
         }
-        if (!point && !exponent && whole_digits <= 15) {
-            // Exact: fifteen digits stay below 2^53.
-            for (std::size_t i = digits_start; i < pos_; ++i)
-                value = value * 10 + (at(i) - '0');
+        const std::int64_t scale = exponent - static_cast<std::int64_t>(fraction_digits);
+        if (whole_digits + fraction_digits <= max_exact_digits && scale >= -max_exact_power &&
+            scale <= max_exact_power) {
+            // Both the mantissa (below 2^53) and the power of ten are exact doubles, so one
+            // multiplication or division rounds once: the double the full conversion gives.
+            value = static_cast<double>(mantissa);
+            if (scale > 0) value *= exact_powers_of_ten[scale];
+            if (scale < 0) value /= exact_powers_of_ten[-scale];
         } else {
             switch (read_decimal(text_.substr(digits_start, pos_ - digits_start), value)) {
                 case DecimalRead::ok:
@@ -516,16 +555,28 @@ Value Reader::lex_number() {
 
 }  // namespace
 
-LuaParseResult parse_lua_text(std::string_view text, const LuaLimits& limits) {
+namespace {
+
+LuaParseResult parse_with(std::string_view text, const LuaLimits& limits, ReadBuffer* drop_behind) {
     LuaParseResult result;
     try {
-        Reader reader(text, limits);
+        Reader reader(text, limits, drop_behind);
         result.assignments = reader.parse_assignments();
     } catch (Fail& fail) {
         result.assignments.clear();
         result.error = LuaParseError{std::move(fail.message), fail.position};
     }
     return result;
+}
+
+}  // namespace
+
+LuaParseResult parse_lua_text(std::string_view text, const LuaLimits& limits) {
+    return parse_with(text, limits, nullptr);
+}
+
+LuaParseResult parse_lua_text_once(ReadBuffer& text, const LuaLimits& limits) {
+    return parse_with(text.view(), limits, &text);
 }
 
 const LuaAssignment* find_assignment(const std::vector<LuaAssignment>& assignments, std::string_view name) {

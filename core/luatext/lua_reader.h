@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/read_buffer.h"
 #include "core/value/value.h"
 
 namespace lw {
@@ -53,6 +54,9 @@ struct Fail {
 
 // Reads the whole text; keeps no state between calls, so threads may read different texts at once.
 LuaParseResult parse_lua_text(std::string_view text, const LuaLimits& limits);
+// The same, for a text read only to be parsed: the buffer's bytes behind the reader are given back
+// as it goes (see ReadBuffer::drop_before), so the text is not whole afterwards.
+LuaParseResult parse_lua_text_once(ReadBuffer& text, const LuaLimits& limits);
 
 const LuaAssignment* find_assignment(const std::vector<LuaAssignment>& assignments, std::string_view name);
 

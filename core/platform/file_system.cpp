@@ -108,6 +108,10 @@ public:
         return io::read_prefix(path, out, limit);
     }
 
+    bool read_prefix_buffer(const std::string& path, ReadBuffer& out, std::size_t limit) override {
+        return read_file_into(path, out, limit == SIZE_MAX ? limit : limit + 1);
+    }
+
     bool write_file(const std::string& path, std::string_view bytes) override {
         return io::write_durably(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
     }

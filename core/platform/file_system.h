@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/platform/read_buffer.h"
 
 namespace lw {
 
@@ -40,6 +43,15 @@ public:
     virtual bool read_text(const std::string& path, std::string& out) = 0;
     // At most limit + 1 bytes, so callers can tell a file of exactly the limit from a longer one.
     virtual bool read_prefix(const std::string& path, std::string& out, std::size_t limit) = 0;
+    // The same bytes as read_prefix, for a text that is parsed once and then dropped: the real
+    // file system reads a large file into memory that costs few page faults. Implementations
+    // that do not say otherwise go through read_prefix, so whatever they change there holds here.
+    virtual bool read_prefix_buffer(const std::string& path, ReadBuffer& out, std::size_t limit) {
+        std::string text;
+        if (!read_prefix(path, text, limit)) return false;
+        out.assign(std::move(text));
+        return true;
+    }
     // True only when every byte was written and made durable. May leave a partial file.
     virtual bool write_file(const std::string& path, std::string_view bytes) = 0;
     // Replaces a target file; fails onto an existing folder.

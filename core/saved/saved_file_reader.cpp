@@ -35,7 +35,10 @@ std::string SavedRead::assignment_text(std::string_view name) const {
 
 SavedRead SavedFileReader::read(const std::string& path) const {
     SavedRead result;
-    std::string text;
+    // Kept text is read straight into the result's string; otherwise into a buffer dropped here.
+    std::string kept;
+    ReadBuffer buffer;
+    std::string_view text;
     FileStamp after;
     bool held_still = false;
     for (std::int32_t attempt = 0; attempt < attempts && !held_still; ++attempt) {
@@ -46,10 +49,11 @@ SavedRead SavedFileReader::read(const std::string& path) const {
         }
         // Refused before a byte is read, so a huge file costs nothing.
         if (before->size > max_bytes) return refused(std::move(result), 4, too_big_message(max_bytes));
-        text.clear();
-        if (!fs->read_prefix(path, text, static_cast<std::size_t>(max_bytes))) {
-            return refused(std::move(result), 2, "the file could not be read");
-        }
+        const auto cap = static_cast<std::size_t>(max_bytes);
+        kept.clear();
+        const bool read_ok = keep_text ? fs->read_prefix(path, kept, cap) : fs->read_prefix_buffer(path, buffer, cap);
+        if (!read_ok) return refused(std::move(result), 2, "the file could not be read");
+        text = keep_text ? std::string_view(kept) : buffer.view();
         ++result.reads;
         // The file grew past the cap after its size was taken.
         if (text.size() > max_bytes) return refused(std::move(result), 4, too_big_message(max_bytes));
@@ -62,7 +66,7 @@ SavedRead SavedFileReader::read(const std::string& path) const {
     }
     if (!held_still) return refused(std::move(result), 3, "the file kept changing while it was read");
 
-    LuaParseResult parsed = parse_lua_text(text, limits);
+    LuaParseResult parsed = keep_text ? parse_lua_text(text, limits) : parse_lua_text_once(buffer, limits);
     if (!parsed.ok()) {
         std::string message = parsed.error->message + " (at byte ";
         append_integer(message, static_cast<std::int64_t>(parsed.error->position));
@@ -71,7 +75,8 @@ SavedRead SavedFileReader::read(const std::string& path) const {
     }
     result.code = 0;
     result.message.clear();
-    result.text = std::move(text);
+    result.text = std::move(kept);
+    buffer.release();
     result.assignments = std::move(parsed.assignments);
     result.stamp = after;
     return result;

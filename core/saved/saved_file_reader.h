@@ -34,7 +34,7 @@ struct SavedRead {
     // Empty for code 0; else one lower-case sentence without a final stop, shown inside callers'
     // own sentences.
     std::string message;
-    std::string text;                                       // code 0 only
+    std::string text;                                       // code 0 and keep_text only
     std::optional<std::vector<LuaAssignment>> assignments;  // code 0 only
     FileStamp stamp;                                        // as taken after the read; code 0 only
     std::int32_t reads = 0;                                 // successful reads of the file during the call
@@ -43,7 +43,7 @@ struct SavedRead {
     // long as this result.
     const Value* table(std::string_view name) const;
     // The bytes of that assignment in the file (with its ';' when it has one); empty when there is
-    // none or the read failed.
+    // none, the read failed or the text was not kept.
     std::string assignment_text(std::string_view name) const;
 };
 
@@ -52,6 +52,10 @@ struct SavedFileReader {
     std::uint64_t max_bytes = saved_file_max_bytes;
     std::int32_t attempts = saved_file_attempts;
     LuaLimits limits = lua_file_limits;
+    // Whether the result keeps the file's text (for assignment_text and for callers that write or
+    // copy it). Readers of the tables alone leave it out: the text is then read into memory that
+    // is given back as soon as it is parsed, and never copied.
+    bool keep_text = true;
 
     // Never changes the file. Failures are results; only running out of memory throws.
     SavedRead read(const std::string& path) const;

@@ -173,6 +173,7 @@ AccountFileRead read_suite_tables(lw::IFileSystem* fs, const std::string& path, 
     reader.max_bytes = limits.max_bytes;
     reader.attempts = limits.attempts;
     reader.limits = limits.limits;
+    reader.keep_text = false;  // only the tables are read
     const lw::SavedRead saved = reader.read(path);
     AccountFileRead read;
     read.code = saved.code;

@@ -29,7 +29,8 @@ SavedFileView view_saved_file(lw::IFileSystem* fs, const lw::SavedVarsFile& file
         return view;
     }
     view.path = file.path_on_disk(fs);
-    const lw::SavedFileReader reader{fs, lw::saved_file_max_bytes, lw::saved_file_attempts, lw::lua_file_limits};
+    const lw::SavedFileReader reader{fs, lw::saved_file_max_bytes, lw::saved_file_attempts, lw::lua_file_limits,
+                                     /*keep_text=*/false};
     const lw::SavedRead read = reader.read(view.path);
     view.code = read.code;
     view.status = saved_file_status_text(read.code);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/luatext/lua_printer.h"
@@ -321,6 +322,65 @@ TEST(LuaReader, TableEntryLimit) {
     LuaParseResult too_big = parse_lua_text(big + "[0]=2}", lua_file_limits);
     ASSERT_FALSE(too_big.ok());
     EXPECT_EQ(too_big.error->message, "a table has more than 1000000 entries");
+}
+
+}  // namespace
+}  // namespace lw
+
+namespace lw {
+namespace {
+
+// A text read once from a buffer gives back its bytes behind the reader as it goes; what it reads
+// must be exactly what the whole text reads, refusals and their positions included.
+TEST(LuaReader, ATextReadOnceReadsAsTheWholeText) {
+    std::string rows;
+    for (int i = 0; i < 60000; ++i) {
+        rows += "\t[\"row" + std::to_string(i) + "\"] = { \"a text long enough to share " + std::to_string(i % 97) +
+                "\", " + std::to_string(i) + ".5, name = true }, -- [" + std::to_string(i) + "]\n";
+    }
+    const std::string big = "Alpha = {\n" + rows + "}\nBeta = {\n" + rows + "}\n";
+    ASSERT_GT(big.size(), 3 * (std::size_t{2} << 20));
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string message;  // empty when the text reads
+    };
+    const Case cases[] = {
+        {"reads", big, ""},
+        // The first name lies in bytes given back by the time it is met again.
+        {"a name written twice", big + "Alpha = 1\n", "table Alpha is written twice"},
+        {"a fault far in", big + "Gamma = { 1, 2,, 3 }\n", "unexpected ','"},
+        {"cut short", big.substr(0, big.size() - 2), "unfinished table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LuaParseResult whole = parse_lua_text(c.text, lua_file_limits);
+        ReadBuffer buffer;
+        buffer.assign(std::string());
+        ASSERT_TRUE(buffer.reserve(c.text.size()));
+        ASSERT_TRUE(buffer.mapped());
+        std::memcpy(buffer.end_of_bytes(), c.text.data(), c.text.size());
+        buffer.grow_by(c.text.size());
+        const LuaParseResult once = parse_lua_text_once(buffer, lua_file_limits);
+        ASSERT_EQ(once.ok(), whole.ok());
+        if (!c.message.empty()) {
+            ASSERT_FALSE(once.ok());
+            EXPECT_EQ(once.error->message, c.message);
+            EXPECT_EQ(once.error->message, whole.error->message);
+            EXPECT_EQ(once.error->position, whole.error->position);
+            continue;
+        }
+        ASSERT_EQ(once.assignments.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(once.assignments[i].name, whole.assignments[i].name);
+            EXPECT_EQ(once.assignments[i].start, whole.assignments[i].start);
+            EXPECT_EQ(once.assignments[i].end, whole.assignments[i].end);
+            EXPECT_TRUE(values_equal(once.assignments[i].value, whole.assignments[i].value));
+        }
+        // The bytes behind the reader went back to the system: they read as zero bytes now.
+        EXPECT_EQ(buffer.view()[0], '\0');
+        EXPECT_EQ(buffer.view().back(), '\n');
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "core/saved/saved_file_reader.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -26,6 +30,45 @@ void append_to(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << bytes;
 }
+
+// A saved file large enough to be read into its own mapping: "A = 1" and then a table B of
+// `entries` rows.
+std::string large_saved_text(int entries) {
+    std::string text = "A = 1\nB = {\n";
+    for (int i = 0; i < entries; ++i) {
+        text += "\t[\"key" + std::to_string(i) + "\"] = { \"a somewhat longer text of row " + std::to_string(i) +
+                "\", " + std::to_string(i) + ".25, true },\n";
+    }
+    text += "}\n";
+    return text;
+}
+
+// The real file system, with something done to the file before the chosen read or stamp.
+class HookedFileSystem : public test::ForwardingFileSystem {
+public:
+    std::function<void()> before_read;  // once, before the next read
+    std::function<void()> before_second_stat;
+
+    bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
+        run(before_read);
+        return ForwardingFileSystem::read_prefix(path, out, limit);
+    }
+    bool read_prefix_buffer(const std::string& path, ReadBuffer& out, std::size_t limit) override {
+        run(before_read);
+        return real_->read_prefix_buffer(path, out, limit);
+    }
+    std::optional<FileStamp> stat(const std::string& path) override {
+        if (++stats_ == 2) run(before_second_stat);
+        return ForwardingFileSystem::stat(path);
+    }
+
+private:
+    static void run(std::function<void()>& hook) {
+        if (hook) std::exchange(hook, nullptr)();
+    }
+    std::unique_ptr<IFileSystem> real_ = make_real_file_system();
+    int stats_ = 0;
+};
 
 TEST(SavedFileReader, CodesAndMessages) {
     test::TempFolder tmp;
@@ -140,45 +183,54 @@ TEST(SavedFileReader, SizeCapAtEveryEdge) {
 
     // The real cap, on sparse files: exactly at it is read (and then refused as text, since it is
     // all zero bytes); one byte past it is refused without a read.
-    const SavedFileReader reader{&fs};
+    SavedFileReader reader{&fs};
+    auto real = make_real_file_system();
+    SavedFileReader tables_only{real.get()};
+    tables_only.keep_text = false;
     const std::string path = tmp.at("big.lua");
-    for (const std::uint64_t size : {saved_file_max_bytes, saved_file_max_bytes + 1}) {
-        SCOPED_TRACE(size);
-        tmp.write("big.lua", "");
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
-        const SavedRead read = reader.read(path);
-        if (size == saved_file_max_bytes) {
-            EXPECT_EQ(read.code, 5);
-            EXPECT_EQ(read.reads, 1);
-        } else {
-            EXPECT_EQ(read.code, 4);
-            EXPECT_EQ(read.message, "the file is bigger than 33554432 bytes");
-            EXPECT_EQ(read.reads, 0);
+    for (const SavedFileReader* one : {&reader, &tables_only})
+        for (const std::uint64_t size : {saved_file_max_bytes, saved_file_max_bytes + 1}) {
+            SCOPED_TRACE(size);
+            SCOPED_TRACE(one->keep_text);
+            tmp.write("big.lua", "");
+            ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+            const SavedRead read = one->read(path);
+            if (size == saved_file_max_bytes) {
+                EXPECT_EQ(read.code, 5);
+                EXPECT_EQ(read.reads, 1);
+            } else {
+                EXPECT_EQ(read.code, 4);
+                EXPECT_EQ(read.message, "the file is bigger than 33554432 bytes");
+                EXPECT_EQ(read.reads, 0);
+            }
         }
-    }
 }
 
 TEST(SavedFileReader, AFileThatChangesWhileReadIsReadAgain) {
     test::TempFolder tmp;
     // changes: how many of the reads find the file changing under them.
-    for (const int changes : {1, 4, 5}) {
-        SCOPED_TRACE(changes);
-        const std::string path = tmp.write("live.lua", "A = 1\n");
-        FaultyFileSystem fs;
-        for (int n = 1; n <= changes; ++n)
-            fs.before_nth(FsOp::read_prefix, n, [&] { append_to(path, "\n"); });
-        const SavedRead read = SavedFileReader{&fs}.read(path);
-        if (changes < 5) {
-            EXPECT_EQ(read.code, 0);
-            EXPECT_EQ(read.reads, changes + 1);
-            EXPECT_EQ(read.text, "A = 1\n" + std::string(changes, '\n'));
-        } else {
-            EXPECT_EQ(read.code, 3);
-            EXPECT_EQ(read.message, "the file kept changing while it was read");
-            EXPECT_EQ(read.reads, 5);
-            expect_refused_whole(read);
+    for (const bool keep_text : {true, false})
+        for (const int changes : {1, 4, 5}) {
+            SCOPED_TRACE(changes);
+            SCOPED_TRACE(keep_text);
+            const std::string path = tmp.write("live.lua", "A = 1\n");
+            FaultyFileSystem fs;
+            for (int n = 1; n <= changes; ++n)
+                fs.before_nth(FsOp::read_prefix, n, [&] { append_to(path, "\n"); });
+            SavedFileReader reader{&fs};
+            reader.keep_text = keep_text;
+            const SavedRead read = reader.read(path);
+            if (changes < 5) {
+                EXPECT_EQ(read.code, 0);
+                EXPECT_EQ(read.reads, changes + 1);
+                EXPECT_EQ(read.text, keep_text ? "A = 1\n" + std::string(changes, '\n') : "");
+            } else {
+                EXPECT_EQ(read.code, 3);
+                EXPECT_EQ(read.message, "the file kept changing while it was read");
+                EXPECT_EQ(read.reads, 5);
+                expect_refused_whole(read);
+            }
         }
-    }
 
     // A stamp that cannot be taken after the read counts as a change too.
     const std::string path = tmp.write("live.lua", "A = 1\n");
@@ -187,6 +239,96 @@ TEST(SavedFileReader, AFileThatChangesWhileReadIsReadAgain) {
     const SavedRead read = SavedFileReader{&fs}.read(path);
     EXPECT_EQ(read.code, 0);
     EXPECT_EQ(read.reads, 2);
+}
+
+TEST(SavedFileReader, WithoutItsTextTheTablesAreTheSame) {
+    test::TempFolder tmp;
+    const std::string text = large_saved_text(30000);
+    ASSERT_GT(text.size(), ReadBuffer::mapping_threshold);
+    const std::string path = tmp.write("large.lua", text);
+    auto fs = make_real_file_system();
+    SavedFileReader reader{fs.get()};
+    const SavedRead kept = reader.read(path);
+    reader.keep_text = false;
+    const SavedRead tables = reader.read(path);
+    ASSERT_EQ(kept.code, 0);
+    ASSERT_EQ(tables.code, 0);
+    EXPECT_EQ(kept.text, text);
+    EXPECT_EQ(tables.text, "");
+    EXPECT_EQ(tables.assignment_text("A"), "");
+    EXPECT_EQ(kept.assignment_text("A"), "A = 1");
+    EXPECT_EQ(tables.stamp, kept.stamp);
+    EXPECT_EQ(tables.reads, 1);
+    for (const char* name : {"A", "B"}) {
+        ASSERT_NE(tables.table(name), nullptr);
+        EXPECT_TRUE(values_equal(*tables.table(name), *kept.table(name))) << name;
+    }
+    EXPECT_EQ(tables.table("B")->as_table()->entries.size(), 30000u);
+
+    // The file system's own failures still refuse the read.
+    FaultyFileSystem faulty;
+    faulty.fail_nth(FsOp::read_prefix, 1);
+    SavedFileReader failing{&faulty};
+    failing.keep_text = false;
+    const SavedRead unreadable = failing.read(path);
+    EXPECT_EQ(unreadable.code, 2);
+    EXPECT_EQ(unreadable.message, "the file could not be read");
+    expect_refused_whole(unreadable);
+}
+
+// The game cuts its file short and writes it again when it saves. A read that meets the cut file
+// sees too few bytes for the stamp it took and reads again; nothing crashes and no mix of the two
+// texts is ever taken.
+TEST(SavedFileReader, AFileCutShortDuringTheReadIsNoticed) {
+    test::TempFolder tmp;
+    const std::string text = large_saved_text(30000);
+    const std::size_t cut = std::string("A = 1\n").size();
+    for (const bool keep_text : {true, false})
+        for (const bool after_the_read : {false, true}) {
+            SCOPED_TRACE(keep_text);
+            SCOPED_TRACE(after_the_read);
+            const std::string path = tmp.write("cut.lua", text);
+            HookedFileSystem fs;
+            auto cut_short = [&] { ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0); };
+            (after_the_read ? fs.before_second_stat : fs.before_read) = cut_short;
+            SavedFileReader reader{&fs};
+            reader.keep_text = keep_text;
+            const SavedRead read = reader.read(path);
+            ASSERT_EQ(read.code, 0) << read.message;
+            EXPECT_EQ(read.reads, 2);
+            EXPECT_EQ(read.stamp.size, cut);
+            EXPECT_EQ(read.text, keep_text ? text.substr(0, cut) : "");
+            ASSERT_NE(read.table("A"), nullptr);
+            EXPECT_EQ(read.table("B"), nullptr);
+        }
+}
+
+// Another program rewrites the file, cutting it short and filling it again, as fast as it can
+// while the Hub reads it. Every read ends in a whole text or a refusal; none crashes the reader.
+TEST(SavedFileReader, ReadsWhileTheFileIsCutAndRefilledNeverCrash) {
+    test::TempFolder tmp;
+    const std::string text = large_saved_text(20000);
+    const std::string path = tmp.write("busy.lua", text);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done.load()) {
+            if (::truncate(path.c_str(), 100) != 0) break;
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+    });
+    auto fs = make_real_file_system();
+    SavedFileReader reader{fs.get()};
+    reader.keep_text = false;
+    for (int i = 0; i < 20; ++i) {
+        const SavedRead read = reader.read(path);
+        EXPECT_TRUE(read.code == 0 || read.code == 3 || read.code == 5) << read.message;
+        if (read.code == 0 && read.table("B") != nullptr) {
+            EXPECT_EQ(read.table("B")->as_table()->entries.size(), 20000u);
+        }
+    }
+    done = true;
+    writer.join();
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "core/platform/read_buffer.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "core/base/posix_io.h"
+#include "core/base/utf8.h"
+
+namespace lw {
+namespace {
+
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+std::size_t page_size() {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::size_t round_up(std::size_t n, std::size_t step) { return (n + step - 1) / step * step; }
+
+// A private mapping of `size` bytes (a multiple of the page size) that starts on a huge-page
+// boundary; null when there is no memory. Only its whole huge pages are advised to be huge: a
+// partly used one at the end would count its unused part towards the process's memory.
+char* map_aligned(std::size_t size) {
+    void* raw = ::mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = round_up(start, huge_page);
+    // Only the aligned part is kept; the head and the tail go back at once.
+    if (aligned > start) ::munmap(raw, aligned - start);
+    const std::size_t tail = huge_page - (aligned - start);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+    // Only advice: where huge pages are off or used up, the kernel uses small ones.
+    const std::size_t whole = size / huge_page * huge_page;
+    if (whole > 0) ::madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+}
+
+}  // namespace
+
+ReadBuffer::ReadBuffer(ReadBuffer&& other) noexcept
+    : small_(std::move(other.small_)),
+      mapping_(std::exchange(other.mapping_, nullptr)),
+      mapping_size_(std::exchange(other.mapping_size_, 0)),
+      size_(std::exchange(other.size_, 0)),
+      dropped_(std::exchange(other.dropped_, 0)) {
+    other.small_.clear();
+}
+
+ReadBuffer& ReadBuffer::operator=(ReadBuffer&& other) noexcept {
+    if (this != &other) {
+        release();
+        small_ = std::move(other.small_);
+        other.small_.clear();
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        mapping_size_ = std::exchange(other.mapping_size_, 0);
+        size_ = std::exchange(other.size_, 0);
+        dropped_ = std::exchange(other.dropped_, 0);
+    }
+    return *this;
+}
+
+std::string_view ReadBuffer::view() const noexcept { return {mapping_ != nullptr ? mapping_ : small_.data(), size_}; }
+
+void ReadBuffer::assign(std::string text) {
+    release();
+    small_ = std::move(text);
+    size_ = small_.size();
+}
+
+void ReadBuffer::release() noexcept {
+    if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+    mapping_ = nullptr;
+    mapping_size_ = 0;
+    std::string().swap(small_);
+    size_ = 0;
+    dropped_ = 0;
+}
+
+void ReadBuffer::drop_before(std::size_t offset) noexcept {
+    if (mapping_ == nullptr) return;
+    const std::size_t end = std::min(offset, size_) / huge_page * huge_page;
+    if (end <= dropped_) return;
+    // Private memory given back reads as zero pages, never as a fault.
+    ::madvise(mapping_ + dropped_, end - dropped_, MADV_DONTNEED);
+    dropped_ = end;
+}
+
+std::size_t ReadBuffer::capacity() const noexcept { return mapping_ != nullptr ? mapping_size_ : small_.size(); }
+
+char* ReadBuffer::end_of_bytes() noexcept { return (mapping_ != nullptr ? mapping_ : small_.data()) + size_; }
+
+bool ReadBuffer::reserve(std::size_t capacity) {
+    if (capacity <= this->capacity()) return true;
+    if (mapping_ == nullptr && capacity < mapping_threshold) {
+        // The string's length is the room; only the first size_ bytes count.
+        try {
+            small_.resize(capacity);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    if (capacity > SIZE_MAX - 2 * huge_page) return false;
+    const std::size_t size = round_up(capacity, page_size());
+    char* fresh = map_aligned(size);
+    if (fresh == nullptr) return false;
+    if (size_ > 0) std::memcpy(fresh, view().data(), size_);
+    const std::size_t kept = size_;
+    release();
+    mapping_ = fresh;
+    mapping_size_ = size;
+    size_ = kept;
+    return true;
+}
+
+bool read_file_into(const std::string& path, ReadBuffer& out, std::size_t limit) {
+    out.release();
+    if (!is_usable_path(path)) return false;
+    const int fd = io::open_regular_for_reading(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::size_t expected = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
+    // One byte more than the size, so that the end of the file is seen without growing the room.
+    bool ok = out.reserve(std::min(expected < SIZE_MAX ? expected + 1 : expected, limit));
+    while (ok && out.size() < limit) {
+        if (out.size() == out.capacity()) {
+            // The file grew since its size was taken.
+            const std::size_t more = std::max<std::size_t>(out.capacity(), 65536);
+            ok = out.reserve(out.capacity() + std::min(more, limit - out.capacity()));
+            if (!ok) break;
+        }
+        const std::size_t want = std::min(out.capacity(), limit) - out.size();
+        const ssize_t n = ::read(fd, out.end_of_bytes(), want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        out.grow_by(static_cast<std::size_t>(n));
+    }
+    io::close_file(fd);
+    if (!ok) out.release();
+    return ok;
+}
+
+}  // namespace lw
