@@ -6,6 +6,10 @@
 #include <limits>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/text/control_bytes.h"
 #include "core/text/number_text.h"
 #include "core/value/key_index.h"
@@ -47,6 +51,21 @@ inline std::uint64_t byte_matches(std::uint64_t word, unsigned char byte) {
 // The first byte from `from` that is the quote, a backslash or a line feed; `end` when none.
 std::size_t find_string_stop(const char* text, std::size_t from, std::size_t end, unsigned char quote) {
     std::size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they last (every x86-64 processor has these instructions).
+    const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
+    const __m128i backslashes = _mm_set1_epi8('\\');
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    while (end - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i stops =
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quotes),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, backslashes), _mm_cmpeq_epi8(chunk, line_feeds)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
     while (i + 8 <= end) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
@@ -70,6 +89,30 @@ constexpr std::int64_t max_exact_power = 22;
 constexpr std::size_t max_exact_digits = 15;
 // Exponents beyond this put any number of digits out of range; their exact value does not matter.
 constexpr std::int64_t exponent_cap = std::int64_t{1} << 50;
+
+// The first byte from `from` that is not a blank; `end` when none. Indentation and line ends come
+// in runs (a line feed and a tab per level), read sixteen bytes at a time where possible.
+std::size_t blank_run_end(const char* text, std::size_t from, std::size_t end) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    const __m128i tabs = _mm_set1_epi8('\t');
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    while (end - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i blanks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, spaces), _mm_cmpeq_epi8(chunk, tabs)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, line_feeds), _mm_cmpeq_epi8(chunk, returns)));
+        const auto others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xffffu;
+        if (others != 0) return i + static_cast<std::size_t>(__builtin_ctz(others));
+        i += 16;
+    }
+#endif
+    while (i < end && is_blank(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
 
 int hex_digit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -166,9 +209,7 @@ Value Reader::make_string(std::string_view bytes) {
 
 void Reader::skip_blanks_and_comments() {
     while (pos_ < n_) {
-        std::size_t p = pos_;
-        while (p < n_ && is_blank(at(p)))
-            ++p;
+        std::size_t p = blank_run_end(text_.data(), pos_, n_);
         pos_ = p;
         if (p == n_) return;
         const unsigned char c = at(pos_);
@@ -489,38 +530,43 @@ Value Reader::lex_number() {
         // The digits are gathered into a whole mantissa while they are scanned; most numbers are
         // then one exact operation, and only long or far-scaled ones go through the full
         // conversion of the text.
+        // A local cursor keeps the digit loops in registers; pos_ is set before any refusal.
+        const char* t = text_.data();
         const std::size_t digits_start = pos_;
+        std::size_t p = pos_;
         std::uint64_t mantissa = 0;
-        while (pos_ < n_ && is_digit(at(pos_))) {
-            mantissa = mantissa * 10 + (at(pos_) - '0');  // wraps only past 19 digits, then unused
-            ++pos_;
+        while (p < n_ && is_digit(static_cast<unsigned char>(t[p]))) {
+            mantissa = mantissa * 10 + static_cast<unsigned char>(t[p] - '0');  // wraps past 19 digits, then unused
+            ++p;
         }
-        const std::size_t whole_digits = pos_ - digits_start;
+        const std::size_t whole_digits = p - digits_start;
         std::size_t fraction_digits = 0;
-        if (pos_ < n_ && at(pos_) == '.') {
-            ++pos_;
-            const std::size_t fraction_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_))) {
-                mantissa = mantissa * 10 + (at(pos_) - '0');
-                ++pos_;
+        if (p < n_ && t[p] == '.') {
+            ++p;
+            const std::size_t fraction_start = p;
+            while (p < n_ && is_digit(static_cast<unsigned char>(t[p]))) {
+                mantissa = mantissa * 10 + static_cast<unsigned char>(t[p] - '0');
+                ++p;
             }
-            fraction_digits = pos_ - fraction_start;
+            fraction_digits = p - fraction_start;
         }
+        pos_ = p;
         if (whole_digits + fraction_digits == 0) throw_parse_fail("unexpected character");
         bool negative_exponent = false;
         std::int64_t exponent = 0;
-        if (pos_ < n_ && (at(pos_) == 'e' || at(pos_) == 'E')) {
-            ++pos_;
-            if (pos_ < n_ && (at(pos_) == '+' || at(pos_) == '-')) {
-                negative_exponent = at(pos_) == '-';
-                ++pos_;
+        if (p < n_ && (t[p] == 'e' || t[p] == 'E')) {
+            ++p;
+            if (p < n_ && (t[p] == '+' || t[p] == '-')) {
+                negative_exponent = t[p] == '-';
+                ++p;
             }
-            const std::size_t exponent_start = pos_;
-            while (pos_ < n_ && is_digit(at(pos_))) {
-                if (exponent < exponent_cap) exponent = exponent * 10 + (at(pos_) - '0');
-                ++pos_;
+            const std::size_t exponent_start = p;
+            while (p < n_ && is_digit(static_cast<unsigned char>(t[p]))) {
+                if (exponent < exponent_cap) exponent = exponent * 10 + (t[p] - '0');
+                ++p;
             }
-            if (pos_ == exponent_start) throw_parse_fail("bad number");
+            pos_ = p;
+            if (p == exponent_start) throw_parse_fail("bad number");
             if (negative_exponent) exponent = -exponent;
         }
         const std::int64_t scale = exponent - static_cast<std::int64_t>(fraction_digits);

@@ -38,7 +38,7 @@ public:
     Value close(const Frame& frame);
 
 private:
-    static constexpr std::size_t linear_limit = 8;
+    static constexpr std::size_t linear_limit = 16;
 
     std::uint32_t find(Frame& frame, const Value& key, std::uint64_t& hash);
     void build_index(Frame& frame);
