@@ -2,7 +2,7 @@
 
 // A small world for the auction desk: a WoW Forever game folder whose account files hold
 // characters and the suite's aggregated in-game scans, a data folder, and the price server's
-// version 2 documents served by a fake fetcher in memory. Documents are built from plain specs,
+// version 2 documents served by a fake fetcher in memory. Documents are built from plain records,
 // so each test states exactly what the server says.
 
 #include <algorithm>
