@@ -12,16 +12,7 @@ namespace lw {
 namespace {
 
 constexpr std::array<std::string_view, 3> kind_keys{"sold", "bought", "unsold"};
-constexpr std::size_t name_max_bytes = 200;
 constexpr std::size_t no_part = std::numeric_limits<std::size_t>::max();
-
-bool is_valid_name(std::string_view name) {
-    if (name.empty() || name.size() > name_max_bytes) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 32 || byte == 127;
-    });
-}
 
 std::vector<std::string_view> string_values(const Value& table, std::string_view key) {
     std::vector<std::string_view> out;
@@ -93,7 +84,7 @@ void merge_character(MergeState& state, std::string_view flavor, std::string_vie
     bool changed = false;
     // A report older than the one the ledger has seen adds its entries but not its listings.
     if (!(c.seen > seen)) {
-        const bool faction_ok = is_valid_name(faction);
+        const bool faction_ok = is_auction_name(faction);
         changed = listed != c.listed || seen != c.seen || (faction_ok && faction != c.faction);
         c.listed = std::move(listed);
         c.seen = seen;
@@ -134,7 +125,7 @@ LedgerMergeOutcome merge_failed(LedgerMergeOutcome& outcome, std::string message
 LedgerMergeOutcome merge_account_auctions(const LedgerStore& ledger, const Value& auction_db, std::string_view flavor,
                                           std::string_view account) {
     LedgerMergeOutcome outcome;
-    if (!is_valid_name(flavor) || !is_valid_name(account)) {
+    if (!is_auction_name(flavor) || !is_auction_name(account)) {
         return merge_failed(outcome, "not a game version or an account Corvane Hub knows");
     }
     const Value* rec = table_field_table(auction_db, "rec");
@@ -152,10 +143,10 @@ LedgerMergeOutcome merge_account_auctions(const LedgerStore& ledger, const Value
     for (const Entry& realm : rec->as_table()->entries) {
         if (!realm.first.is_string() || !realm.second.is_table()) continue;
         const std::string_view realm_name = realm.first.as_string();
-        if (!realm_name.empty() && !is_valid_name(realm_name)) continue;
+        if (!realm_name.empty() && !is_auction_name(realm_name)) continue;
         for (const Entry& character : realm.second.as_table()->entries) {
             if (!character.first.is_string() || !character.second.is_table()) continue;
-            if (!is_valid_name(character.first.as_string())) continue;
+            if (!is_auction_name(character.first.as_string())) continue;
             merge_character(state, flavor, account, realm_name, character.first.as_string(), character.second);
         }
     }

@@ -5,18 +5,17 @@
 #include "core/saved/saved_file_reader.h"
 
 namespace lw {
-namespace {
 
-constexpr std::size_t name_max_bytes = 200;
-
-bool is_valid_name(std::string_view name) {
-    if (name.empty() || name.size() > name_max_bytes) return false;
+bool is_auction_name(std::string_view name) {
+    if (name.empty() || name.size() > auction_name_max_bytes) return false;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 32 || byte == 127) return false;
     }
     return true;
 }
+
+namespace {
 
 double finite_field(const Value& table, std::string_view key) {
     const Table* t = table.as_table();
@@ -52,7 +51,7 @@ void refresh(AuctionCharacter& kept, std::string_view faction, double seen) {
 
 void add_auction_character(std::vector<AuctionCharacter>& list, std::string_view flavor, std::string_view account,
                            std::string_view realm, std::string_view character, std::string_view faction, double seen) {
-    if (!is_valid_name(character) || (!realm.empty() && !is_valid_name(realm))) return;
+    if (!is_auction_name(character) || (!realm.empty() && !is_auction_name(realm))) return;
     if (faction != "Alliance" && faction != "Horde") faction = {};
     if (!std::isfinite(seen) || seen < 0) seen = 0;
     for (AuctionCharacter& kept : list) {
@@ -76,7 +75,7 @@ std::vector<AuctionCharacter> characters_of_account(const Value* suite_db, const
                                                     const Value* auction_db, std::string_view flavor,
                                                     std::string_view account) {
     std::vector<AuctionCharacter> list;
-    if (!is_valid_name(flavor) || !is_valid_name(account)) return list;
+    if (!is_auction_name(flavor) || !is_auction_name(account)) return list;
     const auto add = [&](std::string_view realm, std::string_view name, std::string_view faction, double seen) {
         add_auction_character(list, flavor, account, realm, name, faction, seen);
     };

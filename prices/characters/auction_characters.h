@@ -34,6 +34,11 @@ struct AuctionCharacter {
 };
 
 inline constexpr std::size_t characters_per_account_file = 2000;
+inline constexpr std::size_t auction_name_max_bytes = 200;
+
+// A character, realm, account or game-version name the auction code takes: 1 to 200 bytes, none
+// below 32 and none 127.
+bool is_auction_name(std::string_view name);
 
 // The characters of every current-name account file of the flavour; files are not merged.
 std::vector<AuctionCharacter> auction_characters(IFileSystem& fs, const WowFlavor& flavour);
