@@ -2,7 +2,7 @@
 
 // A small world for the auction desk: a WoW Forever game folder whose account files hold
 // characters and the suite's aggregated in-game scans, a data folder, and the price server's
-// version 2 documents served by a fake fetcher in memory. Documents are built from plain specs,
+// version 2 documents served by a fake fetcher in memory. Documents are built from plain records,
 // so each test states exactly what the server says.
 
 #include <algorithm>
@@ -159,6 +159,7 @@ public:
     }
 
     lw::WowFlavor forever() const { return lw::WowFlavor{lw::Flavor::forever, temp.at("game/_forever_")}; }
+    lw::WowFlavor classic() const { return lw::WowFlavor{lw::Flavor::classic_era, temp.at("game/_classic_era_")}; }
     std::string data() const { return temp.at("data"); }
 
     static std::string url(const std::string& rest, const std::string& region = "eu") {
@@ -174,8 +175,8 @@ public:
     }
 
     void write_account(const std::string& account, const std::vector<CharacterSpec>& characters,
-                       const std::vector<AggSpec>& scans = {}) {
-        temp.write("game/_forever_/WTF/Account/" + account + "/SavedVariables/CorvaneSuite.lua",
+                       const std::vector<AggSpec>& scans = {}, const std::string& flavour = "_forever_") {
+        temp.write("game/" + flavour + "/WTF/Account/" + account + "/SavedVariables/CorvaneSuite.lua",
                    account_text(characters, scans));
     }
     void write_store(const std::string& name, const std::string& body) {

@@ -355,6 +355,25 @@ TEST_F(MarketSync, InGameScansOfTheShownFaction) {
               "Copper Bar is listed at 25c, at or below your buy target of 28c (Live In-Game Scan, just now).");
 }
 
+TEST_F(MarketSync, ClassicEraFilesDoNotCount) {
+    world.temp.write("game/_classic_era_/WTF/Config.wtf", "SET portal \"KR\"\n");
+    world.write_account("ACC", {{"Old", "Ann", "Horde", now}}, {{"Old-Alliance", now, {{2840, "1,0,3,1"}}}},
+                        "_classic_era_");
+    world.write_account("ACC", {}, {{"Stormrage-Alliance", now - 600, {{2840, "5,0,3,1"}}}});
+    world.inputs.installs = {world.classic(), world.forever()};
+    const AuctionSnapshot horde = world.sync();
+    EXPECT_EQ(horde.region, "eu") << "only a WoW Forever install names the region";
+    EXPECT_EQ(horde.house_id, "3-alliance") << "only WoW Forever characters count: none, so Alliance first";
+    ASSERT_TRUE(horde.scan);
+    EXPECT_EQ(horde.scan->key, "Stormrage-Alliance") << "the Classic Era scan is not read";
+
+    world.write_account("ACC", {{"Stormrage", "Mira", "Horde"}},
+                        {{"Stormrage-Alliance", now - 600, {{2840, "5,0,3,1"}}}});
+    const AuctionSnapshot mine = world.sync();
+    EXPECT_EQ(mine.house_id, "1-horde") << "the WoW Forever character decides";
+    EXPECT_FALSE(mine.scan) << "no Horde scan in a WoW Forever file";
+}
+
 TEST_F(MarketSync, HistoryDepthFromTheProbe) {
     world.fetcher.answer(DeskWorld::history_url("1-horde", 2840), 200,
                          history_doc("1-horde", 2840, now - hour, {now - hour - 84'600, now - hour}));
