@@ -26,4 +26,20 @@ std::optional<HouseGap> house_gap(std::int64_t item_id, const V2HouseSummary& bu
 // The higher profit; then the buy house id, then the sell house id, earlier in byte order.
 bool better_gap(const HouseGap& candidate, const HouseGap& current);
 
+// The same two steps without copying house ids: a sync weighs ten candidates for each of 100,000
+// rows and keeps at most one per row.
+struct GapFigures {
+    std::int64_t buy_price = 0;
+    std::int64_t sell_price = 0;
+    std::int64_t cut = 0;
+    std::int64_t profit = 0;
+    std::int64_t sell_supply = 0;
+};
+std::optional<GapFigures> gap_figures(const V2HouseSummary& buy_summary, const V2SummaryItem& buy_row,
+                                      const V2HouseSummary& sell_summary, const V2SummaryItem& sell_row);
+HouseGap gap_record(std::int64_t item_id, const V2HouseSummary& buy_summary, const V2HouseSummary& sell_summary,
+                    const GapFigures& figures);
+bool gap_before(std::int64_t profit, std::string_view buy_house, std::string_view sell_house, std::int64_t other_profit,
+                std::string_view other_buy_house, std::string_view other_sell_house);
+
 }  // namespace lw

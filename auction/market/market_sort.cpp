@@ -68,17 +68,29 @@ std::optional<double> market_cell_value(int key, const MarketRow& row) {
     }
 }
 
-bool market_column_less(int key, bool descending, const MarketRow& left, const MarketRow& right) {
-    if (key == market_key_name) return name_less(descending, left, right);
-    std::optional<double> a = market_cell_value(key, left);
-    std::optional<double> b = market_cell_value(key, right);
+MarketSortValue market_sort_value(int key, const MarketRow& row) {
+    MarketSortValue out;
+    out.item_id = row.item_id;
+    const std::optional<double> value = market_cell_value(key, row);
     // A value that is not a number would break the order; it counts as missing. Rows are built so
     // that none arises.
-    if (a && std::isnan(*a)) a.reset();
-    if (b && std::isnan(*b)) b.reset();
-    if (a.has_value() != b.has_value()) return a.has_value();
-    if (a && *a != *b) return descending ? *a > *b : *a < *b;
+    if (value && !std::isnan(*value)) {
+        out.value = *value;
+        out.has_value = true;
+    }
+    return out;
+}
+
+bool market_sort_value_less(bool descending, const MarketSortValue& left, const MarketSortValue& right) {
+    if (left.has_value != right.has_value) return left.has_value;
+    if (left.has_value && left.value != right.value)
+        return descending ? left.value > right.value : left.value < right.value;
     return left.item_id < right.item_id;
+}
+
+bool market_column_less(int key, bool descending, const MarketRow& left, const MarketRow& right) {
+    if (key == market_key_name) return name_less(descending, left, right);
+    return market_sort_value_less(descending, market_sort_value(key, left), market_sort_value(key, right));
 }
 
 }  // namespace lw

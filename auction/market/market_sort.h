@@ -23,4 +23,14 @@ std::optional<double> market_cell_value(int key, const MarketRow& row);
 // A strict weak order for a stable sort.
 bool market_column_less(int key, bool descending, const MarketRow& left, const MarketRow& right);
 
+// A row's place under a key other than the name, taken out of the row once: sorting 100,000 rows
+// then compares small records that lie side by side instead of reaching into every row each time.
+struct MarketSortValue {
+    double value = 0;
+    bool has_value = false;  // never for a value that is not a number
+    std::int64_t item_id = 0;
+};
+MarketSortValue market_sort_value(int key, const MarketRow& row);
+bool market_sort_value_less(bool descending, const MarketSortValue& left, const MarketSortValue& right);
+
 }  // namespace lw

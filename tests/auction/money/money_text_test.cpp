@@ -4,11 +4,13 @@
 
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace lw {
 namespace {
@@ -135,6 +137,17 @@ TEST(MoneyText, ReadsTypedMoney) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse_money(c.text), c.copper) << '"' << c.text << '"';
+}
+
+// What the full form prints, the reader takes back to the same copper.
+TEST(MoneyText, FullFormReadsBack) {
+    std::mt19937_64 random(11);
+    std::vector<std::int64_t> amounts = {0, 1, 99, 100, 101, 9'999, 10'000, 10'001, parse_money_max};
+    for (int i = 0; i < 20'000; ++i)
+        amounts.push_back(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(parse_money_max + 1)));
+    for (const std::int64_t copper : amounts)
+        ASSERT_EQ(parse_money(money_text(copper)), copper) << money_text(copper);
+    EXPECT_EQ(parse_money(money_text(parse_money_max + 1)), std::nullopt);
 }
 
 TEST(MoneyText, ManyTermsNeverOverflow) {
