@@ -121,6 +121,8 @@ TEST(LedgerCsv, FieldsGuardFormulasAndQuoteWhatNeedsIt) {
         {"a=b", "a=b"},
         {" =x", " =x"},
         {"'kept", "'kept"},
+        {"\"\"\"", "\"\"\"\"\"\"\"\""},
+        {"=\"", "\"'=\"\"\""},
         {"\xc3\x89lan", "\xc3\x89lan"},
     };
     for (const auto& c : cases)
@@ -147,6 +149,10 @@ TEST(LedgerCsv, UtcTimes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(iso_utc_text(c.time), c.text) << c.time;
+    // Far beyond any time a ledger entry can hold: still one well-formed text.
+    const std::string far = iso_utc_text(1e300);
+    EXPECT_EQ(far, iso_utc_text(1e16));
+    EXPECT_EQ(far.substr(far.size() - 10), "T17:46:40Z") << far;  // 1e16 s is 64,000 s into its day
 }
 
 TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
