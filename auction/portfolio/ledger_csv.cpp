@@ -141,18 +141,8 @@ std::int64_t unit_copper(const LedgerRow& row) {
 void add_csv_row(std::vector<LedgerRow>& rows, const AuctionCharacter& character, double time, std::string_view type,
                  std::int64_t item_id, std::string_view item_name, std::int64_t qty, std::int64_t total_copper,
                  std::string_view counterparty) {
-    LedgerRow row;
-    row.time = time;
-    row.character = character.character;
-    row.realm = character.realm;
-    row.faction = character.faction;
-    row.type = type;
-    row.item_name = item_name;
-    row.counterparty = counterparty;
-    row.item_id = item_id;
-    row.qty = qty;
-    row.total_copper = total_copper;
-    rows.push_back(std::move(row));
+    rows.push_back({time, character.character, character.realm, character.faction, type, item_name, counterparty,
+                    item_id, qty, total_copper});
 }
 
 std::string ledger_csv_text(const std::vector<AuctionCharacter>& characters, const PortfolioFilter& filter,

@@ -156,10 +156,13 @@ TEST(LedgerCsv, UtcTimes) {
 }
 
 TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
+    const AuctionCharacter mira = ledger_character("Mira", "Ashfall", "Alliance");
     std::vector<LedgerRow> rows;
-    add_csv_row(rows, ledger_character("Mira", "Ashfall", "Alliance"), 42, "bought", 7, "Thing", 3, 90, "Seller");
+    add_csv_row(rows, mira, 42, "bought", 7, "Thing", 3, 90, "Seller");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (LedgerRow{42, "Mira", "Ashfall", "Alliance", "bought", "Thing", "Seller", 7, 3, 90}));
+    // The row shows the character's own texts, not copies of them.
+    EXPECT_EQ(rows[0].character.data(), mira.character.data());
 }
 
 // Qt sets the C locale to the user's; the file must not change with it.
