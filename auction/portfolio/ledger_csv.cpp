@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "auction/portfolio/copper_math.h"
 #include "reports/texts/central_time.h"
@@ -13,20 +14,32 @@ namespace {
 // Past any time a ledger entry can hold (fifteen digits), and far from where a date overflows.
 constexpr double latest_time = 1e16;
 
-void append_number(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+// The text is written through a raw cursor into room made beforehand: a large export has hundreds
+// of thousands of rows, and appending piece by piece to a std::string costs a capacity check and a
+// call per piece. Each writer below says how much room it may take at most.
+
+// An int64 in decimal takes at most 20 bytes.
+constexpr std::size_t number_room = 20;
+
+void put_number(char*& p, std::int64_t value) { p = std::to_chars(p, p + number_room, value).ptr; }
+
+void put_two_digits(char*& p, std::int64_t n) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
 }
 
-std::int64_t unit_copper(const LedgerRow& row) {
-    if (row.qty <= 0) return row.total_copper;
-    return whole_toward_zero(std::floor(static_cast<double>(row.total_copper) / static_cast<double>(row.qty) + 0.5));
+void put_bytes(char*& p, std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(p, bytes.data(), bytes.size());
+    p += bytes.size();
 }
+
+// Quotes, the guard's apostrophe and every double-quote doubled.
+std::size_t field_room(std::string_view text) { return 2 * text.size() + 3; }
 
 // The formula guard first, then the quotes: an apostrophe never needs quoting itself, so whether
 // the field is quoted depends on the text alone.
-void append_csv_field(std::string& out, std::string_view text) {
+void put_field(char*& p, std::string_view text) {
     const bool guarded =
         !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' || text.front() == '@' ||
                           text.front() == '\t' || text.front() == '\r' || text.front() == '\n');
@@ -37,37 +50,35 @@ void append_csv_field(std::string& out, std::string_view text) {
             break;
         }
     }
-    if (quoted) out += '"';
-    if (guarded) out += '\'';
+    if (quoted) *p++ = '"';
+    if (guarded) *p++ = '\'';
     if (!quoted) {
-        out += text;
+        put_bytes(p, text);
         return;
     }
     // Every double-quote character doubled: the text up to and including it, then one more.
     for (std::size_t from = 0;;) {
         const std::size_t at = text.find('"', from);
         if (at == std::string_view::npos) {
-            out.append(text.substr(from));
+            put_bytes(p, text.substr(from));
             break;
         }
-        out.append(text.substr(from, at + 1 - from));
-        out += '"';
+        put_bytes(p, text.substr(from, at + 1 - from));
+        *p++ = '"';
         from = at + 1;
     }
-    out += '"';
+    *p++ = '"';
 }
 
-void append_two_digits(std::string& out, std::int64_t n) {
-    out += static_cast<char>('0' + n / 10);
-    out += static_cast<char>('0' + n % 10);
-}
+// The date of the latest time (about 3e8 years) and the time of day: 9 + 7 + 9 bytes.
+constexpr std::size_t time_room = 32;
 
 // Writes UTC times digit by digit: the same text as "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ"
 // without a formatted print per row. Rows come in time order, so the date part of the previous
 // row is kept and reused while the day stays the same.
 class UtcWriter {
 public:
-    void append(std::string& out, double unix_seconds) {
+    void put(char*& p, double unix_seconds) {
         double t = std::isfinite(unix_seconds) && unix_seconds > 0 ? std::floor(unix_seconds) : 0;
         t = std::min(t, latest_time);
         const auto whole = static_cast<std::int64_t>(t);
@@ -75,47 +86,63 @@ public:
         if (day != day_) {
             day_ = day;
             const CivilDate date = date_from_day_number(day);
-            date_.clear();
+            char* d = date_;
             // Times are never before 1970, so the year always has four digits or more.
-            append_number(date_, date.year);
-            date_ += '-';
-            append_two_digits(date_, date.month);
-            date_ += '-';
-            append_two_digits(date_, date.day);
-            date_ += 'T';
+            put_number(d, date.year);
+            *d++ = '-';
+            put_two_digits(d, date.month);
+            *d++ = '-';
+            put_two_digits(d, date.day);
+            *d++ = 'T';
+            date_size_ = static_cast<std::size_t>(d - date_);
         }
-        out += date_;
+        put_bytes(p, std::string_view(date_, date_size_));
         const std::int64_t second_of_day = whole % 86400;
-        append_two_digits(out, second_of_day / 3600);
-        out += ':';
-        append_two_digits(out, second_of_day / 60 % 60);
-        out += ':';
-        append_two_digits(out, second_of_day % 60);
-        out += 'Z';
+        put_two_digits(p, second_of_day / 3600);
+        *p++ = ':';
+        put_two_digits(p, second_of_day / 60 % 60);
+        *p++ = ':';
+        put_two_digits(p, second_of_day % 60);
+        *p++ = 'Z';
     }
 
 private:
     std::int64_t day_ = -1;
-    std::string date_;
+    char date_[number_room + 8] = {};
+    std::size_t date_size_ = 0;
 };
+
+// A text with room made ahead of each piece; `finish` cuts it to what was written.
+class TextBuffer {
+public:
+    // A cursor with at least `room` bytes free after it; valid until the next call.
+    char* cursor(std::size_t room) {
+        if (text_.size() - used_ < room) text_.resize(std::max(text_.size() * 2, used_ + room));
+        return text_.data() + used_;
+    }
+    void advance_to(const char* p) { used_ = static_cast<std::size_t>(p - text_.data()); }
+    std::string finish() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+std::int64_t unit_copper(const LedgerRow& row) {
+    if (row.qty <= 0) return row.total_copper;
+    return whole_toward_zero(std::floor(static_cast<double>(row.total_copper) / static_cast<double>(row.qty) + 0.5));
+}
 
 }  // namespace
 
 void add_csv_row(std::vector<LedgerRow>& rows, const AuctionCharacter& character, double time, std::string_view type,
                  std::int64_t item_id, std::string_view item_name, std::int64_t qty, std::int64_t total_copper,
                  std::string_view counterparty) {
-    LedgerRow row;
-    row.time = time;
-    row.character = character.character;
-    row.realm = character.realm;
-    row.faction = character.faction;
-    row.type = type;
-    row.item_name = item_name;
-    row.counterparty = counterparty;
-    row.item_id = item_id;
-    row.qty = qty;
-    row.total_copper = total_copper;
-    rows.push_back(std::move(row));
+    rows.push_back({time, character.character, character.realm, character.faction, type, item_name, counterparty,
+                    item_id, qty, total_copper});
 }
 
 std::string ledger_csv_text(const std::vector<AuctionCharacter>& characters, const PortfolioFilter& filter,
@@ -152,11 +179,11 @@ std::string ledger_csv_text(const std::vector<AuctionCharacter>& characters, con
     // period test have a time that is a number, so the order is strict.
     struct SortKey {
         double time;
-        std::uint32_t row;
+        std::size_t row;
     };
     std::vector<SortKey> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = {rows[i].time, static_cast<std::uint32_t>(i)};
+        order[i] = {rows[i].time, i};
     std::stable_sort(order.begin(), order.end(), [&rows](const SortKey& ka, const SortKey& kb) {
         if (ka.time != kb.time) return ka.time < kb.time;
         const LedgerRow& a = rows[ka.row];
@@ -165,46 +192,57 @@ std::string ledger_csv_text(const std::vector<AuctionCharacter>& characters, con
         return a.type < b.type;
     });
 
-    std::string out(ledger_csv_header);
-    out.reserve(out.size() + rows.size() * 128);
+    TextBuffer out;
+    char* p = out.cursor(ledger_csv_header.size() + rows.size() * 112);
+    put_bytes(p, ledger_csv_header);
+    out.advance_to(p);
     UtcWriter times;
     for (const SortKey& key : order) {
         const LedgerRow& row = rows[key.row];
-        times.append(out, row.time);
-        out += ',';
-        append_csv_field(out, row.character);
-        out += ',';
-        append_csv_field(out, row.realm);
-        out += ',';
-        append_csv_field(out, row.faction);
-        out += ',';
-        append_csv_field(out, row.type);
-        out += ',';
-        append_number(out, row.item_id);
-        out += ',';
-        append_csv_field(out, row.item_name);
-        out += ',';
-        append_number(out, row.qty);
-        out += ',';
-        append_number(out, unit_copper(row));
-        out += ',';
-        append_number(out, row.total_copper);
-        out += ',';
-        append_csv_field(out, row.counterparty);
-        out += "\r\n";
+        p = out.cursor(time_room + 4 * number_room + 12 + field_room(row.character) + field_room(row.realm) +
+                       field_room(row.faction) + field_room(row.type) + field_room(row.item_name) +
+                       field_room(row.counterparty));
+        times.put(p, row.time);
+        *p++ = ',';
+        put_field(p, row.character);
+        *p++ = ',';
+        put_field(p, row.realm);
+        *p++ = ',';
+        put_field(p, row.faction);
+        *p++ = ',';
+        put_field(p, row.type);
+        *p++ = ',';
+        put_number(p, row.item_id);
+        *p++ = ',';
+        put_field(p, row.item_name);
+        *p++ = ',';
+        put_number(p, row.qty);
+        *p++ = ',';
+        put_number(p, unit_copper(row));
+        *p++ = ',';
+        put_number(p, row.total_copper);
+        *p++ = ',';
+        put_field(p, row.counterparty);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.advance_to(p);
     }
-    return out;
+    return out.finish();
 }
 
 std::string csv_field(std::string_view text) {
-    std::string field;
-    append_csv_field(field, text);
+    std::string field(field_room(text), '\0');
+    char* p = field.data();
+    put_field(p, text);
+    field.resize(static_cast<std::size_t>(p - field.data()));
     return field;
 }
 
 std::string iso_utc_text(double unix_seconds) {
-    std::string text;
-    UtcWriter().append(text, unix_seconds);
+    std::string text(time_room, '\0');
+    char* p = text.data();
+    UtcWriter().put(p, unix_seconds);
+    text.resize(static_cast<std::size_t>(p - text.data()));
     return text;
 }
 

@@ -13,15 +13,17 @@
 
 namespace lw {
 
-// One line of the export; the unit price is worked out when the line is written.
+// One line of the export; the unit price is worked out when the line is written. The texts are
+// views of the characters and entries the text is made from (and of the type words, which are
+// constants), so an export of hundreds of thousands of rows copies none of them.
 struct LedgerRow {
     double time = 0;
-    std::string character;
-    std::string realm;
-    std::string faction;
-    std::string type;  // "sold", "sold (pending)", "bought", "expired" or "cancelled"
-    std::string item_name;
-    std::string counterparty;
+    std::string_view character;
+    std::string_view realm;
+    std::string_view faction;
+    std::string_view type;  // "sold", "sold (pending)", "bought", "expired" or "cancelled"
+    std::string_view item_name;
+    std::string_view counterparty;
     std::int64_t item_id = 0;
     std::int64_t qty = 0;
     std::int64_t total_copper = 0;
@@ -36,6 +38,7 @@ inline constexpr std::string_view ledger_csv_header =
 // mark; without rows it is the header alone.
 std::string ledger_csv_text(const std::vector<AuctionCharacter>& characters, const PortfolioFilter& filter, double now);
 
+// The texts must outlive `rows`.
 void add_csv_row(std::vector<LedgerRow>& rows, const AuctionCharacter& character, double time, std::string_view type,
                  std::int64_t item_id, std::string_view item_name, std::int64_t qty, std::int64_t total_copper,
                  std::string_view counterparty);

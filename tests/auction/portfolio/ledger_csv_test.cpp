@@ -121,6 +121,8 @@ TEST(LedgerCsv, FieldsGuardFormulasAndQuoteWhatNeedsIt) {
         {"a=b", "a=b"},
         {" =x", " =x"},
         {"'kept", "'kept"},
+        {"\"\"\"", "\"\"\"\"\"\"\"\""},
+        {"=\"", "\"'=\"\"\""},
         {"\xc3\x89lan", "\xc3\x89lan"},
     };
     for (const auto& c : cases)
@@ -147,13 +149,20 @@ TEST(LedgerCsv, UtcTimes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(iso_utc_text(c.time), c.text) << c.time;
+    // Far beyond any time a ledger entry can hold: still one well-formed text.
+    const std::string far = iso_utc_text(1e300);
+    EXPECT_EQ(far, iso_utc_text(1e16));
+    EXPECT_EQ(far.substr(far.size() - 10), "T17:46:40Z") << far;  // 1e16 s is 64,000 s into its day
 }
 
 TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
+    const AuctionCharacter mira = ledger_character("Mira", "Ashfall", "Alliance");
     std::vector<LedgerRow> rows;
-    add_csv_row(rows, ledger_character("Mira", "Ashfall", "Alliance"), 42, "bought", 7, "Thing", 3, 90, "Seller");
+    add_csv_row(rows, mira, 42, "bought", 7, "Thing", 3, 90, "Seller");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (LedgerRow{42, "Mira", "Ashfall", "Alliance", "bought", "Thing", "Seller", 7, 3, 90}));
+    // The row shows the character's own texts, not copies of them.
+    EXPECT_EQ(rows[0].character.data(), mira.character.data());
 }
 
 // Qt sets the C locale to the user's; the file must not change with it.

@@ -1,15 +1,13 @@
 #include "auction/portfolio/ledger_export.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "auction/portfolio/ledger_csv.h"
+#include "tests/auction/ledger/ledger_world.h"
 #include "tests/auction/portfolio/ledger_samples.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
@@ -19,6 +17,7 @@ namespace {
 
 using lw::test::FaultyFileSystem;
 using lw::test::FsOp;
+using lw::test::ReadOnlyFolder;
 using lw::test::TempFolder;
 
 constexpr double now = 1'700'000'000;
@@ -40,32 +39,6 @@ public:
         ForwardingFileSystem::write_new_file(path, bytes.substr(0, bytes.size() / 2));
         return false;
     }
-};
-
-// Makes a folder one that no new file can enter: the immutable flag for root, no write permission
-// for anyone else. Undone at the end.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
-        if (::geteuid() != 0) {
-            held_ = ::chmod(folder_.c_str(), 0555) == 0;
-        } else {
-            held_ = std::system(("chattr +i '" + folder_ + "' 2>/dev/null").c_str()) == 0;
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (!held_) return;
-        if (::geteuid() != 0) {
-            ::chmod(folder_.c_str(), 0755);
-        } else {
-            (void)std::system(("chattr -i '" + folder_ + "' 2>/dev/null").c_str());
-        }
-    }
-    bool held() const { return held_; }
-
-private:
-    std::string folder_;
-    bool held_ = false;
 };
 
 class LedgerExportTest : public ::testing::Test {
