@@ -15,6 +15,9 @@
 #include "auction/desk/desk_result.h"
 #include "auction/desk/item_history.h"
 #include "auction/ledger/ledger_store.h"
+#include "auction/ledger/portfolio_filter.h"
+#include "auction/portfolio/ledger_export.h"
+#include "auction/portfolio/portfolio_data.h"
 #include "auction/watch/watchlist.h"
 #include "core/platform/file_system.h"
 #include "core/store/hub_store.h"
@@ -39,6 +42,15 @@ public:
     // older than the summary the page shows (`summary_time`, 0 when it shows none).
     ItemHistory item_history(std::string region, std::string house_id, std::int64_t item, lw::IPriceFetcher* fetcher,
                              double now, double summary_time);
+
+    // The player's own auction records of every install taken into the ledger, then the whole
+    // ledger read back for the portfolio.
+    PortfolioData load_portfolio(const AuctionInputs& inputs);
+    // The ledger rows the filter keeps, written as CSV to the chosen file (never inside a game
+    // folder; an existing file stays as it was when the write fails).
+    ExportOutcome export_ledger_csv(const std::vector<lw::AuctionCharacter>& characters,
+                                    const lw::PortfolioFilter& filter, double now, std::string path,
+                                    const AuctionInputs& inputs);
 
     // The store changes of the page. Each is one short load-change-save.
     DeskResult set_price_region(std::string_view region);

@@ -42,5 +42,32 @@ TEST(PortfolioJob, RunsOnTheWorkerAndHandsTheLedgerToTheOwnerShared) {
     EXPECT_FALSE(runner.busy());
 }
 
+// The page exports what the portfolio job gave it, through the desk's own file system.
+TEST(PortfolioJob, TheDeskExportsThePortfolioItLoaded) {
+    lw::test::TempFolder temp;
+    temp.write("game/_forever_/WTF/Account/ACC/SavedVariables/CorvaneSuite.lua",
+               "CorvaneSuiteAuctionDB = { rec = { Stormrage = { Mira = { f = \"Horde\", seen = 1700000200,\n"
+               "  sold = { \"1700000050,2840,20,1000,950,Buyer,a,,Copper Bar\" } } } } }\n");
+    const auto fs = lw::make_real_file_system();
+    AuctionDesk desk(fs.get(), temp.at("data"));
+    AuctionInputs inputs;
+    inputs.installs = {{lw::Flavor::forever, temp.at("game/_forever_")}};
+
+    const PortfolioData data = desk.load_portfolio(inputs);
+    ASSERT_TRUE(data.ok) << data.message;
+    const ExportOutcome out =
+        desk.export_ledger_csv(data.parts, lw::PortfolioFilter{}, 1700000300, temp.at("ledger.csv"), inputs);
+    EXPECT_TRUE(out.written) << out.message;
+    EXPECT_EQ(out.rows, 1);
+    EXPECT_EQ(out.message, "Exported 1 row of your own auction ledger.");
+    EXPECT_NE(lw::test::TempFolder::read(temp.at("ledger.csv")).find("Copper Bar"), std::string::npos);
+
+    // Beside the flavour folder is inside the game's folder: refused, nothing written.
+    const ExportOutcome refused =
+        desk.export_ledger_csv(data.parts, lw::PortfolioFilter{}, 1700000300, temp.at("game/ledger.csv"), inputs);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.message, "Corvane Hub never writes an export inside a game folder. Choose another place.");
+}
+
 }  // namespace
 }  // namespace hub
