@@ -314,33 +314,45 @@ TEST_F(InstallPingTest, ATryKilledMidPostCountsAsSent) {
         3 * std::chrono::duration_cast<std::chrono::microseconds>(whole_try).count(), 2'000, 60'000));
     int posted_rounds = 0;
     int unposted_rounds = 0;
-    const test::CrashLoopCounts counts = test::run_crash_loop(
-        options,
-        [&](std::uint64_t) {
-            StuckPoster stuck(reached);
-            try_windows(&stuck);
-            return false;
-        },
-        [&](const test::CrashRound&) {
-            const bool posted = std::filesystem::exists(reached);
-            const InstallPingState left = read_install_ping_state(store);
-            poster.forget_calls();
-            const InstallPingOutcome later = try_windows(&poster);
-            bool ok = true;
-            if (posted) {
-                ++posted_rounds;
-                ok = left.trying && later.code == 3 && poster.calls().empty();
-                EXPECT_TRUE(ok) << "a post went out, yet a later try gave code " << later.code;
-            } else {
-                ++unposted_rounds;
-                // Killed before its post: at most the record of a try that never left.
-                ok = later.code == 3 ? left.trying : later.code == 9;
-                EXPECT_TRUE(ok) << "code " << later.code;
-            }
-            std::filesystem::remove(reached);
-            put(answered_yes());
-            return ok;
-        });
+    test::CrashLoopCounts counts;
+    // A child started on a loaded machine (or under the sanitizers) may need far longer than the
+    // try took here; when no kill landed after the post, the kills come later in the next batch.
+    for (int batch = 0; batch < 6 && posted_rounds == 0; ++batch, options.max_delay_us *= 2) {
+        options.seed = static_cast<std::uint64_t>(batch) + 1;
+        const test::CrashLoopCounts batch_counts = test::run_crash_loop(
+            options,
+            [&](std::uint64_t) {
+                StuckPoster stuck(reached);
+                try_windows(&stuck);
+                return false;
+            },
+            [&](const test::CrashRound&) {
+                const bool posted = std::filesystem::exists(reached);
+                const InstallPingState left = read_install_ping_state(store);
+                poster.forget_calls();
+                const InstallPingOutcome later = try_windows(&poster);
+                bool ok = true;
+                if (posted) {
+                    ++posted_rounds;
+                    ok = left.trying && later.code == 3 && poster.calls().empty();
+                    EXPECT_TRUE(ok) << "a post went out, yet a later try gave code " << later.code;
+                } else {
+                    ++unposted_rounds;
+                    // Killed before its post: at most the record of a try that never left.
+                    ok = later.code == 3 ? left.trying : later.code == 9;
+                    EXPECT_TRUE(ok) << "code " << later.code;
+                }
+                std::filesystem::remove(reached);
+                put(answered_yes());
+                return ok;
+            });
+        counts.rounds += batch_counts.rounds;
+        counts.kills_mid_body += batch_counts.kills_mid_body;
+        counts.kills_between += batch_counts.kills_between;
+        counts.ended_on_their_own += batch_counts.ended_on_their_own;
+        counts.failed_checks += batch_counts.failed_checks;
+        counts.iterations += batch_counts.iterations;
+    }
     EXPECT_EQ(counts.failed_checks, 0);
     EXPECT_GT(posted_rounds, 0);
     std::printf("install count kill test: %s, killed after the post %d, before it %d\n",
