@@ -67,6 +67,16 @@ TEST(PortfolioJob, TheDeskExportsThePortfolioItLoaded) {
         desk.export_ledger_csv(data.parts, lw::PortfolioFilter{}, 1700000300, temp.at("game/ledger.csv"), inputs);
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.message, "Corvane Hub never writes an export inside a game folder. Choose another place.");
+
+    // Nor over the program's own stores: the ledger's index stays as it was.
+    const std::string index = lw::test::TempFolder::read(temp.at("data/auction-ledger.lua"));
+    ASSERT_FALSE(index.empty());
+    const ExportOutcome over_store = desk.export_ledger_csv(data.parts, lw::PortfolioFilter{}, 1700000300,
+                                                            temp.at("data/auction-ledger.lua"), inputs);
+    EXPECT_FALSE(over_store.written);
+    EXPECT_EQ(over_store.message,
+              "Corvane Hub never writes an export inside its own data folder. Choose another place.");
+    EXPECT_EQ(lw::test::TempFolder::read(temp.at("data/auction-ledger.lua")), index);
 }
 
 }  // namespace
