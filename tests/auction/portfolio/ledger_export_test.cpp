@@ -146,7 +146,9 @@ TEST_F(LedgerExportTest, TheFileIsNeverWrittenInPlace) {
     fs_.record_calls(true);
     ASSERT_TRUE(export_to(fs_, path).written);
     for (const FaultyFileSystem::Call& call : fs_.recorded()) {
-        if (call.op == FsOp::write_file || call.op == FsOp::write_new_file) EXPECT_NE(call.path, path);
+        if (call.op == FsOp::write_file || call.op == FsOp::write_new_file) {
+            EXPECT_NE(call.path, path);
+        }
     }
 }
 
