@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/ui/tray/x_session.h"
+#include "ui/app/program_icon.h"
 #include "ui/theme/apply.h"
 
 namespace hubui::test {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane Hub"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // As the program does: the tray icon shows the window icon.
+    QApplication::setWindowIcon(hubui::program_icon());
     hubui::theme::apply_theme(app);
     return RUN_ALL_TESTS();
 }
