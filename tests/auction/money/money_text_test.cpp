@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -180,22 +179,13 @@ TEST(MoneyText, AgeOfAPrice) {
 
 // Qt sets the C locale to the user's; money texts must read and print the same under it.
 TEST(MoneyText, SameTextsUnderADecimalCommaLocale) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            char probe[16];
-            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
-            comma = std::string(probe) == "2,5";
-            if (comma) break;
-        }
-    }
+    test::DecimalCommaLocale locale;
     const std::string compact = format_money(12'345);
     const std::string thousands = format_money(150'000'000);
     const std::optional<std::int64_t> typed = parse_money("2.5g");
     const std::string grouped = group_digits(1'234'567);
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    locale.restore();
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
     EXPECT_EQ(compact, "1.2g");
     EXPECT_EQ(thousands, "15.0k g");
     EXPECT_EQ(typed, 25'000);

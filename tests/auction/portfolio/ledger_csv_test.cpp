@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/auction/portfolio/ledger_samples.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -168,19 +167,10 @@ TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
 // Qt sets the C locale to the user's; the file must not change with it.
 TEST(LedgerCsv, SameTextUnderADecimalCommaLocale) {
     const std::string expected = ledger_csv_text(two_traders(), PortfolioFilter{}, 1'700'000'100);
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            char probe[16];
-            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
-            comma = std::string(probe) == "2,5";
-            if (comma) break;
-        }
-    }
+    test::DecimalCommaLocale locale;
     const std::string text = ledger_csv_text(two_traders(), PortfolioFilter{}, 1'700'000'100);
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    locale.restore();
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
     EXPECT_EQ(text, expected);
 }
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
 #include <string>
 
 #include "core/json/json.h"
@@ -12,6 +10,7 @@
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
 #include "core/text/number_text.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -19,21 +18,12 @@ namespace {
 class DecimalCommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name)) {
-                char probe[16];
-                std::snprintf(probe, sizeof probe, "%.1f", 2.5);
-                if (std::string(probe) == "2,5") return;
-            }
-        }
-        std::setlocale(LC_ALL, saved_.c_str());
-        GTEST_SKIP() << "no decimal-comma locale is installed (the test set-up script generates de_DE.UTF-8)";
+        if (!locale_.active())
+            GTEST_SKIP() << "no decimal-comma locale is installed (the test set-up script generates de_DE.UTF-8)";
     }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 
 private:
-    std::string saved_;
+    test::DecimalCommaLocale locale_;
 };
 
 TEST_F(DecimalCommaLocale, NumberTextsIgnoreTheLocale) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
 #include <string>
 
 #include "prices/cache/cache_documents.h"
 #include "prices/settings/price_credit.h"
 #include "tests/prices/price_texts.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -158,20 +157,11 @@ TEST(CanonicalBodies, SameTextsUnderADecimalCommaLocale) {
     ASSERT_TRUE(in_c);
     const std::string body_in_c = house_summary_body(*in_c);
 
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            char probe[16];
-            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
-            comma = std::string(probe) == "2,5";
-            if (comma) break;
-        }
-    }
+    test::DecimalCommaLocale locale;
     const std::optional<V2HouseSummary> in_locale = parse_house_summary(text, "1234-horde", nullptr);
     const std::string body_in_locale = in_locale ? house_summary_body(*in_locale) : std::string();
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed";
+    locale.restore();
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
     ASSERT_TRUE(in_locale);
     EXPECT_EQ(in_locale->nextRefresh, 1.7e9);
     EXPECT_EQ(body_in_locale, body_in_c);

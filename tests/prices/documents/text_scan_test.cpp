@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "prices/documents/row_list.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -138,16 +137,7 @@ TEST(TextScan, BlanksSpansInAnyOrder) {
 }
 
 TEST(TextScan, WritesNumbersWithoutTheLocale) {
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            char probe[16];
-            std::snprintf(probe, sizeof probe, "%.1f", 2.5);
-            comma = std::string(probe) == "2,5";
-            if (comma) break;
-        }
-    }
+    test::DecimalCommaLocale locale;
     EXPECT_EQ(whole_number_text(1700000000), "1700000000");
     EXPECT_EQ(whole_number_text(1e11), "100000000000");
     EXPECT_EQ(whole_number_text(0), "0");
@@ -161,8 +151,8 @@ TEST(TextScan, WritesNumbersWithoutTheLocale) {
     out.clear();
     write_int_array(out, {});
     EXPECT_EQ(out, "[]");
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale is installed; checked in the C locale only";
+    locale.restore();
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed; checked in the C locale only";
 }
 
 TEST(TextScan, PrintableText) {
