@@ -8,6 +8,7 @@
 #include "core/base/utf8.h"
 #include "core/text/number_text.h"
 #include "core/value/table_builder.h"
+#include "core/value/value_memory.h"
 
 namespace lw {
 
@@ -46,6 +47,22 @@ constexpr std::size_t max_exact_digits = 15;
 // Exponents are only compared with the digit counts of a text that fits in memory; beyond this
 // the precise value no longer matters.
 constexpr std::int64_t exponent_cap = std::int64_t{1} << 50;
+
+// Whether the eight bytes at `text` are all digits, and if so their value (the bytes are read as
+// one little-endian word: the first digit is the lowest byte).
+inline bool eight_digits(const char* text, std::uint64_t& value) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, 8);
+    // Every byte's high half is 3 and the byte plus 6 keeps it 3: '0' to '9' exactly.
+    const std::uint64_t high = word & 0xF0F0F0F0F0F0F0F0u;
+    const std::uint64_t carried = ((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4;
+    if ((high | carried) != 0x3333333333333333u) return false;
+    word = (word & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;               // pairs of digits
+    word = (word & 0x00FF00FF00FF00FFu) * 6553601 >> 16;           // groups of four
+    value = (word & 0x0000FFFF0000FFFFu) * 42949672960001u >> 32;  // all eight
+    return true;
+}
 
 constexpr std::uint64_t no_entry_limit = std::numeric_limits<std::uint64_t>::max();
 
@@ -297,6 +314,12 @@ Value JsonReader::json_read_number() {
     if (at(p) == '0') {
         ++p;
     } else {
+        // Ids, prices and times are long runs of digits: eight at a time while they last.
+        std::uint64_t eight = 0;
+        while (n_ - p >= 8 && eight_digits(text_.data() + p, eight)) {
+            mantissa = mantissa * 100000000 + eight;
+            p += 8;
+        }
         for (; p < n_ && is_digit(at(p)); ++p) {
             mantissa = mantissa * 10 + (at(p) - '0');
         }
@@ -378,6 +401,7 @@ bool JsonReader::json_match_literal(std::string_view word) {
 }  // namespace
 
 std::optional<Value> parse_json(std::string_view text) {
+    ValueArenaScope arena(text.size() >= arena_text_threshold);
     JsonReader reader(text);
     return reader.read();
 }

@@ -14,6 +14,7 @@
 #include "core/text/number_text.h"
 #include "core/value/key_index.h"
 #include "core/value/table_builder.h"
+#include "core/value/value_memory.h"
 
 namespace lw {
 
@@ -605,6 +606,7 @@ namespace {
 
 LuaParseResult parse_with(std::string_view text, const LuaLimits& limits, ReadBuffer* drop_behind) {
     LuaParseResult result;
+    ValueArenaScope arena(text.size() >= arena_text_threshold);
     try {
         Reader reader(text, limits, drop_behind);
         result.assignments = reader.parse_assignments();

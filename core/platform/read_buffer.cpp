@@ -1,6 +1,5 @@
 #include "core/platform/read_buffer.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +12,12 @@
 
 #include "core/base/posix_io.h"
 #include "core/base/utf8.h"
+#include "core/platform/address_space.h"
 
 namespace lw {
 namespace {
 
-constexpr std::size_t huge_page = std::size_t{2} << 20;
+constexpr std::size_t huge_page = huge_page_size;
 std::size_t page_size() {
     static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return size;
@@ -25,22 +25,12 @@ std::size_t page_size() {
 
 std::size_t round_up(std::size_t n, std::size_t step) { return (n + step - 1) / step * step; }
 
-// A private mapping of `size` bytes (a multiple of the page size) that starts on a huge-page
-// boundary; null when there is no memory. Only its whole huge pages are advised to be huge: a
-// partly used one at the end would count its unused part towards the process's memory.
+// Only the whole huge pages are advised to be huge: a partly used one at the end would count its
+// unused part towards the process's memory.
 char* map_aligned(std::size_t size) {
-    void* raw = ::mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = round_up(start, huge_page);
-    // Only the aligned part is kept; the head and the tail go back at once.
-    if (aligned > start) ::munmap(raw, aligned - start);
-    const std::size_t tail = huge_page - (aligned - start);
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-    // Only advice: where huge pages are off or used up, the kernel uses small ones.
-    const std::size_t whole = size / huge_page * huge_page;
-    if (whole > 0) ::madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
-    return reinterpret_cast<char*>(aligned);
+    char* start = map_huge_aligned(size);
+    if (start != nullptr) advise_huge_pages(start, size / huge_page * huge_page);
+    return start;
 }
 
 }  // namespace
@@ -76,7 +66,7 @@ void ReadBuffer::assign(std::string text) {
 }
 
 void ReadBuffer::release() noexcept {
-    if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+    unmap_memory(mapping_, mapping_size_);
     mapping_ = nullptr;
     mapping_size_ = 0;
     std::string().swap(small_);
@@ -88,8 +78,7 @@ void ReadBuffer::drop_before(std::size_t offset) noexcept {
     if (mapping_ == nullptr) return;
     const std::size_t end = std::min(offset, size_) / huge_page * huge_page;
     if (end <= dropped_) return;
-    // Private memory given back reads as zero pages, never as a fault.
-    ::madvise(mapping_ + dropped_, end - dropped_, MADV_DONTNEED);
+    give_back_pages(mapping_ + dropped_, end - dropped_);
     dropped_ = end;
 }
 

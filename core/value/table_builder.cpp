@@ -1,5 +1,7 @@
 #include "core/value/table_builder.h"
 
+#include <iterator>
+
 namespace lw {
 
 TableBuilder::Frame TableBuilder::open(std::size_t level) {
@@ -44,7 +46,16 @@ std::uint32_t TableBuilder::find(Frame& frame, const Value& key, std::uint64_t& 
 bool TableBuilder::set(Frame& frame, Value&& key, Value&& value, bool positional, std::uint64_t max_entries) {
     std::uint64_t hash = 0;  // filled by find() whenever the frame is indexed
     std::uint32_t at = KeyIndex::none;
-    if (!positional || frame.keyed) at = find(frame, key, hash);
+    // Small tables are searched linearly; most keys of an object are new, and their sketch bit
+    // says so without comparing them with every key before. Positions alone need no sketch: the
+    // keys before the first explicit one get their bits then.
+    const bool linear = !frame.indexed && stack_.size() - frame.base <= linear_limit;
+    if (linear && !positional && !frame.keyed) {
+        for (std::size_t i = frame.base; i < stack_.size(); ++i)
+            frame.sketch |= key_sketch(stack_[i].first);
+    }
+    const std::uint64_t bit = linear && (frame.keyed || !positional) ? key_sketch(key) : 0;
+    if ((!positional || frame.keyed) && (!linear || (frame.sketch & bit) != 0)) at = find(frame, key, hash);
     if (!positional) frame.keyed = true;
 
     if (at != KeyIndex::none) {
@@ -64,6 +75,7 @@ bool TableBuilder::set(Frame& frame, Value&& key, Value&& value, bool positional
     if (count >= max_entries) return false;
     const auto position = static_cast<std::uint32_t>(count);
     stack_.emplace_back(std::move(key), std::move(value));
+    frame.sketch |= bit;
     if (frame.indexed) {
         KeyIndex& index = indexes_[frame.level];
         auto key_at = [&](std::uint32_t i) -> const Value& { return stack_[frame.base + i].first; };
@@ -79,10 +91,15 @@ bool TableBuilder::set(Frame& frame, Value&& key, Value&& value, bool positional
 }
 
 Value TableBuilder::close(const Frame& frame) {
+    const auto first = stack_.begin() + static_cast<std::ptrdiff_t>(frame.base);
     Entries entries;
-    entries.reserve(stack_.size() - frame.base - frame.holes);
-    for (std::size_t i = frame.base; i < stack_.size(); ++i) {
-        if (frame.holes == 0 || !stack_[i].second.is_nil()) entries.push_back(std::move(stack_[i]));
+    if (frame.holes == 0) {
+        entries.assign(std::make_move_iterator(first), std::make_move_iterator(stack_.end()));
+    } else {
+        entries.reserve(stack_.size() - frame.base - frame.holes);
+        for (auto it = first; it != stack_.end(); ++it) {
+            if (!it->second.is_nil()) entries.push_back(std::move(*it));
+        }
     }
     stack_.resize(frame.base);
     return value_from_table(std::move(entries));

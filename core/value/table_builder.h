@@ -24,7 +24,8 @@ public:
         std::size_t level = 0;  // nesting level; open frames have different levels
         bool keyed = false;     // a key other than a position was set
         bool indexed = false;
-        std::size_t holes = 0;  // entries whose value a later nil emptied
+        std::size_t holes = 0;     // entries whose value a later nil emptied
+        std::uint64_t sketch = 0;  // key_sketch bits of the keys, while the table is searched linearly
     };
 
     explicit TableBuilder(NilMode mode) : mode_(mode) {}
@@ -44,7 +45,9 @@ private:
     void build_index(Frame& frame);
 
     NilMode mode_;
-    Entries stack_;
+    // On the heap even while values go into blocks: the stack grows and shrinks, and what it
+    // leaves behind would stay in a block for as long as the values read.
+    std::vector<Entry> stack_;
     std::vector<KeyIndex> indexes_;
 };
 

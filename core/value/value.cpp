@@ -11,15 +11,15 @@ struct Value::StringBlock {
     char* data() noexcept { return reinterpret_cast<char*>(this + 1); }
 
     static StringBlock* make(std::string_view s) {
-        void* raw = ::operator new(sizeof(StringBlock) + s.size());
+        void* raw = allocate_value_memory(sizeof(StringBlock) + s.size());
         auto* block = new (raw) StringBlock{{1}};
         std::memcpy(block->data(), s.data(), s.size());
         return block;
     }
-    static void drop(StringBlock* block) noexcept {
+    static void drop(StringBlock* block, std::size_t size) noexcept {
         if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             block->~StringBlock();
-            ::operator delete(block);
+            release_value_memory(block, sizeof(StringBlock) + size);
         }
     }
 };
@@ -81,7 +81,7 @@ void Value::retain() const noexcept {
 void Value::release() noexcept {
     unsigned tag = bytes_[15];
     if (tag == static_cast<unsigned>(Kind::string)) {
-        StringBlock::drop(load<StringBlock*>());
+        StringBlock::drop(load<StringBlock*>(), long_size());
     } else if (tag == static_cast<unsigned>(Kind::table)) {
         // Adopt the reference and let the pointer's destructor drop it.
         TablePtr(load<Table*>(), TablePtr::Adopt{});

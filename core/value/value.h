@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/value/value_memory.h"
+
 namespace lw {
 
 // The numbers are fixed: code switches on them, and the printers treat the kinds in this order.
@@ -127,8 +129,11 @@ public:
         if (tag != b.bytes_[15]) return false;  // also inline against long strings: never equal
         switch (tag & 7) {
             case static_cast<unsigned>(Kind::string):
-                // Unused inline bytes are zero, so the whole image compares.
-                if (tag & inline_flag) return std::memcmp(a.bytes_, b.bytes_, 15) == 0;
+                // Unused inline bytes are zero, so the whole image compares, as two words.
+                if (tag & inline_flag) {
+                    return a.load<std::uint64_t>() == b.load<std::uint64_t>() &&
+                           a.load<std::uint64_t>(8) == b.load<std::uint64_t>(8);
+                }
                 return a.long_size() == b.long_size() &&
                        std::memcmp(a.block_data(), b.block_data(), a.long_size()) == 0;
             case static_cast<unsigned>(Kind::number):
@@ -138,6 +143,37 @@ public:
             default:
                 return false;
         }
+    }
+
+    // One bit of 64 that equal keys (keys_equal) always share: a table being built keeps the bits
+    // of its keys, and a key whose bit is not among them is new without a search.
+    friend std::uint64_t key_sketch(const Value& v) noexcept {
+        const unsigned tag = v.bytes_[15];
+        std::uint64_t low = 0;
+        std::uint64_t high = tag;
+        switch (tag & 7) {
+            case static_cast<unsigned>(Kind::string):
+                if (tag & inline_flag) {
+                    low = v.load<std::uint64_t>();
+                    high = v.load<std::uint64_t>(8);
+                } else {
+                    low = v.long_size();
+                    std::memcpy(&high, v.block_data(), 8);  // a long string has more than 15 bytes
+                }
+                break;
+            case static_cast<unsigned>(Kind::number): {
+                const double x = v.load<double>() + 0.0;  // -0 and 0 are one key
+                std::memcpy(&low, &x, 8);
+                break;
+            }
+            case static_cast<unsigned>(Kind::boolean):
+                low = v.bytes_[0];
+                break;
+            default:
+                break;
+        }
+        const std::uint64_t mixed = (low ^ (high * 0x9e3779b97f4a7c15ull)) * 0xbf58476d1ce4e5b9ull;
+        return std::uint64_t{1} << (mixed >> 58);
     }
 
 private:
@@ -180,7 +216,7 @@ private:
 static_assert(sizeof(Value) == 16);
 
 using Entry = std::pair<Value, Value>;
-using Entries = std::vector<Entry>;
+using Entries = std::vector<Entry, ValueAllocator<Entry>>;
 
 // The entries of a table in insertion order. Kept by the readers and by table_set: every key is
 // a string or a number, no two keys are keys_equal, no value is nil. Lookups are linear scans.
@@ -190,6 +226,9 @@ struct Table {
     Table() = default;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
+
+    static void* operator new(std::size_t size) { return allocate_value_memory(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { release_value_memory(memory, size); }
 
 private:
     friend class TablePtr;

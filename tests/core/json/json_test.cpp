@@ -435,6 +435,42 @@ TEST(JsonRead, ObjectEqualsTableSetInALoop) {
     EXPECT_EQ(model.entries(), by_table_set);  // the model used below agrees with table_set
 }
 
+// Small objects are searched linearly, with a quick test that most new keys pass without a
+// search: short and long keys from a small pool, so that repeats, removals and keys that come
+// back all happen within one object.
+TEST(JsonRead, SmallObjectsWithRepeatsEqualTableSet) {
+    const std::vector<std::string> pool = {"a",
+                                           "b",
+                                           "id",
+                                           "name",
+                                           "0",
+                                           "-0",
+                                           "a key longer than fifteen",
+                                           "a key longer than fiftee_",
+                                           "another long key, nineteen"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(1, 16)(random);
+        std::vector<Member> members;
+        TableSetModel model;
+        for (std::size_t i = 0; i < count; ++i) {
+            Member member{pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)],
+                          static_cast<double>(i)};
+            if (std::uniform_int_distribution<int>(0, 3)(random) == 0) member.value.reset();
+            model.set(member.key, member.value);
+            members.push_back(std::move(member));
+        }
+        const std::string text = object_text(members);
+        const std::optional<Value> read = parse_json(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        expect_entries(*read, model.entries());
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << text;
+            return;
+        }
+    }
+}
+
 // Large enough that a reader searching the whole table for every member would run into the
 // test's time-out; the figures themselves belong to the benchmarks.
 TEST(JsonRead, LargeObjectWithRepeatsAndNulls) {

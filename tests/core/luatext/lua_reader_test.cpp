@@ -159,6 +159,10 @@ TEST(LuaReader, TableEntriesPositionsAndRepeatedKeys) {
         {"A = {['1'] = 1, [1] = 2}", "{\n\t[\"1\"] = 1,\n\t[1] = 2,\n}"},
         {"A = {true = 1, nil = 2}", "{\n\t[\"true\"] = 1,\n\t[\"nil\"] = 2,\n}"},
         {"A = {x\n=\n1}", "{\n\t[\"x\"] = 1,\n}"},
+        // Long keys that share their length and first bytes, then one of them again.
+        {"A = {['a key longer than fifteen'] = 1, ['a key longer than fiftee_'] = 2, "
+         "['a key longer than fifteen'] = 3}",
+         "{\n\t[\"a key longer than fifteen\"] = 3,\n\t[\"a key longer than fiftee_\"] = 2,\n}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printed(read_one(c.text)), c.printed) << c.text;
