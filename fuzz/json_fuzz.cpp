@@ -10,6 +10,7 @@
 
 #include "core/base/utf8.h"
 #include "core/json/json.h"
+#include "core/value/value_memory.h"
 
 namespace {
 
@@ -46,7 +47,11 @@ std::string write_read(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::optional<lw::Value> first = lw::parse_json(text);
+    // The first reading goes into the blocks large documents use, the next ones onto the heap.
+    const std::optional<lw::Value> first = [&] {
+        const lw::ValueArenaScope arena;
+        return lw::parse_json(text);
+    }();
     if (!first) return 0;
     const std::string written = lw::json_text(*first);
     const std::string again = write_read(written);

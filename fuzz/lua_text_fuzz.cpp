@@ -13,6 +13,7 @@
 #include "core/luatext/game_writer.h"
 #include "core/luatext/lua_printer.h"
 #include "core/luatext/lua_reader.h"
+#include "core/value/value_memory.h"
 
 namespace {
 
@@ -46,7 +47,11 @@ void check_number(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check_number(text);
-    const lw::LuaParseResult first = lw::parse_lua_text(text, lw::lua_file_limits);
+    // The first reading goes into the blocks large files use, the second onto the heap.
+    const lw::LuaParseResult first = [&] {
+        const lw::ValueArenaScope arena;
+        return lw::parse_lua_text(text, lw::lua_file_limits);
+    }();
     if (!first.ok()) {
         if (first.error->position > size) fail("error position past the end");
         return 0;

@@ -13,6 +13,8 @@
 #include "core/base/posix_io.h"
 #include "core/base/utf8.h"
 #include "core/platform/address_space.h"
+#include "core/platform/memory_poison.h"
+#include "core/platform/page_slots.h"
 
 namespace lw {
 namespace {
@@ -31,6 +33,35 @@ char* map_aligned(std::size_t size) {
     char* start = map_huge_aligned(size);
     if (start != nullptr) advise_huge_pages(start, size / huge_page * huge_page);
     return start;
+}
+
+// Room of at least `capacity` bytes: slots of the shared range, whose pages the values read from
+// the text take over as the reader passes them, or else a mapping of its own. Null: no memory.
+char* take_room(std::size_t capacity, std::size_t& size) {
+    if (PageSlots* slots = PageSlots::instance()) {
+        const std::size_t count = round_up(capacity, PageSlots::slot_size) / PageSlots::slot_size;
+        if (char* start = slots->take(count)) {
+            size = count * PageSlots::slot_size;
+            unpoison_memory(start, size);
+            return start;
+        }
+    }
+    size = round_up(capacity, page_size());
+    return map_aligned(size);
+}
+
+// Gives back [start, start + size) of a buffer's room, which starts on a huge-page boundary.
+// `warm`: the bytes are done with, and their pages should go to the next taker as they are.
+void give_back_room(char* start, std::size_t size, bool warm) {
+    if (size == 0) return;
+    if (PageSlots::contains(start)) {
+        poison_memory(start, size);
+        PageSlots::instance()->give_back(start, size / PageSlots::slot_size, warm);
+    } else if (warm) {
+        give_back_pages(start, size);
+    } else {
+        unmap_memory(start, size);
+    }
 }
 
 }  // namespace
@@ -66,7 +97,14 @@ void ReadBuffer::assign(std::string text) {
 }
 
 void ReadBuffer::release() noexcept {
-    unmap_memory(mapping_, mapping_size_);
+    // Slots already given back are not the buffer's any more; a mapping of its own goes whole.
+    if (mapping_ != nullptr) {
+        if (PageSlots::contains(mapping_)) {
+            give_back_room(mapping_ + dropped_, mapping_size_ - dropped_, false);
+        } else {
+            unmap_memory(mapping_, mapping_size_);
+        }
+    }
     mapping_ = nullptr;
     mapping_size_ = 0;
     std::string().swap(small_);
@@ -78,7 +116,7 @@ void ReadBuffer::drop_before(std::size_t offset) noexcept {
     if (mapping_ == nullptr) return;
     const std::size_t end = std::min(offset, size_) / huge_page * huge_page;
     if (end <= dropped_) return;
-    give_back_pages(mapping_ + dropped_, end - dropped_);
+    give_back_room(mapping_ + dropped_, end - dropped_, true);
     dropped_ = end;
 }
 
@@ -98,10 +136,13 @@ bool ReadBuffer::reserve(std::size_t capacity) {
         return true;
     }
     if (capacity > SIZE_MAX - 2 * huge_page) return false;
-    const std::size_t size = round_up(capacity, page_size());
-    char* fresh = map_aligned(size);
+    std::size_t size = 0;
+    char* fresh = take_room(capacity, size);
     if (fresh == nullptr) return false;
-    if (size_ > 0) std::memcpy(fresh, view().data(), size_);
+    // Bytes already given back are gone; they read as zero bytes in the new room.
+    const std::size_t gone = std::min(dropped_, size_);
+    if (gone > 0) std::memset(fresh, 0, gone);
+    if (size_ > gone) std::memcpy(fresh + gone, view().data() + gone, size_ - gone);
     const std::size_t kept = size_;
     release();
     mapping_ = fresh;

@@ -2,8 +2,9 @@
 
 // The bytes of one file read whole, held only while they are parsed. Saved files reach tens of
 // megabytes, and on a virtual machine every fresh 4 KiB page costs a fault that takes longer than
-// copying the page: a large text goes into private memory that the kernel may back with 2 MiB
-// pages (a handful of faults instead of thousands), small ones into an ordinary string.
+// copying the page: a large text goes into slots of the shared range (PageSlots) that the kernel
+// may back with 2 MiB pages (a handful of faults instead of thousands), and the values read from it
+// take those pages over as the reader passes them; small texts go into an ordinary string.
 //
 // The file is read, never mapped: a mapped file that another program cuts short kills the reader
 // with SIGBUS on its next touch, and a read only comes back short, which the callers notice.
@@ -42,8 +43,9 @@ public:
     // Whether the bytes live in their own mapping (large texts) rather than in a string.
     bool mapped() const noexcept { return mapping_ != nullptr; }
     // For a reader that has gone past `offset` for good: a mapped buffer gives the whole huge pages
-    // before it back to the system, so a large text and the values read from it are not held
-    // in full at once. The bytes given back read as zero bytes afterwards; the size stays.
+    // before it back, where the values read from the text take them over, so a large text and its
+    // values are not held in full at once, and the values need less fresh memory. The bytes given
+    // back must not be read again; the size stays.
     void drop_before(std::size_t offset) noexcept;
 
     // From this size on a text gets its own mapping.

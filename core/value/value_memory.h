@@ -3,12 +3,12 @@
 // Where the tables, entry lists and long strings of values live.
 //
 // Reading a large saved file makes hundreds of thousands of small allocations in memory the process
-// touches for the first time, and on a virtual machine each fresh 4 KiB page costs a fault that
-// takes longer than filling the page. While a ValueArenaScope is open on a thread, what the value
-// model allocates on that thread is laid one after the other into blocks of 2 MiB that the kernel
-// may back with huge pages: a handful of faults instead of thousands. A block goes back to the
-// system when the last value in it is gone, on whatever thread that happens. Outside a scope, and
-// where the address space cannot be had, the ordinary heap is used.
+// touches for the first time, and on a virtual machine fresh memory costs far more than the bytes
+// written into it. While a ValueArenaScope is open on a thread, what the value model allocates on
+// that thread is laid one after the other into blocks of 2 MiB (PageSlots) that the kernel may back
+// with huge pages, taking first the pages of text the reader has already passed. A block goes back
+// when the last value in it is gone, on whatever thread that happens. Outside a scope, and where
+// the address space cannot be had, the ordinary heap is used.
 
 #include <cstddef>
 #include <new>
@@ -36,10 +36,9 @@ constexpr std::size_t arena_text_threshold = std::size_t{1} << 20;
 void* allocate_value_memory(std::size_t bytes);
 void release_value_memory(void* memory, std::size_t bytes) noexcept;
 
-// For tests and measurements: whether the bytes at `memory` lie in a block, and how many blocks
-// hold values now (or are being filled).
+// For tests and measurements: whether the bytes at `memory` lie in a block (or in other memory
+// of the range the blocks come from).
 bool in_value_arena(const void* memory) noexcept;
-std::size_t value_arena_blocks() noexcept;
 
 // The allocator of entry lists: the same type whether the memory comes from a block or the heap,
 // so lists move and swap freely between them.

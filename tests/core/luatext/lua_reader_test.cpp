@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/luatext/lua_printer.h"
+#include "core/platform/page_slots.h"
 
 namespace lw {
 namespace {
@@ -365,6 +366,7 @@ TEST(LuaReader, ATextReadOnceReadsAsTheWholeText) {
         ASSERT_TRUE(buffer.mapped());
         std::memcpy(buffer.end_of_bytes(), c.text.data(), c.text.size());
         buffer.grow_by(c.text.size());
+        const char* text_start = buffer.view().data();
         const LuaParseResult once = parse_lua_text_once(buffer, lua_file_limits);
         ASSERT_EQ(once.ok(), whole.ok());
         if (!c.message.empty()) {
@@ -381,8 +383,15 @@ TEST(LuaReader, ATextReadOnceReadsAsTheWholeText) {
             EXPECT_EQ(once.assignments[i].end, whole.assignments[i].end);
             EXPECT_TRUE(values_equal(once.assignments[i].value, whole.assignments[i].value));
         }
-        // The bytes behind the reader went back to the system: they read as zero bytes now.
-        EXPECT_EQ(buffer.view()[0], '\0');
+        // The pages behind the reader went to the values read after them.
+        if (PageSlots::contains(text_start)) {
+            bool reused = false;
+            for (const Entry& row : once.assignments[1].value.as_table()->entries) {
+                const auto* at = reinterpret_cast<const char*>(row.second.as_table());
+                reused = reused || (at >= text_start && at < text_start + c.text.size());
+            }
+            EXPECT_TRUE(reused);
+        }
         EXPECT_EQ(buffer.view().back(), '\n');
     }
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "core/platform/page_slots.h"
+#include "core/value/value.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -102,6 +105,50 @@ TEST(ReadBuffer, KeepsItsBytesWhenItGrowsAndWhenMoved) {
     other = std::move(moved);
     EXPECT_EQ(other.view(), "abcd");
     EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+}
+
+TEST(ReadBuffer, PassedPagesGoToTheValuesReadNext) {
+    PageSlots* slots = PageSlots::instance();
+    if (slots == nullptr) GTEST_SKIP() << "no address space for shared slots here";
+    constexpr std::size_t slot = PageSlots::slot_size;
+    const std::size_t before = slots->taken();
+    const std::string bytes = pattern(2 * slot - 1000);
+    Value values;
+    {
+        ReadBuffer buffer;
+        ASSERT_TRUE(buffer.reserve(bytes.size()));
+        ASSERT_TRUE(buffer.mapped());
+        EXPECT_EQ(slots->taken(), before + 2);
+        std::memcpy(buffer.end_of_bytes(), bytes.data(), bytes.size());
+        buffer.grow_by(bytes.size());
+        const char* start = buffer.view().data();
+
+        // Only whole pages behind the offset go, and the bytes after them stay.
+        buffer.drop_before(slot - 1);
+        EXPECT_EQ(slots->taken(), before + 2);
+        buffer.drop_before(slot + 10);
+        EXPECT_EQ(slots->taken(), before + 1);
+        EXPECT_TRUE(buffer.view().substr(slot) == std::string_view(bytes).substr(slot));
+
+        // The next block of values takes the page the reader passed.
+        {
+            ValueArenaScope scope;
+            values = Value(std::string(100, 'v'));
+        }
+        const char* value_bytes = values.as_string().data();
+        EXPECT_GE(value_bytes, start);
+        EXPECT_LT(value_bytes, start + slot);
+
+        // Growing keeps what was not given back; what was reads as zero bytes.
+        ASSERT_TRUE(buffer.reserve(3 * slot));
+        EXPECT_TRUE(buffer.view().substr(0, slot) == std::string(slot, '\0'));
+        EXPECT_TRUE(buffer.view().substr(slot) == std::string_view(bytes).substr(slot));
+        EXPECT_EQ(slots->taken(), before + 4);
+        EXPECT_EQ(values.as_string(), std::string(100, 'v'));
+    }
+    EXPECT_EQ(slots->taken(), before + 1);
+    values = Value();
+    EXPECT_EQ(slots->taken(), before);
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 
 #include "core/json/json.h"
 #include "core/luatext/lua_reader.h"
+#include "core/platform/page_slots.h"
 #include "core/value/value.h"
 
 namespace lw {
 namespace {
 
 const std::string long_text = "a string of more than fifteen bytes";
+
+std::size_t slots_taken() {
+    PageSlots* slots = PageSlots::instance();
+    return slots != nullptr ? slots->taken() : 0;
+}
 
 // A table of `count` entries with a long string and a nested table in each.
 Value sample_table(int count) {
@@ -75,7 +81,7 @@ TEST(ValueMemory, OnlyAnOpenScopeSendsValuesToBlocks) {
 }
 
 TEST(ValueMemory, BlocksGoBackWhenTheirLastValueIsGone) {
-    const std::size_t before = value_arena_blocks();
+    const std::size_t before = slots_taken();
     std::vector<Value> kept;
     {
         ValueArenaScope scope;
@@ -84,7 +90,7 @@ TEST(ValueMemory, BlocksGoBackWhenTheirLastValueIsGone) {
             kept.push_back(sample_table(1000));
         kept.push_back(sample_table(100000));
     }
-    EXPECT_GT(value_arena_blocks(), before + 3);
+    EXPECT_GT(slots_taken(), before + 3);
     for (std::size_t i = 0; i + 1 < kept.size(); ++i)
         EXPECT_TRUE(sample_is_intact(kept[i], 1000));
     EXPECT_TRUE(sample_is_intact(kept.back(), 100000));
@@ -92,7 +98,7 @@ TEST(ValueMemory, BlocksGoBackWhenTheirLastValueIsGone) {
     // One nested table kept alone holds its block, not the others.
     const Value survivor = kept[0].as_table()->entries[10].second;
     kept.clear();
-    EXPECT_LE(value_arena_blocks(), before + 1);
+    EXPECT_LE(slots_taken(), before + 1);
     EXPECT_EQ(string_field(survivor, "text"), long_text + "11");
 }
 
@@ -120,7 +126,7 @@ TEST(ValueMemory, ListsMoveBetweenBlocksAndTheHeap) {
 }
 
 TEST(ValueMemory, ValuesMayBeFreedOnOtherThreads) {
-    const std::size_t before = value_arena_blocks();
+    const std::size_t before = slots_taken();
     // Each thread reads into its own blocks and frees what the other read, while the other is
     // still filling blocks.
     constexpr int rounds = 40;
@@ -149,7 +155,7 @@ TEST(ValueMemory, ValuesMayBeFreedOnOtherThreads) {
     }
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(value_arena_blocks(), before);
+    EXPECT_EQ(slots_taken(), before);
 }
 
 TEST(ValueMemory, ReadersUseBlocksForLargeTextsOnly) {
@@ -178,7 +184,7 @@ TEST(ValueMemory, ReadersUseBlocksForLargeTextsOnly) {
 }
 
 TEST(ValueMemory, AFailedReadLeavesNoBlockBehind) {
-    const std::size_t before = value_arena_blocks();
+    const std::size_t before = slots_taken();
     std::string lua = "A = {";
     while (lua.size() < arena_text_threshold)
         lua += "{name = '" + long_text + "'},\n";
@@ -186,7 +192,7 @@ TEST(ValueMemory, AFailedReadLeavesNoBlockBehind) {
     EXPECT_FALSE(parse_lua_text(lua, lua_file_limits).ok());
     EXPECT_FALSE(
         parse_json("[" + std::string(arena_text_threshold, ' ') + "{\"a\":\"" + long_text + "\"},").has_value());
-    EXPECT_EQ(value_arena_blocks(), before);
+    EXPECT_EQ(slots_taken(), before);
 }
 
 }  // namespace
