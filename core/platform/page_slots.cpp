@@ -106,6 +106,16 @@ void PageSlots::give_back(char* start, std::size_t count, bool warm) noexcept {
     if (first < state_->lowest_free) state_->lowest_free = first;
 }
 
+void PageSlots::cool_warm() noexcept {
+    // Under the lock: a slot given back lazily must not be taken and written meanwhile.
+    std::lock_guard lock(state_->mutex);
+    for (const std::uint32_t slot : state_->warm) {
+        state_->on_warm[slot] = false;
+        if (!state_->taken[slot]) give_back_pages_lazily(base_ + std::size_t{slot} * slot_size, slot_size);
+    }
+    state_->warm.clear();
+}
+
 char* PageSlots::run_start(const void* memory) const noexcept {
     const auto slot = static_cast<std::size_t>(static_cast<const char*>(memory) - base_) / slot_size;
     return base_ + std::size_t{state_->run_of[slot].load(std::memory_order_relaxed)} * slot_size;

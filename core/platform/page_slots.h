@@ -27,6 +27,9 @@ public:
     // with bytes that are still in memory, and the next taker should have the pages as they are;
     // otherwise the system may take the pages back whenever it needs memory.
     void give_back(char* start, std::size_t count, bool warm) noexcept;
+    // Warm slots nobody took go back as cold ones: for a reader that is done, so that text its
+    // values did not need does not stay in memory.
+    void cool_warm() noexcept;
     // The first slot of the run that `memory` (in the range) was taken with.
     char* run_start(const void* memory) const noexcept;
     // Slots now taken, for tests and measurements.

@@ -101,6 +101,8 @@ void ReadBuffer::release() noexcept {
     if (mapping_ != nullptr) {
         if (PageSlots::contains(mapping_)) {
             give_back_room(mapping_ + dropped_, mapping_size_ - dropped_, false);
+            // The reader is done: pages it passed that no value took are not kept warm.
+            if (dropped_ > 0) PageSlots::instance()->cool_warm();
         } else {
             unmap_memory(mapping_, mapping_size_);
         }
