@@ -16,6 +16,9 @@ namespace {
 
 const std::string long_text = "a string of more than fifteen bytes";
 
+// Where the system refuses the address space, values stay on the heap and there is nothing to see.
+const char* const no_blocks = "no address space for blocks here";
+
 std::size_t slots_taken() {
     PageSlots* slots = PageSlots::instance();
     return slots != nullptr ? slots->taken() : 0;
@@ -58,6 +61,7 @@ Placement placement_of(const Value& table_value) {
 }
 
 TEST(ValueMemory, OnlyAnOpenScopeSendsValuesToBlocks) {
+    if (PageSlots::instance() == nullptr) GTEST_SKIP() << no_blocks;
     const Value outside = sample_table(3);
     EXPECT_FALSE(placement_of(outside).table);
     EXPECT_FALSE(placement_of(outside).list);
@@ -81,6 +85,7 @@ TEST(ValueMemory, OnlyAnOpenScopeSendsValuesToBlocks) {
 }
 
 TEST(ValueMemory, BlocksGoBackWhenTheirLastValueIsGone) {
+    if (PageSlots::instance() == nullptr) GTEST_SKIP() << no_blocks;
     const std::size_t before = slots_taken();
     std::vector<Value> kept;
     {
@@ -103,6 +108,7 @@ TEST(ValueMemory, BlocksGoBackWhenTheirLastValueIsGone) {
 }
 
 TEST(ValueMemory, ListsMoveBetweenBlocksAndTheHeap) {
+    if (PageSlots::instance() == nullptr) GTEST_SKIP() << no_blocks;
     Value read;
     {
         ValueArenaScope scope;
@@ -159,6 +165,7 @@ TEST(ValueMemory, ValuesMayBeFreedOnOtherThreads) {
 }
 
 TEST(ValueMemory, ReadersUseBlocksForLargeTextsOnly) {
+    if (PageSlots::instance() == nullptr) GTEST_SKIP() << no_blocks;
     std::string lua = "A = {";
     std::string json = "[";
     while (lua.size() < arena_text_threshold)
