@@ -15,6 +15,8 @@ need_packages libgtest-dev libgmock-dev locales clang-14 libclang-rt-14-dev desk
 need_packages openssl libssl3
 # The end-to-end run of the program: a test X server and the X library its small X client uses.
 need_packages xvfb xauth libxcb1-dev
+# The Lua reader's numbers are checked against lua5.1, run as a separate program, never linked.
+need_packages lua5.1
 # The tray's tests run in an X server of their own with Debian's tray host in it.
 need_packages trayer
 ensure_locale de_DE.UTF-8

@@ -1,6 +1,7 @@
 // The numbers of a saved file against the game's own kind of loader: lua5.1 (a comparison peer
 // run as a separate program, never linked) reads the same text, and every number must come out
-// as the same double. Skipped where lua5.1 is not installed.
+// as the same double. Skipped where lua5.1 is not installed; under CI, where the test command
+// installs it, its absence fails the test.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/luatext/lua_reader.h"
+#include "tests/support/ci.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -60,7 +62,10 @@ std::string number_text(Random& r) {
 }
 
 TEST(LuaReaderAgainstPeer, EveryNumberIsTheSameDouble) {
-    if (!peer_installed()) GTEST_SKIP() << "lua5.1 is not installed";
+    if (!peer_installed()) {
+        if (test::running_under_ci()) FAIL() << "lua5.1 is not installed (CI)";
+        GTEST_SKIP() << "lua5.1 is not installed";
+    }
     Random r{0x9e3779b97f4a7c15ull};
     std::vector<std::string> texts;
     for (int i = 0; i < 20000; ++i)

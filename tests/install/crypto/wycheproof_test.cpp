@@ -18,6 +18,7 @@
 #include "core/json/json.h"
 #include "install/crypto/ed25519.h"
 #include "install/crypto/hex.h"
+#include "tests/support/ci.h"
 
 namespace lw {
 namespace {
@@ -32,14 +33,6 @@ fs::path vector_folder() {
     // This source file is <checkout>/tests/install/crypto/; the shared data sits beside the checkout.
     const fs::path checkout = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     return checkout.parent_path() / "shared" / "testdata" / "ed25519";
-}
-
-// CI services set CI=true; anything but empty, "0" or "false" counts.
-bool running_under_ci() {
-    const char* ci = std::getenv("CI");
-    if (ci == nullptr) return false;
-    const std::string value = ci;
-    return !value.empty() && value != "0" && value != "false";
 }
 
 std::string text_of(const Value* value) { return value != nullptr ? value->to_string() : std::string(); }
@@ -57,7 +50,7 @@ TEST(CryptoWycheproof, VectorsAgree) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         // Under CI a moved or missing data folder must not turn the check off unnoticed.
-        if (running_under_ci()) FAIL() << "Wycheproof Ed25519 vectors not found at " << path.string() << " (CI)";
+        if (test::running_under_ci()) FAIL() << "Wycheproof Ed25519 vectors not found at " << path.string() << " (CI)";
         GTEST_SKIP() << "Wycheproof Ed25519 vectors not found at " << path.string() << "; agreement not measured";
     }
     std::stringstream buffer;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ci.h"
 #include "tests/support/net/http_exchange.h"
 #include "tests/support/net/test_authority.h"
 

@@ -125,11 +125,4 @@ const TestAuthority* shared_test_authority(std::string& error) {
     return made.get();
 }
 
-bool running_under_ci() {
-    const char* ci = std::getenv("CI");
-    if (ci == nullptr) return false;
-    const std::string value = ci;
-    return !value.empty() && value != "0" && value != "false";
-}
-
 }  // namespace lw::test

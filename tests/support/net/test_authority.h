@@ -34,7 +34,4 @@ std::vector<std::string> program_host_names();
 // openssl command or Qt's TLS backend is missing.
 const TestAuthority* shared_test_authority(std::string& error);
 
-// CI services set CI=true; anything but empty, "0" or "false" counts.
-bool running_under_ci();
-
 }  // namespace lw::test

@@ -22,7 +22,7 @@
 #include <memory>
 #include <set>
 
-#include "tests/support/net/test_authority.h"
+#include "tests/support/ci.h"
 #include "tests/ui/support/window_fixture.h"
 #include "tests/ui/tray/x_session.h"
 #include "ui/background/background_runner.h"
