@@ -1,10 +1,16 @@
 #include "core/platform/address_space.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
 namespace lw {
+
+std::size_t system_page_size() noexcept {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
 
 char* map_huge_aligned(std::size_t size, bool reserve_only) {
     if (size == 0 || size > SIZE_MAX - huge_page_size) return nullptr;

@@ -10,6 +10,8 @@
 namespace lw {
 
 constexpr std::size_t huge_page_size = std::size_t{2} << 20;
+// The size of the system's ordinary pages.
+std::size_t system_page_size() noexcept;
 
 // `size` bytes (a multiple of the page size) of private, readable and writable memory that starts
 // on a huge-page boundary; null when the system refuses. `reserve_only`: the memory is not counted

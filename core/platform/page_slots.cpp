@@ -14,7 +14,6 @@ namespace {
 // Far more than every file the readers accept and their values, held at once.
 constexpr std::size_t range_size = std::size_t{16} << 30;
 constexpr std::size_t slot_count = range_size / PageSlots::slot_size;
-static_assert(PageSlots::slot_size == huge_page_size);
 static_assert(slot_count < UINT32_MAX);
 
 std::atomic<char*> range_base{nullptr};

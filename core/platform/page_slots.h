@@ -9,11 +9,13 @@
 
 #include <cstddef>
 
+#include "core/platform/address_space.h"
+
 namespace lw {
 
 class PageSlots {
 public:
-    static constexpr std::size_t slot_size = std::size_t{2} << 20;
+    static constexpr std::size_t slot_size = huge_page_size;
 
     // Null when the system refuses the address space: callers then use their own memory.
     static PageSlots* instance();

@@ -19,19 +19,13 @@
 namespace lw {
 namespace {
 
-constexpr std::size_t huge_page = huge_page_size;
-std::size_t page_size() {
-    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return size;
-}
-
 std::size_t round_up(std::size_t n, std::size_t step) { return (n + step - 1) / step * step; }
 
 // Only the whole huge pages are advised to be huge: a partly used one at the end would count its
 // unused part towards the process's memory.
 char* map_aligned(std::size_t size) {
     char* start = map_huge_aligned(size);
-    if (start != nullptr) advise_huge_pages(start, size / huge_page * huge_page);
+    if (start != nullptr) advise_huge_pages(start, size / huge_page_size * huge_page_size);
     return start;
 }
 
@@ -46,7 +40,7 @@ char* take_room(std::size_t capacity, std::size_t& size) {
             return start;
         }
     }
-    size = round_up(capacity, page_size());
+    size = round_up(capacity, system_page_size());
     return map_aligned(size);
 }
 
@@ -116,7 +110,7 @@ void ReadBuffer::release() noexcept {
 
 void ReadBuffer::drop_before(std::size_t offset) noexcept {
     if (mapping_ == nullptr) return;
-    const std::size_t end = std::min(offset, size_) / huge_page * huge_page;
+    const std::size_t end = std::min(offset, size_) / huge_page_size * huge_page_size;
     if (end <= dropped_) return;
     give_back_room(mapping_ + dropped_, end - dropped_, true);
     dropped_ = end;
@@ -137,7 +131,7 @@ bool ReadBuffer::reserve(std::size_t capacity) {
         }
         return true;
     }
-    if (capacity > SIZE_MAX - 2 * huge_page) return false;
+    if (capacity > SIZE_MAX - 2 * huge_page_size) return false;
     std::size_t size = 0;
     char* fresh = take_room(capacity, size);
     if (fresh == nullptr) return false;

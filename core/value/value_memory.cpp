@@ -65,7 +65,8 @@ thread_local Filling filling;
 
 void retire(Filling& f) noexcept {
     if (f.block == nullptr) return;
-    const auto tail = reinterpret_cast<std::uintptr_t>(f.next + 4095) / 4096 * 4096;
+    const std::size_t page = system_page_size();
+    const auto tail = (reinterpret_cast<std::uintptr_t>(f.next) + page - 1) / page * page;
     const auto end = reinterpret_cast<std::uintptr_t>(f.end);
     if (tail < end && end - tail >= tail_worth_giving_back) {
         give_back_pages(reinterpret_cast<void*>(tail), end - tail);
