@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/ui/net/net_test_support.h"
-#include "ui/net/qt_price_fetcher.h"
-#include "ui/net/qt_report_poster.h"
+#include "net/qt_price_fetcher.h"
+#include "net/qt_report_poster.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

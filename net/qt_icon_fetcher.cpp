@@ -1,4 +1,4 @@
-#include "ui/net/qt_icon_fetcher.h"
+#include "net/qt_icon_fetcher.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,10 +10,10 @@
 
 #include "core/net/address_rule.h"
 #include "core/net/icon_address.h"
+#include "net/reply_guard.h"
+#include "net/sync_request.h"
+#include "net/user_agents.h"
 #include "prices/settings/price_checks.h"
-#include "ui/net/reply_guard.h"
-#include "ui/net/sync_request.h"
-#include "ui/net/user_agents.h"
 
 namespace hubui {
 

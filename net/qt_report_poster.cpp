@@ -1,10 +1,10 @@
-#include "ui/net/qt_report_poster.h"
+#include "net/qt_report_poster.h"
 
 #include <utility>
 
 #include "core/net/address_rule.h"
-#include "ui/net/sync_request.h"
-#include "ui/net/user_agents.h"
+#include "net/sync_request.h"
+#include "net/user_agents.h"
 
 namespace hubui {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/value/value.h"
+#include "net/qt_report_poster.h"
 #include "reports/pass/report_sender.h"
 #include "reports/tickets/ticket_list.h"
 #include "tests/reports/reports_world.h"
-#include "tests/ui/net/net_test_support.h"
-#include "ui/net/qt_report_poster.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

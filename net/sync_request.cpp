@@ -1,4 +1,4 @@
-#include "ui/net/sync_request.h"
+#include "net/sync_request.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-#include "ui/net/reply_guard.h"
+#include "net/reply_guard.h"
 
 namespace hubui {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/net/net_route.h"
+#include "net/net_route.h"
 
 namespace hubui {
 

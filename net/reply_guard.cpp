@@ -1,4 +1,4 @@
-#include "ui/net/reply_guard.h"
+#include "net/reply_guard.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

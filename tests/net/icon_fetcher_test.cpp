@@ -1,4 +1,4 @@
-#include "ui/net/qt_icon_fetcher.h"
+#include "net/qt_icon_fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/net/net_test_support.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

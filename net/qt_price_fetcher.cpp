@@ -1,11 +1,11 @@
-#include "ui/net/qt_price_fetcher.h"
+#include "net/qt_price_fetcher.h"
 
 #include <utility>
 
 #include "core/net/address_rule.h"
+#include "net/sync_request.h"
+#include "net/user_agents.h"
 #include "prices/settings/price_checks.h"
-#include "ui/net/sync_request.h"
-#include "ui/net/user_agents.h"
 
 namespace hubui {
 
