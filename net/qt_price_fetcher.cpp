@@ -29,7 +29,7 @@ lw::TaggedHttpResult QtPriceFetcher::get_if_changed(const std::string& url, std:
     if (!etag.empty() && lw::is_realm_name(etag))
         request.raw_headers.emplace_back("If-None-Match", QByteArray::fromStdString(etag));
     request.cap = max_bytes;
-    request.read_limit = usable_cap(max_bytes) + 1;
+    request.read_body = true;
     request.no_body_on_304 = true;
     request.read_etag = true;
     SyncAnswer answer = run_sync_request(request, transfer_timeout_ms_, route_);

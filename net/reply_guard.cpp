@@ -5,15 +5,39 @@
 
 namespace hubui {
 
-void limit_reply_size(QNetworkReply* reply, qint64 cap) {
+std::shared_ptr<const GuardedBody> limit_reply_size(QNetworkReply* reply, qint64 cap) {
+    auto body = std::make_shared<GuardedBody>();
     reply->setReadBufferSize(cap + 1);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap] {
+    const auto refuse = [reply, body] {
+        body->over_cap = true;
+        body->bytes = QByteArray();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, body, refuse] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap) reply->abort();
+        if (!length.isValid()) return;
+        if (length.toLongLong() > cap) {
+            refuse();
+            return;
+        }
+        // A large document then grows in one piece instead of being copied each time it outgrows itself.
+        body->bytes.reserve(length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64 total) {
-        if (received > cap + 1 || (total >= 0 && total > cap + 1)) reply->abort();
-    });
+    // Every delivery of bytes comes with readyRead while the reply still runs, so the cap is
+    // checked where an abort still ends it. Download progress would not do: Qt reports it at most
+    // every 100 ms, and its last report comes after the reply has finished, when an abort does
+    // nothing. Nor would the read buffer alone: Qt delivers past it, and when the server closes
+    // the connection it ends the reply as whole with whatever the buffer held.
+    const auto take = [reply, cap, body, refuse] {
+        if (body->over_cap || reply->bytesAvailable() == 0) return;
+        body->bytes += reply->read(cap - body->bytes.size());
+        if (reply->bytesAvailable() > 0) refuse();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    // Nothing is left by then; were anything, an answer past the cap would still be refused
+    // (`over_cap`), though no longer aborted.
+    QObject::connect(reply, &QNetworkReply::finished, reply, take);
+    return body;
 }
 
 bool is_transfer_failure(QNetworkReply::NetworkError error) {

@@ -1,20 +1,33 @@
 #pragma once
 
-// The size guard of every answer: an answer is never taken into memory beyond its cap + 1 bytes,
-// so a caller can tell an answer of exactly the cap from a longer one, and a server cannot make
-// the program hold more.
+// The size guard of every answer: a body is taken in as it arrives, never beyond its cap, and an
+// answer that runs past the cap ends there, however its end is told (Content-Length, chunks, or
+// the server closing the connection). So an answer is either whole or refused: one cut to the cap
+// would pass for the server's whole answer.
 
+#include <QByteArray>
 #include <QNetworkReply>
 #include <QtGlobal>
+
+#include <memory>
 
 class QNetworkRequest;
 
 namespace hubui {
 
-// The read buffer holds at most cap + 1 bytes; an answer that announces a Content-Length over
-// the cap, or whose bytes received or announced total pass cap + 1, is aborted (it then ends as
-// OperationCanceledError). Connected with the reply as context, so it lives as long as the reply.
-void limit_reply_size(QNetworkReply* reply, qint64 cap);
+struct GuardedBody {
+    // What has arrived of the body: never more than the cap.
+    QByteArray bytes;
+    // The answer announced or brought more than the cap; it was aborted, and `bytes` is empty.
+    bool over_cap = false;
+};
+
+// Takes the reply's body into the returned GuardedBody as it arrives; an answer that announces a
+// Content-Length over the cap, or whose bytes pass the cap, is aborted at once (it then ends as
+// OperationCanceledError). The reply's own read buffer holds at most cap + 1 bytes. Connected
+// with the reply as context, so it lives as long as the reply; a caller connects to `finished`
+// after this call, and finds the body whole there.
+std::shared_ptr<const GuardedBody> limit_reply_size(QNetworkReply* reply, qint64 cap);
 
 // True for an error of the transfer itself (no connection, closed early, time-out, TLS, cancelled
 // by the guard or the abort timer, broken framing), as against the errors Qt derives from an HTTP

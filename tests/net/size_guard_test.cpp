@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "core/net/address_rule.h"
 #include "net/qt_price_fetcher.h"
 #include "net/qt_report_poster.h"
+#include "net/sync_request.h"
 #include "tests/support/net/net_test_support.h"
 
 namespace hubui {
@@ -30,9 +32,58 @@ std::string framing_name(Framing framing) {
     return framing == Framing::length ? "length" : framing == Framing::close ? "close" : "chunked";
 }
 
-// A body is never held beyond cap + 1 bytes: one that announces more is aborted at once, one
-// without a length is cut at cap + 1 bytes (so the caller sees it as too large), and one far
-// beyond the cap ends without being read.
+// The refusal that an answer announcing a length over the cap gets (the path every answer past
+// its cap must take): no status, the network layer's text for a cancelled transfer.
+std::string refusal_by_length(lw::test::NetTestWorld& world, const NetRoute& route) {
+    TestAnswer announced;
+    announced.announced_length = 1'000'000;
+    announced.stall = TestAnswer::Stall::after_head;
+    world.answer("/v1/announced", announced);
+    const lw::HttpResult result = QtPriceFetcher(600'000, route).get(price_url("/v1/announced"), 1000);
+    EXPECT_EQ(result.status, 0);
+    return result.error;
+}
+
+// Whatever tells the body's end, an answer of up to the cap comes whole and one past it, by a byte
+// or by megabytes, is refused as soon as the bytes show it, never cut to the cap and passed on.
+// The time-out is far longer than any test, so a guard that leaves an answer to stall makes the
+// test time out rather than pass late.
+TEST_F(SizeGuardTest, EveryFramingAroundTheCap) {
+    const std::string refused = refusal_by_length(world, route());
+    ASSERT_FALSE(refused.empty());
+    int n = 0;
+    for (const std::int64_t cap : {std::int64_t{100}, std::int64_t{65'536}}) {
+        const std::size_t at = static_cast<std::size_t>(cap);
+        for (const Framing framing : {Framing::length, Framing::chunked, Framing::close}) {
+            for (const std::size_t size :
+                 {std::size_t{0}, at - 1, at, at + 1, at + 2, at + 4096, std::size_t{4} << 20}) {
+                const std::string target = "/v1/size/" + std::to_string(n++);
+                world.answer(target, sized(size, framing));
+                SyncRequest request;
+                request.url = price_url(target);
+                request.address_rule = lw::is_own_server_url;
+                request.method = "GET";
+                request.user_agent = QStringLiteral("corvane-hub/0.9.0");
+                request.cap = cap;
+                request.read_body = true;
+                const SyncAnswer answer = run_sync_request(request, 600'000, route());
+                const std::string what =
+                    std::to_string(size) + " bytes by " + framing_name(framing) + ", cap " + std::to_string(cap);
+                if (size <= at) {
+                    EXPECT_EQ(answer.status, 200) << what << ": " << answer.error;
+                    EXPECT_EQ(answer.error, "") << what;
+                    EXPECT_EQ(answer.body, std::string(size, 'p')) << what;
+                } else {
+                    EXPECT_EQ(answer.status, 0) << what << ": " << answer.body.size() << " bytes came back";
+                    EXPECT_EQ(answer.error, refused) << what;
+                    EXPECT_EQ(answer.body, "") << what;
+                }
+            }
+        }
+    }
+}
+
+// The price fetcher goes through the same guard: a body past max_bytes never comes back.
 TEST_F(SizeGuardTest, BodiesAroundTheCap) {
     constexpr std::int64_t cap = 1000;
     const struct {
@@ -41,13 +92,12 @@ TEST_F(SizeGuardTest, BodiesAroundTheCap) {
         int status;
         std::size_t body;
     } cases[] = {
-        {0, Framing::length, 200, 0},      {999, Framing::length, 200, 999},    {1000, Framing::length, 200, 1000},
-        {1000, Framing::close, 200, 1000}, {1000, Framing::chunked, 200, 1000}, {1001, Framing::length, 0, 0},
-        {1001, Framing::close, 200, 1001}, {1001, Framing::chunked, 200, 1001}, {5'000'000, Framing::length, 0, 0},
-        {5'000'000, Framing::close, 0, 0}, {5'000'000, Framing::chunked, 0, 0},
+        {0, Framing::length, 200, 0},       {999, Framing::length, 200, 999},    {1000, Framing::length, 200, 1000},
+        {1000, Framing::close, 200, 1000},  {1000, Framing::chunked, 200, 1000}, {1001, Framing::length, 0, 0},
+        {1001, Framing::close, 0, 0},       {1001, Framing::chunked, 0, 0},      {1002, Framing::close, 0, 0},
+        {5'000'000, Framing::length, 0, 0}, {5'000'000, Framing::close, 0, 0},   {5'000'000, Framing::chunked, 0, 0},
     };
-    // Short: an over-long body without a length ends when its transfer stalls.
-    QtPriceFetcher fetcher(2000, route());
+    QtPriceFetcher fetcher(600'000, route());
     int n = 0;
     for (const auto& c : cases) {
         const std::string target = "/v1/size/" + std::to_string(n++);
@@ -104,37 +154,41 @@ TEST_F(SizeGuardTest, CompressedAnswersStayAsSent) {
     EXPECT_EQ(world.requests().back().header("Accept-Encoding"), "identity");
 
     result = fetcher.get(price_url("/v1/packed"), 1000);
-    EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(result.body.size(), 1001u);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.body, "");
 }
 
-TEST_F(SizeGuardTest, ReportAnswersAreCutAt65536Bytes) {
-    const std::string own = test::report_url("/v1/");
+// Every report operation has the cap of 65,536 bytes; a ticket answer cut to the cap would pass
+// for the server's whole answer, and a batch would count as sent.
+TEST_F(SizeGuardTest, ReportAnswersPastTheirCapAreRefused) {
+    const std::string refused = refusal_by_length(world, route());
     const struct {
         std::size_t size;
         Framing framing;
-        int status;
-        std::size_t post_body;  // post_with_key reads at most 65,536 bytes
-        std::size_t get_body;   // get reads 65,537, so a longer answer shows
     } cases[] = {
-        {65'536, Framing::length, 200, 65'536, 65'536},
-        {65'536, Framing::chunked, 200, 65'536, 65'536},
-        {65'537, Framing::close, 200, 65'536, 65'537},
-        {65'537, Framing::chunked, 200, 65'536, 65'537},
-        {65'537, Framing::length, 0, 0, 0},
+        {65'536, Framing::length},  {65'536, Framing::chunked}, {65'536, Framing::close}, {65'537, Framing::length},
+        {65'537, Framing::chunked}, {65'537, Framing::close},   {65'538, Framing::close}, {70'000, Framing::close},
+        {70'000, Framing::chunked}, {300'000, Framing::close},
     };
-    QtReportPoster poster(10'000, route());
+    QtReportPoster poster(600'000, route());
     int n = 0;
     for (const auto& c : cases) {
         const std::string target = "/v1/answer/" + std::to_string(n++);
         world.answer(target, sized(c.size, c.framing));
         const std::string what = std::to_string(c.size) + " bytes by " + framing_name(c.framing);
-        const lw::HttpResult posted = poster.post_with_key(test::report_url(target), "k", "{}");
-        EXPECT_EQ(posted.status, c.status) << what << ": " << posted.error;
-        EXPECT_EQ(posted.body.size(), c.post_body) << what;
-        const lw::HttpResult got = poster.get(test::report_url(target));
-        EXPECT_EQ(got.status, c.status) << what << ": " << got.error;
-        EXPECT_EQ(got.body.size(), c.get_body) << what;
+        const bool whole = c.size <= 65'536;
+        const lw::HttpResult results[] = {
+            poster.post_with_key(test::report_url(target), "k", "{}"),
+            poster.get(test::report_url(target)),
+            poster.post_anonymous(test::install_count_url(target), "{}"),
+        };
+        for (const lw::HttpResult& result : results) {
+            EXPECT_EQ(result.status, whole ? 200 : 0) << what << ": " << result.error;
+            EXPECT_EQ(result.error, whole ? "" : refused) << what;
+        }
+        EXPECT_EQ(results[0].body.size(), whole ? c.size : 0) << what;
+        EXPECT_EQ(results[1].body.size(), whole ? c.size : 0) << what;
+        EXPECT_EQ(results[2].body, "") << what;
     }
 }
 
