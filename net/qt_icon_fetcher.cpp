@@ -39,7 +39,7 @@ void QtIconFetcher::fetch(QUrl url, qint64 max_bytes, QByteArray previous_etag,
     set_request_attributes(request, transfer_timeout_ms_);
     apply_route(route_, request);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(hub_user_agent));
-    if (!previous_etag.isEmpty() && lw::is_realm_name(previous_etag.toStdString()))
+    if (!previous_etag.isEmpty() && lw::is_etag_text(previous_etag.toStdString()))
         request.setRawHeader("If-None-Match", previous_etag);
     QNetworkReply* reply = manager_->get(request);
     const std::int64_t cap = usable_cap(max_bytes);

@@ -26,7 +26,7 @@ lw::TaggedHttpResult QtPriceFetcher::get_if_changed(const std::string& url, std:
     request.user_agent = QString::fromLatin1(hub_user_agent);
     request.raw_headers.emplace_back("Accept", "application/json");
     // A tag goes back to the server in a header, so only one of printable ASCII is sent.
-    if (!etag.empty() && lw::is_realm_name(etag))
+    if (!etag.empty() && lw::is_etag_text(etag))
         request.raw_headers.emplace_back("If-None-Match", QByteArray::fromStdString(etag));
     request.cap = max_bytes;
     request.read_body = true;
