@@ -1,6 +1,5 @@
-# The core library must stay free of Qt: it must build where Qt is absent. This walks a target's whole link closure at configure time and stops the
-# configure step when anything from Qt turns up.
-function(corvane_forbid_qt target)
+# Every target and library in a target's whole link closure, walked at configure time.
+function(corvane_link_closure target out)
     set(seen "")
     set(queue ${target})
     while(queue)
@@ -9,9 +8,6 @@ function(corvane_forbid_qt target)
             continue()
         endif()
         list(APPEND seen ${item})
-        if(item MATCHES "^Qt[0-9]*::" OR item MATCHES "(^|/)libQt[0-9]")
-            message(FATAL_ERROR "${target} must not link Qt, but its link closure holds ${item}")
-        endif()
         if(TARGET ${item})
             get_target_property(aliased ${item} ALIASED_TARGET)
             if(aliased)
@@ -35,6 +31,29 @@ function(corvane_forbid_qt target)
             endforeach()
         endif()
     endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The core library must stay free of Qt: it must build where Qt is absent. The configure step
+# stops when anything from Qt turns up in a target's link closure.
+function(corvane_forbid_qt target)
+    corvane_link_closure(${target} closure)
+    foreach(item IN LISTS closure)
+        if(item MATCHES "^Qt[0-9]*::" OR item MATCHES "(^|/)libQt[0-9]")
+            message(FATAL_ERROR "${target} must not link Qt, but its link closure holds ${item}")
+        endif()
+    endforeach()
+endfunction()
+
+# The network adapters may link Qt Core and Qt Network, never the widgets (nor the GUI module they
+# stand on): only the window layer draws. The configure step stops when either turns up.
+function(corvane_forbid_qt_widgets target)
+    corvane_link_closure(${target} closure)
+    foreach(item IN LISTS closure)
+        if(item MATCHES "^Qt[0-9]*::(Widgets|Gui)$" OR item MATCHES "(^|/)libQt[0-9](Widgets|Gui)")
+            message(FATAL_ERROR "${target} must not link Qt Widgets, but its link closure holds ${item}")
+        endif()
+    endforeach()
 endfunction()
 
 # Includes point one way: core/base <- core <- install <- hub. A build step reads every source of

@@ -55,7 +55,7 @@ std::optional<CacheHead> parse_cache_head(std::string_view text) {
     if (pos < line.size()) {
         if (line[pos] != ' ') return std::nullopt;
         const std::string_view tag = line.substr(pos + 1);
-        if (!tag.empty() && !is_realm_name(tag)) return std::nullopt;
+        if (!tag.empty() && !is_etag_text(tag)) return std::nullopt;
         head.etag = std::string(tag);
     }
     head.body_start = feed + 1;
@@ -70,7 +70,7 @@ std::string cache_head_line(const CacheEntry& entry) {
     line += ' ';
     append_whole_number(line, std::floor(entry.oldest));
     // The tag goes back to the server in a request header; anything else is not kept.
-    if (is_realm_name(entry.etag)) {
+    if (is_etag_text(entry.etag)) {
         line += ' ';
         line += entry.etag;
     }

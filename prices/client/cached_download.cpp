@@ -86,7 +86,7 @@ V2Fetched<Document> cached_download(const V2PriceClient& client, const PriceConf
         CacheEntry kept;
         // A tag that could not go back to the server in a header is not kept: the next request
         // is then unconditional.
-        if (is_realm_name(answer.etag)) kept.etag = answer.etag;
+        if (is_etag_text(answer.etag)) kept.etag = answer.etag;
         kept.body = Kind::body(*fresh);
         kept.fetched = now;
         const DocumentTimes times = document_times(*fresh);

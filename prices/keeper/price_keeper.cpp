@@ -148,7 +148,7 @@ void hourly_ask(PassContext& ctx, Value& entry, Value& tags, const FolderNotes& 
     const bool complete = pass.failed == 0 && ctx.every_copy_kept &&
                           std::all_of(ctx.needed.begin(), ctx.needed.end(),
                                       [&](const std::string& key) { return ctx.kept.count(key) != 0; });
-    if (complete && is_realm_name(answer.etag)) set_key(tags, *list_url, Value(answer.etag));
+    if (complete && is_etag_text(answer.etag)) set_key(tags, *list_url, Value(answer.etag));
     set_key(entry, "sel", Value(selection));
     set_key(entry, "ids", array_of(ctx.needed));
 }
@@ -271,7 +271,7 @@ PricePass PriceKeeper::run(const WowFlavor& flavour, const std::vector<std::stri
     std::string kept_tag;
     if (list_url) {
         const std::string tag = string_field(tags, *list_url);
-        if (is_realm_name(tag)) kept_tag = tag;
+        if (is_etag_text(tag)) kept_tag = tag;
     }
     const double last = stored.last_try;
     const bool due = force || last <= 0 || now - last >= hour || last > now + future_slack;

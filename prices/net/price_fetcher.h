@@ -13,8 +13,8 @@ namespace lw {
 class IPriceFetcher {
 public:
     virtual ~IPriceFetcher() = default;
-    // A GET of an own-server address. `body` holds at most max_bytes + 1 bytes, so a body longer
-    // than max_bytes means the answer was too large.
+    // A GET of an own-server address. An answer longer than max_bytes is no answer: status 0 and
+    // an error, never a body cut short.
     virtual HttpResult get(const std::string& url, std::int64_t max_bytes) = 0;
     // The same, sending `etag` (empty for none) as If-None-Match when it is a valid tag; a 304
     // comes back with `not_modified` and no body.

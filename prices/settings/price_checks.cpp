@@ -1,6 +1,17 @@
 #include "prices/settings/price_checks.h"
 
 namespace lw {
+namespace {
+
+bool is_short_printable(std::string_view text) {
+    if (text.empty() || text.size() > 256) return false;
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool is_known_region(std::string_view text) { return text == "us" || text == "eu" || text == "kr" || text == "tw"; }
 
@@ -19,13 +30,9 @@ bool is_faction_word(std::string_view text) {
     return text == "Alliance" || text == "Horde" || text == "Neutral" || text == "All";
 }
 
-bool is_realm_name(std::string_view text) {
-    if (text.empty() || text.size() > 256) return false;
-    for (const char c : text) {
-        if (c < 0x20 || c > 0x7E) return false;
-    }
-    return true;
-}
+bool is_realm_name(std::string_view text) { return is_short_printable(text); }
+
+bool is_etag_text(std::string_view text) { return is_short_printable(text); }
 
 bool is_house_id(std::uint32_t number) { return number >= 1 && number <= 999'999; }
 

@@ -19,9 +19,12 @@ bool is_ruleset_key(std::string_view text);
 // The faction words of the house documents: "Alliance", "Horde", "Neutral" or "All".
 bool is_faction_word(std::string_view text);
 
-// 1 to 256 bytes, each from space to '~'. Also the rule for entity tags, which go back to the
-// server in a request header.
+// 1 to 256 bytes, each from space to '~'.
 bool is_realm_name(std::string_view text);
+
+// An entity tag that may be kept and sent back: it goes into a request header, so the same rule
+// as a realm name (no control character, no line break that would start a header of its own).
+bool is_etag_text(std::string_view text);
 
 // 1 to 999,999.
 bool is_house_id(std::uint32_t number);

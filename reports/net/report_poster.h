@@ -14,11 +14,12 @@ namespace lw {
 class IReportPoster {
 public:
     virtual ~IReportPoster() = default;
+    // Every answer longer than 65,536 bytes is no answer: status 0 and an error, never a body cut
+    // short.
     // A JSON POST to an own-server address carrying the key header (report posts). The answer's
-    // body is read for every HTTP status, at most 65,536 bytes.
+    // body is read for every HTTP status.
     virtual HttpResult post_with_key(const std::string& url, const std::string& key, const std::string& body) = 0;
-    // A GET of an own-server address (ticket status). The body is read for every HTTP status, at
-    // most 65,537 bytes, so a body over 65,536 bytes means too large.
+    // A GET of an own-server address (ticket status). The body is read for every HTTP status.
     virtual HttpResult get(const std::string& url) = 0;
     // A JSON POST without key to the install-count server; the answer's body is never read.
     virtual HttpResult post_anonymous(const std::string& url, const std::string& body) = 0;

@@ -79,8 +79,10 @@ TEST(PriceChecks, RealmNamesAndEntityTags) {
         {"caf\xc3\xa9", false},
         {std::string("a\0b", 3), false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(is_realm_name(c.text), c.valid) << c.text;
+        EXPECT_EQ(is_etag_text(c.text), c.valid) << c.text;
+    }
 }
 
 TEST(PriceChecks, HouseIds) {

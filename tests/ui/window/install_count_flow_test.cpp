@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "net/qt_report_poster.h"
 #include "reports/install_count/install_ping.h"
+#include "tests/support/net/net_test_support.h"
 #include "tests/support/net/net_test_world.h"
 #include "tests/support/reports/fake_report_poster.h"
-#include "tests/ui/net/net_test_support.h"
 #include "tests/ui/support/window_fixture.h"
-#include "ui/net/qt_report_poster.h"
 #include "ui/settings/install_ping_notice.h"
 #include "ui/settings/settings_page.h"
 #include "ui/theme/colors.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/ui/net/net_test_support.h"
-#include "ui/net/qt_icon_fetcher.h"
-#include "ui/net/qt_price_fetcher.h"
-#include "ui/net/qt_report_poster.h"
+#include "net/qt_icon_fetcher.h"
+#include "net/qt_price_fetcher.h"
+#include "net/qt_report_poster.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/net/sync_request.h"
+#include "net/sync_request.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-#include "ui/net/reply_guard.h"
+#include "net/reply_guard.h"
 
 namespace hubui {
 namespace {
@@ -65,7 +65,7 @@ SyncAnswer run_sync_request(const SyncRequest& request, int transfer_timeout_ms,
                                                                         : manager.get(outgoing));
     QNetworkReply* reply = owned.get();
     const std::int64_t cap = usable_cap(request.cap);
-    limit_reply_size(reply, cap);
+    const std::shared_ptr<const GuardedBody> body = limit_reply_size(reply, cap);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&abort_timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     abort_timer.start(transfer_timeout_ms + abort_grace_ms);
@@ -76,16 +76,13 @@ SyncAnswer run_sync_request(const SyncRequest& request, int transfer_timeout_ms,
     answer.status = status.isValid() ? status.toInt() : 0;
     // The abort timer or the size guard ended it (OperationCanceledError), or the transfer broke
     // off: whatever arrived is not an answer.
-    if (is_transfer_failure(reply->error())) answer.status = 0;
+    if (is_transfer_failure(reply->error()) || body->over_cap) answer.status = 0;
     if (answer.status == 0) {
         answer.error = reply->errorString().toStdString();
         return answer;
     }
     if (request.read_etag) answer.etag = reply->rawHeader("ETag").toStdString();
-    const bool skip_body = request.read_limit < 0 || (request.no_body_on_304 && answer.status == 304);
-    if (!skip_body)
-        answer.body =
-            reply->read(std::min<std::int64_t>({request.read_limit, cap + 1, reply->bytesAvailable()})).toStdString();
+    if (request.read_body && !(request.no_body_on_304 && answer.status == 304)) answer.body = body->bytes.toStdString();
     return answer;
 }
 

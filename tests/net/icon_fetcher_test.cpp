@@ -1,4 +1,4 @@
-#include "ui/net/qt_icon_fetcher.h"
+#include "net/qt_icon_fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/net/net_test_support.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {
@@ -144,9 +144,9 @@ TEST_F(IconFetcherTest, SizeGuardAndFailures) {
     QtIconFetcher fetcher(1000, route());
     EXPECT_EQ(fetch(fetcher, icon_url(icon_host(), "/us/icons/1/exact.jpg"), 1000).body.size(), 1000);
     EXPECT_EQ(fetch(fetcher, icon_url(icon_host(), "/us/icons/1/over1.jpg"), 1000).status, 0);
-    const auc::IconReply cut = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/over2.jpg"), 1000);
-    EXPECT_EQ(cut.status, 200);
-    EXPECT_EQ(cut.body.size(), 1001);
+    const auc::IconReply over = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/over2.jpg"), 1000);
+    EXPECT_EQ(over.status, 0);
+    EXPECT_TRUE(over.body.isEmpty());
     EXPECT_EQ(fetch(fetcher, icon_url(icon_host(), "/us/icons/1/closes.jpg"), 1000).status, 0);
     // A 200 whose body was cut short is a broken image, never one to keep.
     const auc::IconReply broken = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/cut.jpg"), 1000);
@@ -155,6 +155,34 @@ TEST_F(IconFetcherTest, SizeGuardAndFailures) {
     const auc::IconReply stalled = fetch(fetcher, icon_url(icon_host(), "/us/icons/1/stalls.jpg"), 1000);
     EXPECT_EQ(stalled.status, 0);
     EXPECT_TRUE(stalled.body.isEmpty());
+}
+
+// An icon that runs past max_bytes without saying its length beforehand is refused like one that
+// says it: never handed on cut, nor left to stall (the time-out is longer than any test).
+TEST_F(IconFetcherTest, IconsPastTheCapWithoutALengthAreRefused) {
+    const struct {
+        std::size_t size;
+        TestAnswer::Framing framing;
+    } cases[] = {
+        {1000, TestAnswer::Framing::close},   {1000, TestAnswer::Framing::chunked},
+        {1001, TestAnswer::Framing::close},   {1002, TestAnswer::Framing::close},
+        {5096, TestAnswer::Framing::close},   {4 << 20, TestAnswer::Framing::close},
+        {1001, TestAnswer::Framing::chunked}, {5096, TestAnswer::Framing::chunked},
+    };
+    QtIconFetcher fetcher(600'000, route());
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = "/us/icons/2/" + std::to_string(n++) + ".jpg";
+        TestAnswer answer = answer_with(200, std::string(c.size, 'i'), {{"ETag", "\"t\""}});
+        answer.framing = c.framing;
+        world.answer(path, answer);
+        const auc::IconReply reply = fetch(fetcher, icon_url(icon_host(), path), 1000);
+        const bool whole = c.size <= 1000;
+        const std::string what = std::to_string(c.size) + " bytes, case " + std::to_string(n - 1);
+        EXPECT_EQ(reply.status, whole ? 200 : 0) << what;
+        EXPECT_EQ(reply.body.size(), whole ? qsizetype(c.size) : 0) << what;
+        EXPECT_EQ(reply.etag, whole ? "\"t\"" : "") << what;
+    }
 }
 
 TEST_F(IconFetcherTest, NoCacheNoCookiesNoRedirects) {

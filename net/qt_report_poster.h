@@ -4,8 +4,8 @@
 // install-count server (one anonymous post). Synchronous on the calling worker thread; one
 // instance per job runner; it keeps nothing between calls.
 
+#include "net/net_route.h"
 #include "reports/net/report_poster.h"
-#include "ui/net/net_route.h"
 
 namespace hubui {
 

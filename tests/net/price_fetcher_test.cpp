@@ -1,4 +1,4 @@
-#include "ui/net/qt_price_fetcher.h"
+#include "net/qt_price_fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui/net/net_test_support.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

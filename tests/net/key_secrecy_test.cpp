@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "net/qt_report_poster.h"
 #include "reports/config/built_in_key.h"
-#include "tests/ui/net/net_test_support.h"
-#include "ui/net/qt_report_poster.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

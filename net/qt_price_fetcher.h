@@ -3,8 +3,8 @@
 // The price server's adapter: GETs of own-server addresses, made synchronously on the calling
 // worker thread. One instance per job runner; it keeps nothing between calls.
 
+#include "net/net_route.h"
 #include "prices/net/price_fetcher.h"
-#include "ui/net/net_route.h"
 
 namespace hubui {
 

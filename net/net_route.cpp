@@ -1,4 +1,4 @@
-#include "ui/net/net_route.h"
+#include "net/net_route.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

@@ -1,11 +1,11 @@
-#include "ui/net/qt_price_fetcher.h"
+#include "net/qt_price_fetcher.h"
 
 #include <utility>
 
 #include "core/net/address_rule.h"
+#include "net/sync_request.h"
+#include "net/user_agents.h"
 #include "prices/settings/price_checks.h"
-#include "ui/net/sync_request.h"
-#include "ui/net/user_agents.h"
 
 namespace hubui {
 
@@ -26,10 +26,10 @@ lw::TaggedHttpResult QtPriceFetcher::get_if_changed(const std::string& url, std:
     request.user_agent = QString::fromLatin1(hub_user_agent);
     request.raw_headers.emplace_back("Accept", "application/json");
     // A tag goes back to the server in a header, so only one of printable ASCII is sent.
-    if (!etag.empty() && lw::is_realm_name(etag))
+    if (!etag.empty() && lw::is_etag_text(etag))
         request.raw_headers.emplace_back("If-None-Match", QByteArray::fromStdString(etag));
     request.cap = max_bytes;
-    request.read_limit = usable_cap(max_bytes) + 1;
+    request.read_body = true;
     request.no_body_on_304 = true;
     request.read_etag = true;
     SyncAnswer answer = run_sync_request(request, transfer_timeout_ms_, route_);

@@ -1,11 +1,11 @@
-#include "ui/net/qt_report_poster.h"
+#include "net/qt_report_poster.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/ui/net/net_test_support.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {

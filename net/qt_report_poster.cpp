@@ -1,15 +1,15 @@
-#include "ui/net/qt_report_poster.h"
+#include "net/qt_report_poster.h"
 
 #include <utility>
 
 #include "core/net/address_rule.h"
-#include "ui/net/sync_request.h"
-#include "ui/net/user_agents.h"
+#include "net/sync_request.h"
+#include "net/user_agents.h"
 
 namespace hubui {
 namespace {
 
-// Report answers are small; anything larger is cut off.
+// Report answers are small; a larger one is refused.
 constexpr std::int64_t answer_cap = 65'536;
 constexpr const char* json_type = "application/json; charset=utf-8";
 
@@ -41,7 +41,7 @@ lw::HttpResult QtReportPoster::post_with_key(const std::string& url, const std::
     request.raw_headers.emplace_back("X-Corvane-Key", QByteArray::fromStdString(key));
     request.body = QByteArray::fromStdString(body);
     request.cap = answer_cap;
-    request.read_limit = answer_cap;
+    request.read_body = true;
     if (!is_header_value(key)) request.refusal = key_not_valid;
     return run(request);
 }
@@ -54,7 +54,7 @@ lw::HttpResult QtReportPoster::get(const std::string& url) {
     request.user_agent = QString::fromLatin1(hub_user_agent);
     request.raw_headers.emplace_back("Accept", "application/json");
     request.cap = answer_cap;
-    request.read_limit = answer_cap + 1;
+    request.read_body = true;
     return run(request);
 }
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ui/net/icon_fetcher.h"
-#include "ui/net/net_route.h"
+#include "net/icon_fetcher.h"
+#include "net/net_route.h"
 
 class QNetworkAccessManager;
 

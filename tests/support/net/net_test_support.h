@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/net/server_hosts.h"
+#include "net/net_route.h"
 #include "tests/support/net/net_test_world.h"
-#include "ui/net/net_route.h"
 
 namespace hubui::test {
 

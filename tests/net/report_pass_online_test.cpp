@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/value/value.h"
+#include "net/qt_report_poster.h"
 #include "reports/pass/report_sender.h"
 #include "reports/tickets/ticket_list.h"
 #include "tests/reports/reports_world.h"
-#include "tests/ui/net/net_test_support.h"
-#include "ui/net/qt_report_poster.h"
+#include "tests/support/net/net_test_support.h"
 
 namespace hubui {
 namespace {
@@ -50,6 +50,30 @@ TEST_F(ReportPassOnlineTest, ABatchIsPostedAndItsTicketsAreKept) {
     EXPECT_EQ(list.tickets.at("r1").ticket, "CS-2001");
     EXPECT_EQ(list.tickets.at("r2").ticket, "CS-2002");
     EXPECT_EQ(list.tickets.at("r2").install, "instForever1");
+}
+
+// The server's answer runs past the poster's cap without a length: the leading 65,536 bytes are a
+// whole ticket answer, but the batch must not count as sent on them.
+TEST_F(ReportPassOnlineTest, AnAnswerPastTheCapIsNoAnswer) {
+    lw::test::ReportsWorld w;
+    w.put(w.forever(),
+          T({{"installId", "instForever1"}, {"reports", A({T({{"id", "r1"}, {"kind", "bug"}, {"note", "first"}})})}}));
+    std::string body = R"({"tickets":{"r1":"CS-2001"}})";
+    body.resize(65'538, ' ');
+    lw::test::TestAnswer answer = answer_with(200, body);
+    answer.framing = lw::test::TestAnswer::Framing::close;
+    world.answer("/v1/reports", answer);
+
+    QtReportPoster poster(10'000, route());
+    const lw::ReportPass pass = w.run({w.forever()}, &poster, t0);
+
+    EXPECT_EQ(world.requests().size(), 1u);
+    EXPECT_NE(pass.state, lw::report_pass_sent);
+    EXPECT_EQ(pass.items_sent, 0);
+    EXPECT_EQ(pass.last_status, 0);
+    EXPECT_EQ(pass.marked, 0);
+    EXPECT_TRUE(pass.new_tickets.empty());
+    EXPECT_TRUE(lw::load_ticket_list(w.store).list.tickets.empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/net/net_route.h"
+#include "net/net_route.h"
 
 namespace hubui {
 
@@ -29,10 +29,10 @@ struct SyncRequest {
     std::vector<std::pair<QByteArray, QByteArray>> raw_headers;
     // Sent unchanged with a POST.
     QByteArray body;
-    // The size guard's cap.
+    // The size guard's cap: a longer answer is no answer.
     std::int64_t cap = 0;
-    // The most bytes of the body read when an HTTP status came; -1 reads no body.
-    std::int64_t read_limit = -1;
+    // The body is read when an HTTP status came (it is never longer than the cap).
+    bool read_body = false;
     // A 304 comes with no body.
     bool no_body_on_304 = false;
     bool read_etag = false;
