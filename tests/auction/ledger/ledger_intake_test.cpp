@@ -6,6 +6,7 @@
 
 #include "auction/ledger/entry_texts.h"
 #include "tests/auction/ledger/ledger_world.h"
+#include "tests/support/ci.h"
 
 namespace lw {
 namespace {
@@ -299,7 +300,10 @@ TEST(LedgerIntake, AReadOnlyDataFolderLosesNothingAndSaysSo) {
     a.write(w);
     {
         test::ReadOnlyFolder hold(w.data());
-        if (!hold.held()) GTEST_SKIP() << "cannot make a folder read-only here";
+        if (!hold.held()) {
+            if (::lw::test::running_under_ci()) FAIL() << "cannot make a folder read-only here (CI)";
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        }
         const LedgerMergeOutcome outcome = w.ledger.merge_flavor_auctions(w.forever());
         EXPECT_EQ(outcome.ok, 0);
         EXPECT_EQ(outcome.message.substr(0, saved_not_written.size()), saved_not_written) << outcome.message;

@@ -11,6 +11,7 @@
 #include "auction/portfolio/ledger_csv.h"
 #include "tests/auction/ledger/ledger_world.h"
 #include "tests/auction/portfolio/ledger_samples.h"
+#include "tests/support/ci.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/link_tree.h"
 #include "tests/support/temp_folder.h"
@@ -211,7 +212,10 @@ TEST_F(LedgerExportTest, AFolderInTheWayIsLeftAsItWas) {
 TEST_F(LedgerExportTest, AReadOnlyFolderKeepsTheOldFile) {
     const std::string path = temp_.write("locked/ledger.csv", old_text);
     ReadOnlyFolder locked(temp_.at("locked"));
-    if (!locked.held()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    if (!locked.held()) {
+        if (::lw::test::running_under_ci()) FAIL() << "this file system cannot make a folder read-only (CI)";
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    }
     EXPECT_EQ(export_to(fs_, path), (ExportOutcome{false, path, 0, not_written}));
     EXPECT_EQ(TempFolder::read(path), old_text);
     EXPECT_EQ(TempFolder::names_in(temp_.at("locked")), std::vector<std::string>{"ledger.csv"});
