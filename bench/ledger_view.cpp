@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/ledger-bench.csv";
     hub::ExportOutcome outcome;
     medians.push_back(measure("CSV export, text and write", repetitions, [&] {
-        outcome = hub::export_ledger_csv(*fs, ledger, all, now, path, hub::AuctionInputs{});
+        outcome = hub::export_ledger_csv(*fs, ledger, all, now, path, hub::AuctionInputs{}, "");
     }));
     std::printf("  %s\n", outcome.message.c_str());
     fs->remove(path);

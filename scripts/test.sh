@@ -19,7 +19,7 @@ need_packages xvfb xauth libxcb1-dev
 need_packages lua5.1
 # The tray's tests run in an X server of their own with Debian's tray host in it.
 need_packages trayer
-ensure_locale de_DE.UTF-8
+need_locale_source de_DE
 private_runtime_dir
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)

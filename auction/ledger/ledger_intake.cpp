@@ -51,6 +51,11 @@ void merge_character(MergeState& state, std::string_view flavor, std::string_vie
     const bool is_new = found == state.characters.end();
     LedgerCharacter fresh;
     if (is_new) {
+        // A number past the last one the index keeps apart would be read back as damaged.
+        if (largest_n(state.characters) >= ledger_number_max) {
+            state.part_failure = "it has no number left for another character";
+            return;
+        }
         fresh.n = largest_n(state.characters) + 1;
         fresh.flavor = std::string(flavor);
         fresh.account = std::string(account);

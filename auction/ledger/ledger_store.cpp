@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "auction/ledger/entry_texts.h"
 
@@ -30,11 +31,17 @@ void append_strings(const Value* list, std::vector<std::string>& out) {
     }
 }
 
+// 0, which no character has, unless the number is whole and in the range every character number
+// keeps: cutting 1.5 to 1, or storing 2^53 + 1 as 2^53, would give two characters one number and
+// so one series of part stores.
+std::int64_t character_number(double n) {
+    if (n < 1 || n > static_cast<double>(ledger_number_max) || std::trunc(n) != n) return 0;
+    return static_cast<std::int64_t>(n);
+}
+
 LedgerCharacter character_from(const Value& t) {
     LedgerCharacter c;
-    const double n = finite_number(t, "n");
-    // Outside the 64-bit range counts as below 1.
-    c.n = n >= 9'223'372'036'854'775'808.0 ? 0 : whole_count(n);
+    c.n = character_number(finite_number(t, "n"));
     c.flavor = string_field(t, "flavor");
     c.account = string_field(t, "account");
     c.realm = string_field(t, "realm");
@@ -74,10 +81,11 @@ bool load_auction_ledger(const HubStore& store, std::vector<LedgerCharacter>& ch
     }
     const Value* chars = table_get(index, "chars");
     if (chars == nullptr || !chars->is_table()) return true;
+    std::set<std::int64_t> numbers;
     for (const Entry& entry : chars->as_table()->entries) {
         if (!entry.second.is_table()) continue;
         LedgerCharacter c = character_from(entry.second);
-        if (c.n < 1) {
+        if (c.n < 1 || !numbers.insert(c.n).second) {
             characters.clear();
             message = "Corvane Hub's auction ledger has an entry it cannot place; it was left as it is.";
             return false;

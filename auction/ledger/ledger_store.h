@@ -23,6 +23,9 @@ namespace lw {
 inline constexpr std::string_view ledger_index_name = "auction-ledger";
 inline constexpr std::size_t ledger_entries_per_part = 20000;
 inline constexpr std::uint64_t ledger_parts_max = 1'000'000;
+// Character numbers are whole numbers from 1 to 2^53 - 1: each of them is stored as a number of its
+// own, so a number read back is the number written and a new one (the largest + 1) is new.
+inline constexpr std::int64_t ledger_number_max = (std::int64_t{1} << 53) - 1;
 
 // Sold, bought and unsold texts of one character, indexed by the entry kind.
 using LedgerTexts = std::array<std::vector<std::string>, 3>;
@@ -64,7 +67,8 @@ struct LedgerCharacter {
 };
 
 // True when the index was read or does not exist yet; `read` carries the store's code either way.
-// A refused index (written by a newer program, or holding a character it cannot place) gives
+// A refused index (written by a newer program, or holding a character it cannot place: a number
+// that is no whole number from 1 to ledger_number_max, or one that two characters share) gives
 // false with the sentence for the player in `message`.
 bool load_auction_ledger(const HubStore& store, std::vector<LedgerCharacter>& characters, StoreRead& read,
                          std::string& message);

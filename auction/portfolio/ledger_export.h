@@ -24,9 +24,11 @@ struct ExportOutcome {
     bool operator==(const ExportOutcome&) const = default;
 };
 
-// Never writes inside a game folder, nor through a link that leads into one.
+// Never writes inside a game folder or inside the data folder (where the ledger and the other
+// stores live), neither as the path reads nor where its links and linked folders really lead. An
+// empty data folder is none.
 ExportOutcome export_ledger_csv(lw::IFileSystem& fs, const std::vector<lw::AuctionCharacter>& characters,
                                 const lw::PortfolioFilter& filter, double now, std::string path,
-                                const AuctionInputs& inputs);
+                                const AuctionInputs& inputs, const std::string& data_folder);
 
 }  // namespace hub

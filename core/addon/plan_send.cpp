@@ -1,5 +1,7 @@
 #include "core/addon/plan_send.h"
 
+#include <string>
+
 #include "core/addon/plans_addon.h"
 #include "core/base/paths.h"
 #include "core/luatext/lua_reader.h"
@@ -57,13 +59,32 @@ std::set<std::int64_t> parse_quest_ids(std::string_view text) {
     return ids;
 }
 
-QuestIds read_quest_ids(IFileSystem& fs, const WowFlavor& flavour) {
+QuestDataRead read_quest_data(IFileSystem& fs, const WowFlavor& flavour) {
+    QuestDataRead read;
     const std::string path =
         resolve_ignoring_case(fs, flavour.folder, "Interface/AddOns/CorvaneSuite_QuestData/Data/Quests.lua");
+    if (!fs.exists(path)) return read;
+    if (!fs.is_file(path)) {
+        read.problem = "it is not a regular file";
+        return read;
+    }
+    // Capped like every other file of the add-ons: the ids are only a check, never worth holding
+    // an outsized file in memory. A file over the cap is still there, and the send must say so.
     std::string text;
-    if (!fs.is_file(path) || !read_capped(fs, path, text, plans_addon_max_read_bytes)) return std::nullopt;
-    return parse_quest_ids(text);
+    if (!fs.read_prefix(path, text, plans_addon_max_read_bytes)) {
+        read.problem = "the system did not let Corvane Hub read it";
+        return read;
+    }
+    if (text.size() > plans_addon_max_read_bytes) {
+        read.problem = "it is larger than " + std::to_string(plans_addon_max_read_bytes >> 20) +
+                       " MiB, the most Corvane Hub reads";
+        return read;
+    }
+    read.ids = parse_quest_ids(text);
+    return read;
 }
+
+QuestIds read_quest_ids(IFileSystem& fs, const WowFlavor& flavour) { return read_quest_data(fs, flavour).ids; }
 
 PlanFileRead read_plan_file(IFileSystem& fs, const WowFlavor& flavour) {
     PlanFileRead read;
@@ -117,7 +138,8 @@ PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std:
     }
     if (!is_plain_stamp(stamp)) problems.push_back({"", "the version stamp is not plain text"});
 
-    const QuestIds quest_ids = read_quest_ids(fs, flavour);
+    const QuestDataRead quest_data = read_quest_data(fs, flavour);
+    const QuestIds& quest_ids = quest_data.ids;
     const std::string_view own_game = flavor_key(flavour.flavor);
     std::set<std::string> ids;
     for (const Value& plan : plans) {
@@ -136,9 +158,12 @@ PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std:
         outcome.message = std::string(refused);
         return outcome;
     }
-    if (!quest_ids) {
+    if (!quest_ids && quest_data.problem.empty()) {
         outcome.notes.push_back(
             "Corvane Zovor Quest Data is not installed in that game folder, so quest ids were not checked");
+    } else if (!quest_ids) {
+        outcome.notes.push_back("Corvane Zovor Quest Data's Quests.lua could not be read (" + quest_data.problem +
+                                "), so quest ids were not checked");
     }
 
     const Value table = plan_file_table(plans, stamp);

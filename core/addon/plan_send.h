@@ -40,9 +40,16 @@ struct PlanFileRead {
 PlanSendOutcome send_plans(IFileSystem& fs, const WowFlavor& flavour, const std::vector<Value>& plans,
                            std::string_view stamp);
 PlanFileRead read_plan_file(IFileSystem& fs, const WowFlavor& flavour);
+struct QuestDataRead {
+    QuestIds ids;         // absent when the add-on's quest file is missing or could not be read
+    std::string problem;  // why a quest file that is there could not be read; empty otherwise
+};
+
 // The quest ids of the suite's quest data add-on in that flavour folder; absent when it is not
 // installed or its file cannot be read.
 QuestIds read_quest_ids(IFileSystem& fs, const WowFlavor& flavour);
+// The same, telling a quest file that is missing from one that is there and could not be read.
+QuestDataRead read_quest_data(IFileSystem& fs, const WowFlavor& flavour);
 // The ids of the lines "T[<1 to 12 digits>]..."; the file is not read as Lua.
 std::set<std::int64_t> parse_quest_ids(std::string_view text);
 

@@ -170,18 +170,18 @@ public:
     bool make_dirs(const std::string& path) override { return is_usable_path(path) && io::make_dir_chain(path); }
 
     std::optional<std::string> resolve_links(const std::string& path) override {
-        if (!is_usable_path(path)) return std::nullopt;
+        if (path.empty() || !is_usable_path(path)) return std::nullopt;
         // The kernel's own limit of links in one lookup; a longer chain is taken for a loop.
         constexpr int most_links = 40;
         std::string at = path;
         for (int links = 0;; ++links) {
             struct stat st {};
             if (::lstat(at.c_str(), &st) != 0) {
-                // Nothing at the path itself: no link to keep, and a new file goes there (or the
-                // caller's next step says why not). Nothing at a link's target: the link leads
-                // nowhere, and a file written there would be one the player never made.
-                if (links == 0) return path;
-                return std::nullopt;
+                // Nothing at a link's target: the link leads nowhere, and a file written there
+                // would be one the player never made. Nothing at the path itself: a new file goes
+                // there, wherever its folders really are.
+                if (links > 0) return std::nullopt;
+                break;
             }
             if (!S_ISLNK(st.st_mode)) break;
             if (links == most_links) return std::nullopt;
@@ -189,19 +189,10 @@ public:
             if (!target || target->empty()) return std::nullopt;
             at = target->front() == '/' ? *target : io::folder_of(at) + "/" + *target;
         }
-        if (at == path) return path;
-        // Absolute, and without links or "." and ".." in its folders, so callers can tell where it
-        // lies. Every link's text was turned into a path holding a '/'.
-        const std::size_t slash = at.rfind('/');
-        const std::string name = at.substr(slash + 1);
-        if (name.empty() || name == "." || name == "..") return std::nullopt;
-        char* folder = ::realpath(slash == 0 ? "/" : at.substr(0, slash).c_str(), nullptr);
-        if (folder == nullptr) return std::nullopt;
-        std::string resolved = folder;
-        std::free(folder);
-        if (resolved.back() != '/') resolved += '/';
-        resolved += name;
-        if (!is_usable_path(resolved)) return std::nullopt;
+        // A path is only as safe as its folders: one of them may be a link too, so a check made on
+        // the text asked for could pass a path that really lies somewhere else.
+        const std::optional<std::string> resolved = real_place(at);
+        if (!resolved || !is_usable_path(*resolved)) return std::nullopt;
         return resolved;
     }
 
@@ -210,6 +201,31 @@ public:
     }
 
 private:
+    // Absolute, and without links, "." or ".." anywhere: the real path of the longest leading part
+    // that exists, then the names below it, which do not exist and so are no links. Empty when a
+    // folder on the way is a link that leads nowhere or cannot be looked at.
+    static std::optional<std::string> real_place(std::string at) {
+        std::string below;  // the missing names, each after a '/'
+        for (;;) {
+            if (char* real = ::realpath(at.c_str(), nullptr)) {
+                std::string place = real;
+                std::free(real);
+                if (below.empty()) return place;
+                if (place.back() == '/') place.pop_back();
+                return place + below;
+            }
+            if (error_kind(errno) != ErrorKind::missing) return std::nullopt;
+            struct stat st {};
+            if (::lstat(at.c_str(), &st) == 0) return std::nullopt;
+            const std::size_t slash = at.rfind('/');
+            const std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+            // Below a missing folder the kernel would not resolve "." or ".." either.
+            if (name == "." || name == "..") return std::nullopt;
+            if (!name.empty()) below.insert(0, "/" + name);
+            at = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+        }
+    }
+
     static std::optional<std::string> read_link(const std::string& link) {
         std::string buffer(256, '\0');
         for (;;) {

@@ -73,11 +73,12 @@ public:
         (void)path;
         return false;
     }
-    // Where a file written at `path` ends up: `path` itself when it is no symbolic link (there or
-    // not), else the last path of its chain of links, absolute and free of links in its folders.
-    // Empty when the chain leads to nothing (a dangling link, a loop) or cannot be read. Writers
-    // that replace a file put their temporary file beside this path and rename it over this path,
-    // so the player's link stays a link.
+    // Where a file written at `path` ends up: the last path of its chain of links (`path` itself
+    // when it is no symbolic link, there or not), absolute and free of links, "." and ".." in
+    // every folder, so a check of where a file may go sees where it really goes. Empty when the
+    // chain leads to nothing (a dangling link, a loop), a folder on the way is a link that leads
+    // nowhere, or the path cannot be read. Writers that replace a file put their temporary file
+    // beside this path and rename it over this path, so the player's link stays a link.
     virtual std::optional<std::string> resolve_links(const std::string& path) = 0;
     // Everything written so far to the file system that holds this folder is on the disk when
     // this returns true, so what was copied there outlasts a power cut. An implementation that

@@ -41,16 +41,19 @@ need_qt() {
     need_packages qt6-base-dev qt6-base-dev-tools
 }
 
-# ensure_locale NAME: a decimal-comma locale for the tests that check numbers ignore the locale.
-ensure_locale() {
+# need_locale_source NAME: the source of the locale NAME (for example de_DE), from which the build
+# compiles the decimal-comma locale of the tests into its own folder (they find it through LOCPATH).
+# Nothing is made in the system's locale archive: Debian's locale-gen empties it and builds it anew
+# from /etc/locale.gen whenever the package locales is set up again (an upgrade of the C library
+# does it), so a locale the tests had made there could be gone by the time they ran.
+need_locale_source() {
     local name=$1
-    local normalised
-    normalised=$(echo "$name" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
-    if locale -a 2>/dev/null | tr 'A-Z' 'a-z' | grep -qx "$normalised"; then
-        return 0
-    fi
     need_packages locales
-    as_root localedef -i "${name%%.*}" -f UTF-8 "$name"
+    if [ ! -f "/usr/share/i18n/locales/$name" ] || [ ! -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
+        echo "The locale source $name or the UTF-8 character map is missing from /usr/share/i18n," >&2
+        echo "although the package locales is installed (are those paths excluded from dpkg?)." >&2
+        return 1
+    fi
 }
 
 # A private runtime folder, so that Qt does not warn and nothing lands in the user's own.

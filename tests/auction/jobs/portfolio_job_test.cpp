@@ -77,6 +77,15 @@ TEST(PortfolioJob, TheDeskExportsThePortfolioItLoaded) {
     EXPECT_EQ(over_store.message,
               "Corvane Hub never writes an export inside its own data folder. Choose another place.");
     EXPECT_EQ(lw::test::TempFolder::read(temp.at("data/auction-ledger.lua")), index);
+
+    // Nor where a link leads into them.
+    const std::string link = temp.link(temp.at("data/auction-ledger.lua"), "mine/ledger.csv");
+    const ExportOutcome through_link =
+        desk.export_ledger_csv(data.parts, lw::PortfolioFilter{}, 1700000300, link, inputs);
+    EXPECT_FALSE(through_link.written);
+    EXPECT_EQ(through_link.message,
+              "Corvane Hub never writes an export inside its own data folder. Choose another place.");
+    EXPECT_EQ(lw::test::TempFolder::read(temp.at("data/auction-ledger.lua")), index);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "auction/ledger/entry_texts.h"
 #include "tests/auction/ledger/ledger_world.h"
+#include "tests/support/ci.h"
 
 namespace lw {
 namespace {
@@ -299,7 +300,10 @@ TEST(LedgerIntake, AReadOnlyDataFolderLosesNothingAndSaysSo) {
     a.write(w);
     {
         test::ReadOnlyFolder hold(w.data());
-        if (!hold.held()) GTEST_SKIP() << "cannot make a folder read-only here";
+        if (!hold.held()) {
+            if (::lw::test::running_under_ci()) FAIL() << "cannot make a folder read-only here (CI)";
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        }
         const LedgerMergeOutcome outcome = w.ledger.merge_flavor_auctions(w.forever());
         EXPECT_EQ(outcome.ok, 0);
         EXPECT_EQ(outcome.message.substr(0, saved_not_written.size()), saved_not_written) << outcome.message;
@@ -371,6 +375,51 @@ TEST(LedgerIntake, ALedgerOfANewerProgramIsLeftAlone) {
     w.temp.write("game/_forever_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua", "CorvaneSuiteAuctionDB = {}\n");
     w.temp.write("game/_forever_/WTF/Account/ACC2/SavedVariables/CorvaneSuite.lua", "X = 1\n");
     EXPECT_EQ(w.ledger.merge_flavor_auctions(w.forever()).ok, 1);
+}
+
+// An index whose numbers could put two characters on one series of part stores is never written
+// over: not the index, not a part.
+TEST(LedgerIntake, AnIndexWithANumberThatCouldBeSharedIsLeftByteForByte) {
+    for (const std::string n :
+         {"1.5", "-1", "9007199254740992", "9007199254740994", "nan", "-nan", "inf", "'nan'", "1e999", "-1e999", "1"}) {
+        SCOPED_TRACE(n);
+        LedgerWorld w;
+        Accounts().write(w);
+        // Mira is in the files; with her number cut to 1 she would share the parts of Zed.
+        w.temp.write("data/auction-ledger.lua",
+                     "CorvaneHubData = { format = 1, chars = {\n"
+                     "  { n = 1, flavor = '_forever_', account = 'ACC1', realm = 'Stormrage', character = 'Zed',"
+                     " parts = 1, sold = 1 },\n"
+                     "  { n = " +
+                         n +
+                         ", flavor = '_forever_', account = 'ACC1', realm = 'Stormrage',"
+                         " character = 'Mira', parts = 1, sold = 1 },\n"
+                         "} }\n");
+        w.temp.write("data/auction-ledger-c1-p0.lua", "CorvaneHubData = { format = 1, sold = { '" +
+                                                          sale(1'700'100'000) + "' }, bought = {}, unsold = {} }\n");
+        const auto before = w.files();
+        const LedgerMergeOutcome outcome = w.ledger.merge_flavor_auctions(w.forever());
+        EXPECT_EQ(outcome.ok, 0);
+        EXPECT_EQ(outcome.message, "Corvane Hub's auction ledger has an entry it cannot place; it was left as it is.");
+        EXPECT_EQ(w.files(), before);
+    }
+}
+
+// The last number the index keeps apart is taken; a character after it is not, and nothing is
+// written that could not be read back.
+TEST(LedgerIntake, NoNumberIsGivenPastTheLastOneKeptApart) {
+    LedgerWorld w;
+    Accounts().write(w);
+    w.temp.write("data/auction-ledger.lua",
+                 "CorvaneHubData = { format = 1, chars = { { n = 9007199254740991, flavor = '_forever_',"
+                 " account = 'ACC9', realm = 'Ash', character = 'Last' } } }\n");
+    const auto before = w.files();
+    const LedgerMergeOutcome outcome = w.ledger.merge_flavor_auctions(w.forever());
+    EXPECT_EQ(outcome.ok, 0);
+    EXPECT_EQ(outcome.message, saved_not_written + "it has no number left for another character");
+    EXPECT_EQ(w.files(), before);
+    ASSERT_EQ(w.index().size(), 1u);
+    EXPECT_EQ(w.index()[0].n, ledger_number_max);
 }
 
 TEST(LedgerIntake, OnlyAccountFilesOfKnownNamesAreTakenIn) {

@@ -90,10 +90,67 @@ TEST(LedgerStore, FormatsAndRefusals) {
     }
 }
 
+// A character's number names its part stores, so two characters must never come to share one: a
+// number is taken only when it is whole and every number up to it is a number of its own.
+TEST(LedgerStore, OnlyWholeNumbersBelowTwoToThe53PlaceACharacter) {
+    struct Case {
+        const char* n;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"1", true},
+        {"9007199254740991", true},  // 2^53 - 1
+        {"0x1FFFFFFFFFFFFF", true},
+        {"1.0", true},
+        {"1.5", false},
+        {"0.999", false},
+        {"-1", false},
+        {"0", false},
+        {"-0", false},
+        {"9007199254740992", false},  // 2^53
+        {"9007199254740993", false},  // reads as 2^53
+        {"9007199254740994", false},  // 2^53 + 2
+        {"0x20000000000000", false},
+        {"9.2233720368547758e18", false},
+        {"1e300", false},
+        {"1e999", false},
+        {"-1e999", false},
+        {"nan", false},
+        {"-nan", false},
+        {"inf", false},
+        {"'nan'", false},
+        {"'1'", false},
+    };
+    const std::string unplaced = "Corvane Hub's auction ledger has an entry it cannot place; it was left as it is.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        LedgerWorld w;
+        w.temp.write("data/auction-ledger.lua", index_text(std::string("{ n = ") + c.n + ", character = 'Bo' },"));
+        std::vector<LedgerCharacter> characters;
+        StoreRead read;
+        std::string message;
+        EXPECT_EQ(load_auction_ledger(w.store, characters, read, message), c.placed);
+        EXPECT_EQ(message, c.placed ? "" : unplaced);
+        EXPECT_EQ(characters.size(), c.placed ? 1u : 0u);
+    }
+}
+
+TEST(LedgerStore, TwoCharactersWithOneNumberAreNotPlaced) {
+    LedgerWorld w;
+    w.temp.write("data/auction-ledger.lua",
+                 index_text(char_text(1, "Bo", 0) + char_text(2, "Cy", 0) + char_text(1, "Di", 0)));
+    std::vector<LedgerCharacter> characters;
+    StoreRead read;
+    std::string message;
+    EXPECT_FALSE(load_auction_ledger(w.store, characters, read, message));
+    EXPECT_EQ(message, "Corvane Hub's auction ledger has an entry it cannot place; it was left as it is.");
+    EXPECT_TRUE(characters.empty());
+}
+
 TEST(LedgerStore, FieldsAreReadLeniently) {
     LedgerWorld w;
     w.temp.write("data/auction-ledger.lua",
-                 index_text("{ n = 3.9, flavor = 5, seen = 'x', parts = 2000000, sold = -4.5, bought = 1e30,"
+                 index_text("{ n = 3, flavor = 5, seen = 'x', parts = 2000000, sold = -4.5, bought = 1e30,"
                             " listed = { 'a', 5, 'b', {} } }, 'skipped', { n = 2, parts = -3, unsold = 7 },"));
     const std::vector<LedgerCharacter> characters = w.index();
     ASSERT_EQ(characters.size(), 2u);

@@ -185,7 +185,7 @@ TEST(MoneyText, SameTextsUnderADecimalCommaLocale) {
     const std::optional<std::int64_t> typed = parse_money("2.5g");
     const std::string grouped = group_digits(1'234'567);
     locale.restore();
-    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+    CORVANE_NEED_DECIMAL_COMMA(locale);
     EXPECT_EQ(compact, "1.2g");
     EXPECT_EQ(thousands, "15.0k g");
     EXPECT_EQ(typed, 25'000);

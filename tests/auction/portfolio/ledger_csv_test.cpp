@@ -170,7 +170,7 @@ TEST(LedgerCsv, SameTextUnderADecimalCommaLocale) {
     test::DecimalCommaLocale locale;
     const std::string text = ledger_csv_text(two_traders(), PortfolioFilter{}, 1'700'000'100);
     locale.restore();
-    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+    CORVANE_NEED_DECIMAL_COMMA(locale);
     EXPECT_EQ(text, expected);
 }
 

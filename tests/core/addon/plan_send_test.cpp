@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,59 @@ TEST(AddonPlanSend, QuestIds) {
     const auto fs = make_real_file_system();
     EXPECT_EQ(read_quest_ids(*fs, with.era), (std::set<std::int64_t>{12, 55, 123, 321, 4567}));
     EXPECT_FALSE(read_quest_ids(*fs, without.era).has_value());
+}
+
+// A quest file that is there but cannot be read is no missing add-on: the send says which it was
+// and why, and goes on without the quest check as it does without the add-on.
+TEST(AddonPlanSend, AQuestFileThatCannotBeReadIsSaidWithItsReason) {
+    const std::string quests_relative =
+        "World of Warcraft/_classic_era_/Interface/AddOns/CorvaneSuite_QuestData/Data/Quests.lua";
+    const auto unread = [](const std::string& reason) {
+        return "Corvane Zovor Quest Data's Quests.lua could not be read (" + reason +
+               "), so quest ids were not checked";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Game&, FaultyFileSystem&)> setup;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"exactly the most that is read",
+         [&](Game& game, FaultyFileSystem&) {
+             ASSERT_EQ(
+                 ::truncate(game.temp.at(quests_relative).c_str(), static_cast<off_t>(plans_addon_max_read_bytes)), 0);
+         },
+         {}},
+        {"one byte more",
+         [&](Game& game, FaultyFileSystem&) {
+             ASSERT_EQ(
+                 ::truncate(game.temp.at(quests_relative).c_str(), static_cast<off_t>(plans_addon_max_read_bytes + 1)),
+                 0);
+         },
+         {unread("it is larger than 32 MiB, the most Corvane Hub reads")}},
+        {"a refused read",
+         [](Game&, FaultyFileSystem& fs) { fs.fail_from(FsOp::read_prefix, 1, "Quests.lua"); },
+         {unread("the system did not let Corvane Hub read it")}},
+        {"a folder in its place",
+         [&](Game& game, FaultyFileSystem&) {
+             std::filesystem::remove(game.temp.at(quests_relative));
+             game.temp.make_dir(quests_relative);
+         },
+         {unread("it is not a regular file")}},
+        {"no file",
+         [&](Game& game, FaultyFileSystem&) { std::filesystem::remove(game.temp.at(quests_relative)); },
+         {quest_data_note}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        FaultyFileSystem fs;
+        c.setup(game, fs);
+        const PlanSendOutcome sent = send_plans(fs, game.era, {leveling_plan()}, stamp);
+        EXPECT_EQ(sent.code, 0) << sent.message;
+        EXPECT_EQ(sent.notes, c.notes);
+        EXPECT_EQ(TempFolder::read(game.plans), addon_fixture("Plans-one.lua"));
+    }
 }
 
 // Files of the add-on and the quest data are read up to 32 MiB; a longer one counts as unreadable.

@@ -225,6 +225,7 @@ TEST_F(PlatformFileSystem, ResolveLinksFollowsTheChainToItsLastPath) {
     tmp.link("loop-a", "data/loop-b");
     tmp.link("self", "data/self");
     tmp.link("real/folder", "folder-link");
+    tmp.link("gone", "dead-folder");
     struct Row {
         const char* path;
         std::optional<std::string> target;
@@ -239,6 +240,13 @@ TEST_F(PlatformFileSystem, ResolveLinksFollowsTheChainToItsLastPath) {
         {"data/chain", tmp.at("real/file.lua")},
         {"data/via-folder-link", tmp.at("real/file.lua")},
         {"folder-link", tmp.at("real/folder")},
+        // Only a folder on the way is a link: the file, there or not, is where that folder leads.
+        {"folder-alias/file.lua", tmp.at("real/file.lua")},
+        {"folder-alias/new.lua", tmp.at("real/new.lua")},
+        {"folder-alias/folder/a/b/new.lua", tmp.at("real/folder/a/b/new.lua")},
+        {"data/../folder-alias/./file.lua", tmp.at("real/file.lua")},
+        {"dead-folder/new.lua", std::nullopt},
+        {"nowhere/./new.lua", std::nullopt},
         {"data/to-missing", std::nullopt},
         {"data/to-missing-folder", std::nullopt},
         {"data/loop-a", std::nullopt},

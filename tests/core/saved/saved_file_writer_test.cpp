@@ -403,6 +403,24 @@ TEST(SavedEditor, ASavedFileThatIsALinkStaysOne) {
     }
 }
 
+// A SavedVariables folder kept elsewhere and linked into the game: the edit goes where the link
+// leads, with its temporary file in that folder, and the link stays.
+TEST(SavedEditor, ALinkedSavedVariablesFolderStaysALink) {
+    SavedEditWorld w;
+    std::filesystem::create_directories(w.tmp.at("synced"));
+    std::filesystem::rename(w.saved_folder(), w.tmp.at("synced/SavedVariables"));
+    ASSERT_EQ(::symlink(w.tmp.at("synced/SavedVariables").c_str(), w.saved_folder().c_str()), 0);
+    std::map<std::string, std::string> expected = test::link_tree(w.tmp.path());
+    expected["synced/SavedVariables/CorvaneSuite.lua"] = SavedEditWorld::restored_text();
+
+    const EditOutcome out = w.writer.edit(w.file, "CorvaneSuiteDB", saved_restore_text, std::nullopt, "", "", {});
+    EXPECT_EQ(out.code, 0) << out.message;
+    std::map<std::string, std::string> now = test::link_tree(w.tmp.path());
+    std::erase_if(now, [](const auto& entry) { return entry.first.starts_with("Lanternway Backups/"); });
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(TempFolder::read(backup_copy_path(out.backup_folder, w.file)), saved_old_text);
+}
+
 TEST(SavedEditor, ASavedFileLinkThatLeadsNowhereIsRefused) {
     for (const std::vector<std::pair<std::string, std::string>>& links :
          {std::vector<std::pair<std::string, std::string>>{{"CorvaneSuite.lua", "gone/CorvaneSuite.lua"}},

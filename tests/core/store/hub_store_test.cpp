@@ -325,6 +325,38 @@ TEST(StoreSave, RefusesALinkThatLeadsNowhereOrIntoAGame) {
     }
 }
 
+// The folder's text promises no game folder, but the folder or one above it may be a link into one.
+TEST(StoreSave, RefusesAFolderThatLinksLeadIntoAGame) {
+    struct Case {
+        const char* what;
+        std::pair<std::string, std::string> link;  // link, the path it holds below the test folder
+        const char* folder;
+        const char* real_folder;
+    };
+    const Case cases[] = {
+        {"the folder itself", {"data", "World of Warcraft/_forever_/WTF"}, "data", "World of Warcraft/_forever_/WTF"},
+        {"a folder above it", {"home", "games/_forever_/WTF"}, "home/hub", "games/_forever_/WTF/hub"},
+    };
+    for (const Case& c : cases) {
+        for (const bool file_there : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (file_there ? ", file there" : ", no file yet"));
+            TempFolder dir;
+            dir.make_dir(c.real_folder);
+            if (file_there) dir.write(std::string(c.real_folder) + "/s.lua", "CorvaneHubData = {}\n");
+            dir.link(dir.at(c.link.second), c.link.first);
+            const std::map<std::string, std::string> before = test::link_tree(dir.path());
+            FaultyFileSystem fs;
+            const HubStore store{&fs, dir.at(c.folder)};
+            ASSERT_TRUE(store.folder_is_safe());
+            const StoreOutcome outcome = store.save("s", table_of({{Value("new"), Value(true)}}), false);
+            EXPECT_EQ(outcome.code, 3);
+            EXPECT_EQ(outcome.message, "the file on disk was left alone: it is a link into a game folder");
+            EXPECT_EQ(fs.calls(FsOp::write_new_file) + fs.calls(FsOp::write_file) + fs.calls(FsOp::rename), 0);
+            EXPECT_EQ(test::link_tree(dir.path()), before);
+        }
+    }
+}
+
 TEST(StoreSave, RefusesWhatItMustNotWrite) {
     TempFolder dir;
     const std::string broken = "CorvaneHubData = {1,";

@@ -17,10 +17,7 @@ namespace {
 
 class DecimalCommaLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!locale_.active())
-            GTEST_SKIP() << "no decimal-comma locale is installed (the test set-up script generates de_DE.UTF-8)";
-    }
+    void SetUp() override { CORVANE_NEED_DECIMAL_COMMA(locale_); }
 
 private:
     test::DecimalCommaLocale locale_;

@@ -11,6 +11,7 @@
 #include "install/suite_addons.h"
 #include "tests/install/engine/install_fixture.h"
 #include "tests/install/engine/recording_file_steps.h"
+#include "tests/support/ci.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
 
@@ -132,7 +133,10 @@ TEST_F(InstallFileStepsTest, TheCopiesAreOnTheDiskBeforeTheSwapAndTheMovesAfterI
     // Backups on another file system: both are flushed before the first swap, the game's alone
     // before the second.
     const std::unique_ptr<lw::test::TempFolder> elsewhere = temp_on_another_file_system(temp.path());
-    if (elsewhere == nullptr) GTEST_SKIP() << "no second file system for the backups here";
+    if (elsewhere == nullptr) {
+        if (::lw::test::running_under_ci()) FAIL() << "no second file system (/dev/shm) for the backups here (CI)";
+        GTEST_SKIP() << "no second file system for the backups here";
+    }
     backups = elsewhere->path();
     std::filesystem::remove_all(game());
     test::write_flavour(temp, "World of Warcraft/_classic_era_", FlavourShape().with_suite_version("1.0.0"));

@@ -15,6 +15,7 @@
 #include "install/suite_addons.h"
 #include "tests/install/engine/install_fixture.h"
 #include "tests/install/engine/recording_file_steps.h"
+#include "tests/support/ci.h"
 #include "tests/support/fakes.h"
 #include "tests/support/refused_move_calls.h"
 #include "tests/support/temp_folder.h"
@@ -529,7 +530,12 @@ TEST_F(InstallEngineTest, AFolderThatCannotBeMovedBackIsKeptAndNamed) {
     const InstallResult result = install_suite(&game_process, game(), {target(kClassic), target(kForever)}, request());
     const bool was_held = holder.held();
     holder.release();
-    if (!was_held) GTEST_SKIP() << "this system cannot make a file unremovable here (no chattr, no permissions)";
+    if (!was_held) {
+        // Root needs chattr and the capability to set the immutable flag; anyone else a folder
+        // without write permission. A machine that runs the tests for CI must offer one of them.
+        if (::lw::test::running_under_ci()) FAIL() << "cannot make a file unremovable here (CI)";
+        GTEST_SKIP() << "this system cannot make a file unremovable here (no chattr, no permissions)";
+    }
 
     EXPECT_EQ(result.code, install_wow_started_put_back);
     std::string old_folder;

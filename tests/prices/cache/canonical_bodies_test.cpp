@@ -161,7 +161,7 @@ TEST(CanonicalBodies, SameTextsUnderADecimalCommaLocale) {
     const std::optional<V2HouseSummary> in_locale = parse_house_summary(text, "1234-horde", nullptr);
     const std::string body_in_locale = in_locale ? house_summary_body(*in_locale) : std::string();
     locale.restore();
-    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+    CORVANE_NEED_DECIMAL_COMMA(locale);
     ASSERT_TRUE(in_locale);
     EXPECT_EQ(in_locale->nextRefresh, 1.7e9);
     EXPECT_EQ(body_in_locale, body_in_c);

@@ -152,7 +152,7 @@ TEST(TextScan, WritesNumbersWithoutTheLocale) {
     write_int_array(out, {});
     EXPECT_EQ(out, "[]");
     locale.restore();
-    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed; checked in the C locale only";
+    CORVANE_NEED_DECIMAL_COMMA(locale);
 }
 
 TEST(TextScan, PrintableText) {

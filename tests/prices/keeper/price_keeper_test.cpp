@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/addon/plan_file.h"
 #include "core/addon/prices_file.h"
@@ -120,6 +121,64 @@ TEST(PriceKeeper, AskingAgainSendsTheKeptTagAndAnUnchangedListCostsOne304) {
     EXPECT_EQ(w.prices_text(), text);
     EXPECT_EQ(w.last_try(), world_now + 60);
     EXPECT_EQ(w.stored_tag(), "\"list-1\"");
+}
+
+// The kept tag stands for the list as it was read for one selection. A server answers "not
+// modified" to it whatever the characters need now, so after a change of realms, factions or
+// ruleset the whole list is read again, or a new realm's house would never be downloaded.
+TEST(PriceKeeper, AChangedSelectionReadsTheWholeListAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(KeeperWorld&, std::vector<std::string>&)> change;
+        std::string selection;
+        std::vector<std::string> downloads;
+    };
+    const Case cases[] = {
+        {"a character on another realm",
+         [](KeeperWorld& w, std::vector<std::string>& realms) {
+             w.write_account("ACC1", {{"Brightmoor", "Aldra", "Horde"},
+                                      {"Brightmoor", "Brom", "Alliance"},
+                                      {"Salt Marsh", "Cira", "Horde"},
+                                      {"Elsewhere", "Eda", "Horde"}});
+             realms.push_back("Elsewhere");
+         },
+         "eu||0|brightmoor|elsewhere|saltmarsh|factions:Alliance:Horde",
+         {"13-horde"}},
+        {"no character of one faction left",
+         [](KeeperWorld& w, std::vector<std::string>&) {
+             w.write_account("ACC1", {{"Brightmoor", "Aldra", "Horde"}, {"Salt Marsh", "Cira", "Horde"}});
+         },
+         "eu||0|brightmoor|saltmarsh|factions:Horde",
+         {}},
+        {"another ruleset",
+         [](KeeperWorld& w, std::vector<std::string>&) { w.settings.ruleset = 7; },
+         "eu||7|brightmoor|saltmarsh|factions:Alliance:Horde",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeeperWorld w;
+        w.fetcher.honour_tags(true);
+        w.serve(w.usual_houses());
+        w.run(our_realms);
+        ASSERT_EQ(w.stored_tag(), "\"list-1\"");
+        std::vector<std::string> realms = our_realms;
+        c.change(w, realms);
+        w.fetcher.clear_calls();
+
+        const PricePass pass = w.run(realms, world_now + 60, true);
+        ASSERT_FALSE(w.fetcher.calls().empty());
+        EXPECT_EQ(w.fetcher.calls()[0].url, w.list_url());
+        EXPECT_EQ(w.fetcher.calls()[0].etag, "");
+        EXPECT_FALSE(pass.etag_sent);
+        EXPECT_FALSE(pass.not_modified);
+        EXPECT_TRUE(pass.list_used);
+        EXPECT_EQ(string_field(w.folder_notes(), "sel"), c.selection);
+        EXPECT_EQ(pass.downloaded, static_cast<int>(c.downloads.size()));
+        for (const std::string& key : c.downloads)
+            EXPECT_EQ(w.calls_to(w.table_url(key)), 1) << key;
+        EXPECT_EQ(w.stored_tag(), "\"list-1\"") << "kept again for the new selection";
+    }
 }
 
 TEST(PriceKeeper, ANewerTableIsDownloadedAndTheFileGetsANewStamp) {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
+
+#include "tests/support/decimal_comma_locale.h"
 
 namespace lw {
 namespace {
@@ -186,15 +187,14 @@ TEST(HoldVerdict, TheOtherAnswers) {
 }
 
 TEST(FormatRatio, TwoDecimalsWithoutTheLocale) {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old != nullptr ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    test::DecimalCommaLocale locale;
     EXPECT_EQ(format_ratio(0.5), "0.50");
     EXPECT_EQ(format_ratio(1), "1.00");
     EXPECT_EQ(format_ratio(0.005), "0.01");
     EXPECT_EQ(format_ratio(0.125), "0.12") << "as printf rounds the exact value";
     EXPECT_EQ(format_ratio(2.0 / 3), "0.67");
-    std::setlocale(LC_ALL, saved.c_str());
+    locale.restore();
+    CORVANE_NEED_DECIMAL_COMMA(locale);
 }
 
 }  // namespace

@@ -344,6 +344,37 @@ TEST_F(AnswersTest, AnErrorWhoseCountRoseGoesAgainAfterADay) {
     EXPECT_EQ(string_field(items[0], "id"), "e-instForever1-Frame.lua:9");
 }
 
+// An error goes again only when it happened more often since it was sent, and a day has passed:
+// the same count is the same news, however long ago it went.
+TEST_F(AnswersTest, AnErrorGoesAgainOnlyWithAHigherCountAfterADay) {
+    struct Case {
+        double count;
+        double after;
+        bool sent;
+    };
+    const Case cases[] = {
+        {3, 86'400, false}, {3, 400 * 86'400.0, false}, {2, 30 * 86'400.0, false},
+        {4, 86'399, false}, {4, 86'400, true},          {4, 30 * 86'400.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << " after " << c.after << " s");
+        test::ReportsWorld world;
+        FakeReportPoster fresh;
+        ReportSends earlier;
+        earlier.errors = {{"instForever1:Frame.lua:9", ErrorSend{3, t0}}};
+        ASSERT_EQ(save_report_sends(world.store, earlier, true).code, 0);
+        world.put(world.forever(),
+                  reports_db("instForever1", {}, {{Value("errors"), T({{"Frame.lua:9", T({{"count", c.count}})}})}}));
+
+        const ReportPass pass = world.run({world.forever()}, &fresh, t0 + c.after);
+        EXPECT_EQ(pass.items_sent, c.sent ? 1 : 0);
+        EXPECT_EQ(fresh.posts().size(), c.sent ? 1u : 0u);
+        const ReportSends now = read_report_sends_entry(world.store.load(report_sends_store).table);
+        EXPECT_EQ(now.errors.at("instForever1:Frame.lua:9"),
+                  (c.sent ? ErrorSend{c.count, t0 + c.after} : ErrorSend{3, t0}));
+    }
+}
+
 TEST_F(AnswersTest, ErrorsAreSentInTheOrderOfTheirNamesAfterTheReports) {
     w.put(w.forever(), reports_db("instForever1", {report("r1")},
                                   {{Value("errors"), T({{"b", T({})}, {"a", T({})}, {"c", "not a table"}})}}));

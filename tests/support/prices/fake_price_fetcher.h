@@ -32,6 +32,8 @@ public:
         answers_[url] = Answer{status, std::move(body), std::move(etag)};
     }
     void forget(const std::string& url) { answers_.erase(url); }
+    // Like a real server: a conditional ask that carries the answer's own tag gets 304 and no body.
+    void honour_tags(bool on) { honour_tags_ = on; }
 
     const std::vector<Call>& calls() const { return calls_; }
     void clear_calls() { calls_.clear(); }
@@ -66,6 +68,7 @@ public:
             return result;
         }
         result.etag = it->second.etag;
+        if (honour_tags_ && !etag.empty() && etag == it->second.etag) result.status = 304;
         result.not_modified = result.status == 304;
         if (result.status != 304) result.body = body_within(it->second.body, max_bytes);
         return result;
@@ -80,6 +83,7 @@ private:
 
     std::map<std::string, Answer> answers_;
     std::vector<Call> calls_;
+    bool honour_tags_ = false;
 };
 
 }  // namespace lw::test
