@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "auction/desk/auction_desk.h"
+#include "core/store/store_edit_guard.h"
 #include "prices/match/house_match_notes.h"
 #include "prices/settings/price_checks.h"
 #include "prices/settings/price_config.h"
-#include "prices/stores/store_edit_guard.h"
 
 namespace hub {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "prices/stores/store_edit_guard.h"
+#include "core/store/store_edit_guard.h"
 
 namespace lw {
 namespace {

@@ -1,4 +1,4 @@
-#include "prices/stores/store_edit_guard.h"
+#include "core/store/store_edit_guard.h"
 
 #include <map>
 #include <memory>
