@@ -55,7 +55,8 @@ TEST(FileLock, AChildsLockMakesTheParentWaitUntilTheChildDies) {
         mine = FileLock::take(path);
         taken = true;
     });
-    ASSERT_TRUE(test::wait_until([&] { return this_process_waits_for(path); }));
+    // Not an assertion: the waiter must be joined on every road.
+    EXPECT_TRUE(test::wait_until([&] { return this_process_waits_for(path); }));
     EXPECT_FALSE(taken.load());
 
     holder.stop();
