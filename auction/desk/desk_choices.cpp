@@ -1,17 +1,17 @@
 // The desk's store changes: the region, the user's own house, the house looked at, the return to
 // automatic matching and the watchlist. Each loads, changes and saves one store while it holds the
-// store's guard, so a price pass running on the main window's runner never loses the change, nor
-// the desk the pass's.
+// store's guard, so a price pass running on the main window's runner or in the background instance
+// never loses the change, nor the desk the pass's.
 
 #include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "auction/desk/auction_desk.h"
+#include "core/store/store_edit_guard.h"
 #include "prices/match/house_match_notes.h"
 #include "prices/settings/price_checks.h"
 #include "prices/settings/price_config.h"
-#include "prices/stores/store_edit_guard.h"
 
 namespace hub {
 namespace {

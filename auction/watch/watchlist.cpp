@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/store/store_edit_guard.h"
 #include "prices/settings/price_checks.h"
-#include "prices/stores/store_edit_guard.h"
 
 namespace lw {
 namespace {

@@ -4,10 +4,14 @@
 
 #include "core/base/paths.h"
 #include "core/files/temporary_files.h"
+#include "core/store/store_edit_guard.h"
 #include "core/text/control_bytes.h"
 
 namespace lw {
 namespace {
+
+// No store has this name; the journal's own lock file is "journal.lock".
+constexpr std::string_view journal_guard_name = "journal";
 
 bool usable(const Journal& journal) {
     return journal.store != nullptr && journal.store->fs != nullptr && journal.store->folder_is_safe();
@@ -63,6 +67,7 @@ bool journal_add(const Journal& journal, std::string_view kind, std::string_view
     IFileSystem& fs = *journal.store->fs;
     const std::string& folder = journal.store->folder;
     const std::string path = journal_path(journal);
+    const StoreEditGuard guard(*journal.store, journal_guard_name);
 
     // A journal that is there but cannot be read is never replaced by a fresh one: that would lose
     // every line it holds.

@@ -7,7 +7,9 @@
 // is never written into a game install.
 //
 // Adds must not overlap: each reads the old journal and renames a new one over it, so of two adds
-// at once the later rename would drop the other's line. Callers add one line at a time.
+// at once the later rename would drop the other's line. The window and the background instance
+// both add lines, so each add holds the guard of the name "journal" (StoreEditGuard), in the
+// program and between programs.
 
 #include <string>
 #include <string_view>

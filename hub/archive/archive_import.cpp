@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/saved/saved_file_reader.h"
+#include "core/store/store_edit_guard.h"
 #include "hub/archive/archive_store.h"
 
 namespace hub {
@@ -52,6 +53,11 @@ ArchiveMergeResult merge_archives(const DeathSessionArchive& archive, const std:
         return result;
     }
 
+    // Both stores from their load to their save, deaths first wherever both are held: the window
+    // and the background instance each look at the saved files, and neither may drop what the
+    // other took in. The saved files are only read meanwhile; nothing here waits on a server.
+    const lw::StoreEditGuard deaths_guard(*archive.store, archive_store_name(archive_kind_deaths));
+    const lw::StoreEditGuard sessions_guard(*archive.store, archive_store_name(archive_kind_sessions));
     ArchiveStore deaths;
     deaths.kind = archive_kind_deaths;
     ArchiveStore sessions;

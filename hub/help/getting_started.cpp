@@ -6,6 +6,7 @@
 
 #include "core/luatext/lua_printer.h"
 #include "core/saved/saved_file_reader.h"
+#include "core/store/store_edit_guard.h"
 #include "hub/hub.h"
 
 namespace hub {
@@ -51,6 +52,7 @@ FirstRunOutcome outcome(std::int32_t code, std::string message) {
 // Loads, changes one answer, stamps it and saves; never writes over a store it could not read.
 template <typename Change>
 FirstRunOutcome save_answer(const FirstRunFile& file, Change change) {
+    const lw::StoreEditGuard guard(*file.store, first_run_store_name);
     int read_code = 0;
     FirstRunState state = load_first_run(file, &read_code);
     if (read_code >= lw::store_refused) return outcome(first_run_hub_file_problem, unreadable_message);

@@ -8,6 +8,7 @@
 #include "core/addon/prices_file.h"
 #include "core/base/paths.h"
 #include "core/platform/resolve_case.h"
+#include "core/store/store_edit_guard.h"
 #include "prices/cache/cache_sweep.h"
 #include "prices/characters/auction_characters.h"
 #include "prices/keeper/pass_context.h"
@@ -304,13 +305,21 @@ PricePass PriceKeeper::run(const WowFlavor& flavour, const std::vector<std::stri
     set_key(entry, "stamp", Value(stamp));
     set_key(entry, "sum", Value(sum));
     set_key(entry, "region", Value(ctx.region));
-    set_key(folders, flavour.folder, entry);
+
+    // The pass asked the price server since it read the notes, and a pass of the other instance
+    // may have saved the notes meanwhile: only this folder's entry is laid over them as they are
+    // now. A file that cannot be read now is kept out of it, and the save then leaves it alone.
+    const StoreEditGuard guard(*store, price_state_store);
+    const StoreRead now_state = store->load(price_state_store);
+    Value now_folders = is_read_ok_or_absent(now_state) ? table_copy(table_field_table(now_state.table, "folders"))
+                                                        : std::move(folders);
+    set_key(now_folders, flavour.folder, entry);
     TablePtr notes = make_table();
     table_set(*notes, Value("format"), Value(1));
-    table_set(*notes, Value("folders"), folders);
+    table_set(*notes, Value("folders"), std::move(now_folders));
     const Value saved(std::move(notes));
-    if (state.code == store_read_ok && values_equal(saved, state.table)) return pass;
-    const StoreOutcome outcome = store->save(price_state_store, saved, state.code == store_missing);
+    if (now_state.code == store_read_ok && values_equal(saved, now_state.table)) return pass;
+    const StoreOutcome outcome = store->save(price_state_store, saved, now_state.code == store_missing);
     if (outcome.code != 0) {
         pass.ok = false;
         pass.messages.push_back("Corvane Hub could not save its price notes: " + outcome.message);

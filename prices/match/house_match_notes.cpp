@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/store/store_edit_guard.h"
 #include "prices/scans/auction_scans.h"
 #include "prices/settings/price_checks.h"
 #include "prices/settings/price_config.h"
 #include "prices/settings/realm_names.h"
-#include "prices/stores/store_edit_guard.h"
 
 namespace lw {
 namespace {

@@ -6,8 +6,9 @@
 // which house the auction pages show. One table in the Hub store "house-match".
 //
 // Every operation that changes the notes loads them, changes its copy and saves it whole while
-// it holds the store's StoreEditGuard, so two runners never drop each other's change. A caller
-// that changes the notes itself does the same: guard, load, change, save_house_match_notes.
+// it holds the store's StoreEditGuard, so two runners, or the window and the background instance,
+// never drop each other's change. A caller that changes the notes itself does the same: guard,
+// load, change, save_house_match_notes.
 
 #include <cstdint>
 #include <map>

@@ -6,7 +6,8 @@
 #include <set>
 #include <string>
 
-#include "prices/stores/store_edit_guard.h"
+#include "core/store/store_edit_guard.h"
+#include "core/store/store_merge.h"
 
 namespace lw {
 namespace {
@@ -57,19 +58,7 @@ HouseMatchNotes merge_house_match_notes(const HouseMatchNotes& at_start, const H
         if (std::optional<HouseMatch> chosen = pick(key)) merged.matches.push_back(std::move(*chosen));
     }
 
-    merged.unsure.clear();
-    std::set<std::string> keys;
-    for (const auto* map : {&at_start.unsure, &mine.unsure, &on_disk.unsure}) {
-        for (const auto& [key, entry] : *map)
-            keys.insert(key);
-    }
-    for (const std::string& key : keys) {
-        const std::optional<UnsureScan> s = lookup(at_start.unsure, key);
-        const std::optional<UnsureScan> m = lookup(mine.unsure, key);
-        const std::optional<UnsureScan> d = lookup(on_disk.unsure, key);
-        const std::optional<UnsureScan> chosen = m == s ? d : m;
-        if (chosen) merged.unsure[key] = *chosen;
-    }
+    merged.unsure = merge_map_changes(at_start.unsure, mine.unsure, on_disk.unsure);
     while (merged.unsure.size() > house_match_max_unsure)
         merged.unsure.erase(std::prev(merged.unsure.end()));
 

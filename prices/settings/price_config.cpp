@@ -4,8 +4,8 @@
 
 #include "core/net/address_rule.h"
 #include "core/net/server_hosts.h"
+#include "core/store/store_edit_guard.h"
 #include "prices/settings/price_checks.h"
-#include "prices/stores/store_edit_guard.h"
 
 namespace lw {
 namespace {

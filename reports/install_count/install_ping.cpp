@@ -5,6 +5,7 @@
 
 #include "core/net/address_rule.h"
 #include "core/net/server_hosts.h"
+#include "core/store/store_edit_guard.h"
 
 namespace lw {
 namespace {
@@ -42,6 +43,7 @@ StoreOutcome save_state(const HubStore& store, const InstallPingState& state, bo
 // Reads, changes and saves; a store that was absent is saved only while it still is.
 template <typename Change>
 StoreOutcome change_state(const HubStore& store, Change change) {
+    const StoreEditGuard guard(store, install_ping_store);
     const StoreRead read = store.load(install_ping_store);
     if (!is_read_ok_or_absent(read)) return {read.code, std::string(could_not_read)};
     InstallPingState state = parse_install_ping_state(read.table);
@@ -130,26 +132,32 @@ std::string install_count_endpoint() { return "https://" + std::string(install_c
 
 InstallPingOutcome try_install_ping(const HubStore& store, IReportPoster* poster, double now, std::string_view url,
                                     std::string_view version, std::string_view os) {
-    const StoreRead read = store.load(install_ping_store);
-    if (!is_read_ok_or_absent(read)) return outcome(0, "the install count file could not be read");
-    InstallPingState state = parse_install_ping_state(read.table);
-    if (state.sent) return outcome(3, "the install count was sent before");
-    if (state.trying) return outcome(3, "an earlier try's outcome was never written down, so it counts as sent");
-    if (!state.notice_dismissed) return outcome(1, "the notice has not been answered");
-    if (!state.send) return outcome(2, "the install count is switched off");
     const std::string body = install_ping_body(version, os);
-    if (body.empty()) return outcome(4, "not a Mac or Windows build");
-    if (!is_install_count_url(url)) return outcome(5, "the address is not the install count's server");
-    if (poster == nullptr) return outcome(6, "nothing to send it with");
+    {
+        // The look and the mark of the try are one step: two instances that both looked before
+        // either marked would both send the count.
+        const StoreEditGuard guard(store, install_ping_store);
+        const StoreRead read = store.load(install_ping_store);
+        if (!is_read_ok_or_absent(read)) return outcome(0, "the install count file could not be read");
+        InstallPingState state = parse_install_ping_state(read.table);
+        if (state.sent) return outcome(3, "the install count was sent before");
+        if (state.trying) return outcome(3, "an earlier try's outcome was never written down, so it counts as sent");
+        if (!state.notice_dismissed) return outcome(1, "the notice has not been answered");
+        if (!state.send) return outcome(2, "the install count is switched off");
+        if (body.empty()) return outcome(4, "not a Mac or Windows build");
+        if (!is_install_count_url(url)) return outcome(5, "the address is not the install count's server");
+        if (poster == nullptr) return outcome(6, "nothing to send it with");
 
-    // Written down before the post: should the program end during it, the count stays sent.
-    state.trying = true;
-    state.last_try = now;
-    state.tries += 1;
-    if (save_state(store, state, false).code != 0) {
-        return outcome(7, "the install count file could not be written, so nothing was sent");
+        // Written down before the post: should the program end during it, the count stays sent.
+        state.trying = true;
+        state.last_try = now;
+        state.tries += 1;
+        if (save_state(store, state, false).code != 0) {
+            return outcome(7, "the install count file could not be written, so nothing was sent");
+        }
     }
 
+    // Not under the guard: the other instance's changes of the choice must not wait for the server.
     const HttpResult result = poster->post_anonymous(std::string(url), body);
     InstallPingOutcome done;
     done.posted = 1;
@@ -160,9 +168,10 @@ InstallPingOutcome try_install_ping(const HubStore& store, IReportPoster* poster
         return done;
     };
 
+    const StoreEditGuard guard(store, install_ping_store);
     const StoreRead again = store.load(install_ping_store);
     if (again.code != store_read_ok) return not_written_down();
-    state = parse_install_ping_state(again.table);
+    InstallPingState state = parse_install_ping_state(again.table);
     state.trying = false;
     state.last_status = result.status;
     const bool took_it = result.status >= 200 && result.status <= 299;

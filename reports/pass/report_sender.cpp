@@ -54,11 +54,13 @@ private:
     const bool dry_;
 
     ReportPass pass_;
+    // The stores as this pass last read or saved them, and its own copies: the other instance may
+    // save them while this pass posts, so a save lays only this pass's changes over them.
+    ReportSends sends_start_;
     ReportSends sends_;
-    bool sends_absent_ = false;
     bool sends_dirty_ = false;
+    TicketList tickets_start_;
     TicketList tickets_;
-    bool tickets_absent_ = false;
     bool sending_on_ = false;
     bool blocked_ = false;
     bool stopped_ = false;
@@ -126,8 +128,8 @@ bool PassRun::load_stores() {
             "alone).";
         return false;
     }
-    sends_absent_ = loaded.code == store_missing;
     sends_ = read_report_sends_entry(loaded.table);
+    sends_start_ = sends_;
     if (dry_) return true;
     TicketListRead list = load_ticket_list(*sender_.store);
     if (!list.ok) {
@@ -136,7 +138,7 @@ bool PassRun::load_stores() {
         return false;
     }
     tickets_ = std::move(list.list);
-    tickets_absent_ = list.absent;
+    tickets_start_ = tickets_;
     return true;
 }
 
@@ -332,12 +334,12 @@ bool PassRun::save_ticket_numbers(const std::vector<ReportItem>& batch, const Ht
     }
     if (noted.empty()) return true;
     std::string error;
-    if (!save_ticket_list(*sender_.store, tickets_, tickets_absent_, &error)) {
+    if (!save_ticket_list_changes(*sender_.store, tickets_start_, tickets_, &error)) {
         blocked_ = true;
         pass_.lines.push_back("Corvane Hub could not save the ticket numbers: " + error);
         return false;
     }
-    tickets_absent_ = false;
+    tickets_start_ = tickets_;
     pass_.new_tickets.insert(pass_.new_tickets.end(), noted.begin(), noted.end());
     return true;
 }
@@ -374,9 +376,9 @@ void PassRun::on_item_refused(const ReportItem& item, bool legacy) {
 }
 
 void PassRun::save_sends() {
-    const StoreOutcome saved = save_report_sends(*sender_.store, sends_, sends_absent_);
+    const StoreOutcome saved = save_report_sends_changes(*sender_.store, sends_start_, sends_);
     if (saved.code == 0) {
-        sends_absent_ = false;
+        sends_start_ = sends_;
         sends_dirty_ = false;
         return;
     }

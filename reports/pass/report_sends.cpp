@@ -1,9 +1,13 @@
 #include "reports/pass/report_sends.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "core/json/json.h"
+#include "core/store/store_edit_guard.h"
+#include "core/store/store_merge.h"
 
 namespace lw {
 namespace {
@@ -90,6 +94,34 @@ Value report_sends_table(const ReportSends& sends) {
 
 StoreOutcome save_report_sends(const HubStore& store, const ReportSends& sends, bool absent) {
     return store.save(report_sends_store, report_sends_table(sends), absent);
+}
+
+ReportSends merge_report_sends(const ReportSends& at_start, const ReportSends& mine, const ReportSends& on_disk) {
+    ReportSends merged;
+    merged.sent = merge_map_changes(at_start.sent, mine.sent, on_disk.sent);
+    merged.refused = merge_map_changes(at_start.refused, mine.refused, on_disk.refused);
+    merged.errors = merge_map_changes(at_start.errors, mine.errors, on_disk.errors);
+    merged.sent_at = merge_map_changes(at_start.sent_at, mine.sent_at, on_disk.sent_at);
+    for (auto& [install, latest] : merged.sent_at) {
+        const auto there = on_disk.sent_at.find(install);
+        if (there != on_disk.sent_at.end()) latest = std::max(latest, there->second);
+    }
+    const auto last_of = [](const ReportSends& s) {
+        return std::make_tuple(s.last_at, s.last_status, s.last_error, s.last_sent);
+    };
+    std::tie(merged.last_at, merged.last_status, merged.last_error, merged.last_sent) =
+        merge_value_change(last_of(at_start), last_of(mine), last_of(on_disk));
+    return merged;
+}
+
+StoreOutcome save_report_sends_changes(const HubStore& store, const ReportSends& at_start, ReportSends& mine) {
+    const StoreEditGuard guard(store, report_sends_store);
+    const StoreRead now = store.load(report_sends_store);
+    if (!is_read_ok_or_absent(now)) return save_report_sends(store, mine, false);
+    ReportSends merged = merge_report_sends(at_start, mine, read_report_sends_entry(now.table));
+    const StoreOutcome saved = save_report_sends(store, merged, now.code == store_missing);
+    if (saved.code == 0) mine = std::move(merged);
+    return saved;
 }
 
 void expire_report_errors(ReportSends& sends, double now) {

@@ -50,6 +50,15 @@ ReportSends read_report_sends_entry(const Value& value);
 Value report_sends_table(const ReportSends& sends);
 StoreOutcome save_report_sends(const HubStore& store, const ReportSends& sends, bool absent);
 
+// A pass posts for minutes between reading the list and saving it, and the other instance's pass
+// may save it meanwhile. What this pass changed since `at_start` is laid over the list as it is on
+// disk: sent, refused and error records key by key, the latest time sent per install as the later
+// of both, and the last try's four fields together.
+ReportSends merge_report_sends(const ReportSends& at_start, const ReportSends& mine, const ReportSends& on_disk);
+// Under the store's guard: loads the list as it is now, merges into it, saves, and on success gives
+// the saved list back in `mine`. A list that cannot be read now is left alone (the save's code 3).
+StoreOutcome save_report_sends_changes(const HubStore& store, const ReportSends& at_start, ReportSends& mine);
+
 // Removes error entries older than the memory.
 void expire_report_errors(ReportSends& sends, double now);
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "core/base/utf8.h"
+#include "core/store/store_edit_guard.h"
+#include "core/store/store_merge.h"
 
 namespace lw {
 namespace {
@@ -178,6 +182,26 @@ bool save_ticket_list(const HubStore& store, const TicketList& list, bool absent
     if (saved.code == 0) return true;
     if (error != nullptr) *error = saved.message;
     return false;
+}
+
+TicketList merge_ticket_lists(const TicketList& at_start, const TicketList& mine, const TicketList& on_disk) {
+    TicketList merged;
+    merged.tickets = merge_map_changes(at_start.tickets, mine.tickets, on_disk.tickets);
+    merged.polls = merge_map_changes(at_start.polls, mine.polls, on_disk.polls);
+    merged.soon = merge_map_changes(at_start.soon, mine.soon, on_disk.soon);
+    const auto stamp_of = [](const TicketList& list) { return std::make_pair(list.stamp, list.sum); };
+    std::tie(merged.stamp, merged.sum) = merge_value_change(stamp_of(at_start), stamp_of(mine), stamp_of(on_disk));
+    return merged;
+}
+
+bool save_ticket_list_changes(const HubStore& store, const TicketList& at_start, TicketList& mine, std::string* error) {
+    const StoreEditGuard guard(store, ticket_store);
+    const StoreRead now = store.load(ticket_store);
+    if (!is_read_ok_or_absent(now)) return save_ticket_list(store, mine, false, error);
+    TicketList merged = merge_ticket_lists(at_start, mine, ticket_list_from_value(now.table));
+    if (!save_ticket_list(store, merged, now.code == store_missing, error)) return false;
+    mine = std::move(merged);
+    return true;
 }
 
 std::vector<TicketPair> tickets_of_flavour(const TicketList& list, std::string_view flavor) {

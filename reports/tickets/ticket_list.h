@@ -108,6 +108,15 @@ TicketListRead load_ticket_list(const HubStore& store);
 // alone. False with the store's message in `error` (when given) when it did not save.
 bool save_ticket_list(const HubStore& store, const TicketList& list, bool absent, std::string* error);
 
+// The report pass and the status poll ask the server between reading the list and saving it, and
+// the other instance may save it meanwhile. What `mine` changed since `at_start` is laid over the
+// list as it is on disk: tickets, lookups and soon-times key by key, the stamp and its sum together.
+TicketList merge_ticket_lists(const TicketList& at_start, const TicketList& mine, const TicketList& on_disk);
+// Under the store's guard: loads the list as it is now, merges into it and saves; on success `mine`
+// is the saved list. A list that cannot be read now is left alone. False with the store's message
+// in `error` (when given) when it did not save.
+bool save_ticket_list_changes(const HubStore& store, const TicketList& at_start, TicketList& mine, std::string* error);
+
 // The tickets of one flavour ("era", "forever", or "" for those without one), newest first (ties
 // by report id), at most 500: what goes into that flavour's ticket file.
 std::vector<TicketPair> tickets_of_flavour(const TicketList& list, std::string_view flavor);

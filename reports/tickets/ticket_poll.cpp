@@ -5,6 +5,7 @@
 #include "core/addon/plan_file.h"
 #include "core/addon/plans_addon.h"
 #include "core/net/address_rule.h"
+#include "core/store/store_edit_guard.h"
 #include "reports/tickets/ticket_answers.h"
 #include "reports/tickets/tickets_file_writer.h"
 
@@ -65,6 +66,7 @@ TicketPoll poll_ticket_status(const TicketContext& context, const std::vector<Wo
     if (poster == nullptr || context.store == nullptr) return poll;
     TicketListRead read = load_ticket_list(*context.store);
     if (!read.ok) return poll;
+    const TicketList at_start = read.list;
     TicketList& list = read.list;
 
     bool looked_up = false;
@@ -95,16 +97,24 @@ TicketPoll poll_ticket_status(const TicketContext& context, const std::vector<Wo
         }
     }
 
-    const std::string sum = text_checksum(ticket_content_text(list));
-    bool save = looked_up;
-    if (!list.tickets.empty() && (list.stamp.empty() || sum != list.sum)) {
-        list.stamp = context.clock != nullptr ? context.clock->stamp() : std::string();
-        list.sum = sum;
-        save = true;
-    }
-    if (save) {
+    {
+        // The lookups took their time, and the other instance may have saved the list meanwhile:
+        // this poll's answers are laid over the list as it is now, and the stamp follows what
+        // that holds.
+        const StoreEditGuard guard(*context.store, ticket_store);
+        const StoreRead now = context.store->load(ticket_store);
+        const bool readable = is_read_ok_or_absent(now);
+        if (readable) list = merge_ticket_lists(at_start, list, ticket_list_from_value(now.table));
+        const std::string sum = text_checksum(ticket_content_text(list));
+        bool save = looked_up;
+        if (!list.tickets.empty() && (list.stamp.empty() || sum != list.sum)) {
+            list.stamp = context.clock != nullptr ? context.clock->stamp() : std::string();
+            list.sum = sum;
+            save = true;
+        }
         std::string error;
-        if (!save_ticket_list(*context.store, list, read.absent, &error))
+        // A list that cannot be read now is left alone by the save.
+        if (save && !save_ticket_list(*context.store, list, readable && now.code == store_missing, &error))
             poll.lines.push_back("Corvane Hub could not save its ticket list: " + error);
     }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/platform/file_system.h"
+#include "core/store/store_edit_guard.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
@@ -170,6 +173,31 @@ TEST_F(Watchlist, AnEmptyListIsSaved) {
     ASSERT_EQ(write_watchlist(store, items(3)).code, 0);
     ASSERT_EQ(write_watchlist(store, {}).code, 0);
     EXPECT_TRUE(read_watchlist(store).items.empty());
+}
+
+// The window and the background instance each adding items at once: an edit of the list is one
+// load-change-save under the store's guard, so neither instance drops the other's items.
+TEST_F(Watchlist, ItemsAddedFromTwoProcessesAtOnceAreAllKept) {
+    // The background instance makes the data folder when it starts.
+    temp.make_dir("data");
+    constexpr int per_process = 80;
+    const int done = test::run_in_child_processes(2, [&](int index) {
+        for (int i = 0; i < per_process; ++i) {
+            const StoreEditGuard guard(store, watchlist_store);
+            WatchlistRead read = read_watchlist(store);
+            if (!read.ok) return false;
+            read.items.push_back(item(1 + index * per_process + i));
+            if (write_watchlist(store, read.items).code != 0) return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(done, 2);
+    const WatchlistRead read = read_watchlist(store);
+    ASSERT_TRUE(read.ok);
+    std::set<std::int64_t> ids;
+    for (const WatchItem& w : read.items)
+        ids.insert(w.itemId);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(2 * per_process));
 }
 
 }  // namespace

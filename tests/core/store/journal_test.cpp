@@ -24,6 +24,14 @@ constexpr const char* stamp = "2026-01-02_03-04-05";
 
 std::vector<std::string> names_in(const std::string& folder) { return test::TempFolder::names_in(folder); }
 
+// Every add holds the journal's lock between programs, whose file stays beside the journal once
+// made; it is no part of what the journal wrote or left alone.
+std::vector<std::string> names_but_the_lock_in(const std::string& folder) {
+    std::vector<std::string> names = names_in(folder);
+    std::erase(names, "journal.lock");
+    return names;
+}
+
 // One data folder with its store, clock and journal, over a file system that can fail on demand.
 struct DataFolder {
     explicit DataFolder(std::string folder_name = "data", int limit = 2000)
@@ -106,6 +114,7 @@ TEST(JournalAdd, AJournalThatIsALinkStaysOne) {
     s.dir.link("../elsewhere/journal.log", "data/journal.log");
     std::map<std::string, std::string> expected = test::link_tree(s.dir.path());
     expected["elsewhere/journal.log"] += std::string(stamp) + "\tk\tok\tnew\n";
+    expected["data/journal.lock"] = "";
     EXPECT_TRUE(journal_add(s.journal, "k", "ok", "new"));
     EXPECT_EQ(test::link_tree(s.dir.path()), expected);
 
@@ -114,8 +123,9 @@ TEST(JournalAdd, AJournalThatIsALinkStaysOne) {
         DataFolder refused;
         refused.dir.write("World of Warcraft/_forever_/WTF/journal.log", "old\tk\tok\tline\n");
         refused.dir.link(target, "data/journal.log");
-        const std::map<std::string, std::string> before = test::link_tree(refused.dir.path());
+        std::map<std::string, std::string> before = test::link_tree(refused.dir.path());
         EXPECT_FALSE(journal_add(refused.journal, "k", "ok", "new"));
+        before["data/journal.lock"] = "";
         EXPECT_EQ(test::link_tree(refused.dir.path()), before);
     }
 }
@@ -150,7 +160,7 @@ TEST(JournalAdd, AJournalThatCannotBeReadIsNeverReplaced) {
         c.setup(s);
         const std::vector<std::string> before = names_in(s.dir.at("data"));
         EXPECT_FALSE(journal_add(s.journal, "k", "ok", "new"));
-        EXPECT_EQ(names_in(s.dir.at("data")), before);
+        EXPECT_EQ(names_but_the_lock_in(s.dir.at("data")), before);
         EXPECT_EQ(s.fs.calls(FsOp::write_new_file) + s.fs.calls(FsOp::rename), 0);
         if (std::filesystem::is_regular_file(s.path())) {
             EXPECT_EQ(s.text(), "old\tk\tok\tline\n");
@@ -171,7 +181,7 @@ TEST(JournalAdd, AFailedWriteKeepsTheOldJournal) {
         s.fs.fail_nth(c.op, 1);
         EXPECT_FALSE(journal_add(s.journal, "k", "ok", "new"));
         EXPECT_EQ(s.text(), "old\tk\tok\tline\n");
-        EXPECT_EQ(names_in(s.dir.at("data")), std::vector<std::string>{"journal.log"});
+        EXPECT_EQ(names_but_the_lock_in(s.dir.at("data")), std::vector<std::string>{"journal.log"});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "hub/archive/archive_import.h"
 #include "hub/archive/archive_store.h"
 #include "tests/hub/archive/archive_test_support.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
@@ -209,6 +210,34 @@ TEST_F(ArchiveImport, OnlyValidSuiteFilesAreMerged) {
     int code = -1;
     listed(archive_kind_deaths, &code);
     EXPECT_EQ(code, 1);  // nothing changed, nothing saved
+}
+
+// The window and the background instance each take in saved files at the same time. Each file
+// holds only its character's newest death, as a trimmed log would, so a death one instance's save
+// dropped would never come back.
+TEST_F(ArchiveImport, TwoProcessesTakingInAtOnceLoseNoDeath) {
+    dir_.make_dir("data");
+    constexpr int rounds = 40;
+    const int done = lw::test::run_in_child_processes(2, [&](int index) {
+        const std::string character = index == 0 ? "Aldra" : "Brom";
+        const std::string folder = "World of Warcraft/_classic_era_/WTF/Account/ACCT1/Mistvale/" + character;
+        const lw::SavedVarsFile file{dir_.at("World of Warcraft/_classic_era_"),
+                                     lw::Flavor::classic_era,
+                                     false,
+                                     1,
+                                     "ACCT1",
+                                     "Mistvale",
+                                     character};
+        for (int i = 0; i < rounds; ++i) {
+            dir_.write(folder + "/SavedVariables/CorvaneSuite.lua",
+                       "CorvaneSuiteCharDB = { deathLog = { list = { { t = " + std::to_string(1000 + i) +
+                           ", zone = \"" + character + std::to_string(i) + "\" } } } }\n");
+            if (merge_archives(archive_, {file}).code != 0) return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(listed(archive_kind_deaths).size(), static_cast<std::size_t>(2 * rounds));
 }
 
 }  // namespace

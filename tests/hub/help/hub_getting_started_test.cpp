@@ -95,11 +95,13 @@ TEST_F(HubGettingStartedTest, AnswersSavedThroughTheHubShowOnAUsedStore) {
               "\t\t[\"decided\"] = \"2026-01-02_03-09-00\",\n"
               "\t},\n"
               "}");
-    // Only the Hub's own store was written; the game's files are as they were.
+    // Only the Hub's own store (and the lock file of its changes) was written; the game's files are
+    // as they were.
     EXPECT_EQ(lw::test::TempFolder::read(
                   temp.at("games/World of Warcraft/_forever_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua")),
               "CorvaneSuiteDB = {}\n");
-    EXPECT_EQ(lw::test::TempFolder::names_in(temp.at("data")), (std::vector<std::string>{"first-run.lua"}));
+    EXPECT_EQ(lw::test::TempFolder::names_in(temp.at("data")),
+              (std::vector<std::string>{"first-run.lock", "first-run.lua"}));
 }
 
 TEST_F(HubGettingStartedTest, StepsFollowTheFlavoursOfTheLastScan) {

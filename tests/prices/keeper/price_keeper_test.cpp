@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "core/addon/plan_file.h"
 #include "core/addon/prices_file.h"
@@ -430,6 +431,55 @@ TEST(PriceKeeper, UnreadableOrUnsavableNotes) {
     EXPECT_TRUE(pass.messages.back().starts_with("Corvane Hub could not save its price notes: "))
         << pass.messages.back();
     EXPECT_EQ(pass.files_written, 1);
+}
+
+// Hands every ask on, and the first time does what the other instance does meanwhile.
+class MeanwhileFetcher final : public IPriceFetcher {
+public:
+    MeanwhileFetcher(IPriceFetcher& inner, std::function<void()> meanwhile)
+        : inner_(inner), meanwhile_(std::move(meanwhile)) {}
+    HttpResult get(const std::string& url, std::int64_t max_bytes) override {
+        act();
+        return inner_.get(url, max_bytes);
+    }
+    TaggedHttpResult get_if_changed(const std::string& url, std::int64_t max_bytes, const std::string& etag) override {
+        act();
+        return inner_.get_if_changed(url, max_bytes, etag);
+    }
+
+private:
+    void act() {
+        if (!meanwhile_) return;
+        const std::function<void()> once = std::move(meanwhile_);
+        meanwhile_ = nullptr;
+        once();
+    }
+
+    IPriceFetcher& inner_;
+    std::function<void()> meanwhile_;
+};
+
+// The other instance's pass saves the notes of its game folder while this pass asks the server:
+// this pass lays only its own folder's notes over them.
+TEST(PriceKeeper, NotesTheOtherInstanceSavesDuringThePassStay) {
+    KeeperWorld w;
+    w.serve(w.usual_houses());
+    const std::string other_folder = w.temp.at("other/_forever_");
+    MeanwhileFetcher fetcher(w.fetcher, [&] {
+        w.temp.write("data/price-state.lua", "CorvaneHubData = { format = 1, folders = { [\"" + other_folder +
+                                                 "\"] = { lastTry = 5, region = \"us\" } } }\n");
+    });
+    const PricePass pass =
+        PriceKeeper{&w.fs, &w.store, &w.clock}.run(w.forever(), our_realms, w.settings, &fetcher, world_now, false);
+    EXPECT_TRUE(pass.ok);
+    EXPECT_TRUE(pass.messages.empty()) << pass.messages.front();
+    EXPECT_EQ(w.last_try(), world_now);
+    const StoreRead read = w.store.load(price_state_store);
+    const Value* folders = table_field_table(read.table, "folders");
+    ASSERT_NE(folders, nullptr);
+    const Value* other = table_get(*folders->as_table(), other_folder);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(string_field(*other, "region"), "us");
 }
 
 TEST(PriceKeeper, NotesSayWhyNothingIsAsked) {

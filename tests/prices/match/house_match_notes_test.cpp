@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "prices/settings/price_config.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
 
@@ -291,6 +292,26 @@ TEST(HouseMatchChoices, ChoicesFromTwoThreadsAreAllKept) {
     const HouseMatchNotes notes = load_house_match_notes(s.store);
     ASSERT_TRUE(notes.ok);
     EXPECT_EQ(notes.matches.size(), static_cast<std::size_t>(2 * per_thread));
+}
+
+// The window and the background instance choosing houses at the same time lose none of each
+// other's choices either.
+TEST(HouseMatchChoices, ChoicesFromTwoProcessesAreAllKept) {
+    NotesSetup s;
+    constexpr int per_process = 60;
+    const int done = test::run_in_child_processes(2, [&s](int index) {
+        const std::string prefix = index == 0 ? "Ash" : "Brook";
+        const std::string house = index == 0 ? "1-horde" : "2-alliance";
+        for (int i = 0; i < per_process; ++i) {
+            if (set_manual_house_match(s.store, "eu", prefix + std::to_string(i), house, 100 + i).code != 0)
+                return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(done, 2);
+    const HouseMatchNotes notes = load_house_match_notes(s.store);
+    ASSERT_TRUE(notes.ok);
+    EXPECT_EQ(notes.matches.size(), static_cast<std::size_t>(2 * per_process));
 }
 
 // The price settings: the pass drops "house_id" while the auction desk sets a house and ruleset.

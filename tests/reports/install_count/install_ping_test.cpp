@@ -15,6 +15,7 @@
 #include "core/net/server_hosts.h"
 #include "core/store/hub_store.h"
 #include "reports/install_count/install_ping.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/crash_loop.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/reports/fake_report_poster.h"
@@ -357,6 +358,37 @@ TEST_F(InstallPingTest, ATryKilledMidPostCountsAsSent) {
     EXPECT_GT(posted_rounds, 0);
     std::printf("install count kill test: %s, killed after the post %d, before it %d\n",
                 test::crash_loop_summary(counts).c_str(), posted_rounds, unposted_rounds);
+}
+
+// The window and the background instance trying at the same moment: the look at the record and
+// the mark of the try are one step, so one of them sends and the other finds the try.
+TEST_F(InstallPingTest, TwoInstancesTryingAtOnceSendOneCount) {
+    const std::string posts = temp.at("posts");
+    class CountingPoster final : public IReportPoster {
+    public:
+        explicit CountingPoster(std::string file) : file_(std::move(file)) {}
+        HttpResult post_with_key(const std::string&, const std::string&, const std::string&) override { return {}; }
+        HttpResult get(const std::string&) override { return {}; }
+        HttpResult post_anonymous(const std::string&, const std::string&) override {
+            std::ofstream(file_, std::ios::app) << "posted\n";
+            return HttpResult{200, {}, {}};
+        }
+
+    private:
+        std::string file_;
+    };
+    for (int round = 0; round < 20; ++round) {
+        put(answered_yes());
+        std::filesystem::remove(posts);
+        const int done = test::run_in_child_processes(2, [&](int) {
+            CountingPoster counting(posts);
+            const int code = try_windows(&counting).code;
+            return code == 9 || code == 3;
+        });
+        EXPECT_EQ(done, 2) << "round " << round;
+        EXPECT_EQ(TempFolder::read(posts), "posted\n") << "round " << round;
+        EXPECT_TRUE(read_install_ping_state(store).sent) << "round " << round;
+    }
 }
 
 TEST_F(InstallPingTest, TheAnswersAndTheSwitchChangeOnlyTheirFields) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,43 @@ TEST_F(PassTest, AFileThatCannotBeReadIsSaidAndTheOthersGoOn) {
                             [](const std::string& line) { return line.starts_with("A "); }),
               1)
         << "a missing file says nothing";
+}
+
+// The other instance's pass saves its sent reports and tickets while this pass waits for the
+// server: this pass's saves lay its own changes over them and drop none of the other's.
+TEST_F(PassTest, WhatTheOtherInstanceSavesWhileAPostIsOnItsWayIsKept) {
+    w.put(w.forever(), reports_db("instForever1", {report("r1"), report("r2")}));
+    int next = 1001;
+    poster.respond_with([&](const FakeReportPoster::Call& call) {
+        const StoreRead read = w.store.load(report_sends_store);
+        ReportSends other = read_report_sends_entry(read.table);
+        other.sent["other-1"] = t0 - 5;
+        other.sent_at["instOther01"] = t0 - 5;
+        EXPECT_EQ(save_report_sends(w.store, other, read.code == store_missing).code, 0);
+        TicketListRead list = load_ticket_list(w.store);
+        TicketListEntry entry;
+        entry.ticket = "CS-0900";
+        ticket_number_value(entry.ticket, &entry.n);
+        entry.install = "instOther01";
+        entry.flavor = "forever";
+        list.list.tickets["other-1"] = entry;
+        EXPECT_TRUE(save_ticket_list(w.store, list.list, list.absent, nullptr));
+        return FakeReportPoster::tickets_answer(call.body, next);
+    });
+
+    const ReportPass pass = w.run({w.forever()}, &poster);
+    EXPECT_EQ(pass.state, report_pass_sent);
+    EXPECT_TRUE(has_line(pass, "The report server took 2 item(s)."));
+    for (const std::string& line : pass.lines)
+        EXPECT_EQ(line.find("could not"), std::string::npos) << line;
+    const ReportSends kept = sends();
+    EXPECT_EQ(kept.sent, (std::map<std::string, double>{{"other-1", t0 - 5}, {"r1", t0}, {"r2", t0}}));
+    EXPECT_EQ(kept.sent_at, (std::map<std::string, double>{{"instForever1", t0}, {"instOther01", t0 - 5}}));
+    EXPECT_EQ(kept.last_sent, 2);
+    const TicketList list = tickets();
+    ASSERT_EQ(list.tickets.size(), 3u);
+    EXPECT_EQ(list.tickets.at("other-1").ticket, "CS-0900");
+    EXPECT_EQ(list.tickets.at("r2").ticket, "CS-1002");
 }
 
 }  // namespace

@@ -293,5 +293,29 @@ TEST_F(PollTest, AFailedTicketFileIsCountedAndTriedAgain) {
     EXPECT_EQ(again.files_written, 1);
 }
 
+// The other instance's report pass keeps a new ticket while this poll waits for the server: the
+// poll's answers are laid over the list as it is then, and the ticket files show both.
+TEST_F(PollTest, ATicketTheOtherInstanceKeptDuringTheLookupStays) {
+    TicketList list;
+    list.tickets["r1"] = ticket("CS-1001", "instA01", "forever");
+    keep(list);
+    poster.respond_with([&](const FakeReportPoster::Call&) {
+        TicketList other = stored();
+        other.tickets["r9"] = ticket("CS-1009", "instB01", "era");
+        EXPECT_TRUE(save_ticket_list(w.store, other, false, nullptr));
+        return HttpResult{200, {}, R"({"tickets":[{"ticket":"CS-1001","status":"triaged"}]})"};
+    });
+    const TicketPoll result = poll();
+    EXPECT_EQ(result.requests, 1);
+    EXPECT_TRUE(result.lines.empty());
+    const TicketList after = stored();
+    ASSERT_EQ(after.tickets.size(), 2u);
+    EXPECT_EQ(after.tickets.at("r1").status, "triaged");
+    EXPECT_EQ(after.tickets.at("r9").ticket, "CS-1009");
+    EXPECT_EQ(after.polls.at("instA01"), now);
+    EXPECT_EQ(after.sum, text_checksum(ticket_content_text(after))) << "the stamp follows what the list holds";
+    EXPECT_NE(test::TempFolder::read(ticket_file(Flavor::classic_era)).find("CS-1009"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lw
