@@ -16,6 +16,7 @@
 #include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw::test {
@@ -155,34 +156,6 @@ public:
     mutable FaultyFileSystem fs;
     HubStore store{&fs, temp.at("data")};
     LedgerStore ledger{&store, 4};
-};
-
-// Makes a folder refuse new files for this process: the immutable flag for root, no write
-// permission for anyone else. Undone when it goes.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
-        if (::geteuid() != 0) {
-            held_ = ::chmod(folder_.c_str(), 0555) == 0;
-        } else {
-            held_ = std::system(("chattr +i '" + folder_ + "' 2>/dev/null").c_str()) == 0;
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (!held_) return;
-        if (::geteuid() != 0) {
-            ::chmod(folder_.c_str(), 0755);
-        } else {
-            (void)std::system(("chattr -i '" + folder_ + "' 2>/dev/null").c_str());
-        }
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-    bool held() const { return held_; }
-
-private:
-    std::string folder_;
-    bool held_ = false;
 };
 
 }  // namespace lw::test

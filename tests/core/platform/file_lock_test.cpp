@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "tests/support/child_processes.h"
+#include "tests/support/ci.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -116,19 +118,21 @@ TEST(FileLock, IsMadeForThisUserAlone) {
 }
 
 TEST(FileLock, AnExistingLockFileInAFolderWeMayNotWriteStillLocks) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write in any folder";
     test::TempFolder temp;
     const std::string folder = temp.make_dir("data");
     const std::string there = temp.write("data/there.lock", "");
-    ASSERT_EQ(::chmod(there.c_str(), 0400), 0);
-    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
     {
+        const test::ReadOnlyFolder file_kept(there);
+        const test::ReadOnlyFolder folder_kept(folder);
+        if (!file_kept.held() || !folder_kept.held()) {
+            if (test::running_under_ci()) FAIL() << "this file system cannot make a file read-only (CI)";
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        }
         const FileLock lock = FileLock::take(there);
         EXPECT_TRUE(lock.held());
         EXPECT_EQ(test::locked_now(there), 1);
         EXPECT_FALSE(FileLock::take(folder + "/absent.lock").held());
     }
-    ::chmod(folder.c_str(), 0700);
 }
 
 }  // namespace
