@@ -7,6 +7,7 @@
 #include "auction/ledger/entry_merge.h"
 #include "auction/ledger/entry_texts.h"
 #include "core/saved/saved_file_reader.h"
+#include "core/store/store_edit_guard.h"
 
 namespace lw {
 namespace {
@@ -139,6 +140,10 @@ LedgerMergeOutcome merge_account_auctions(const LedgerStore& ledger, const Value
         return merge_failed(outcome, "Corvane Hub's auction ledger could not be read; it was left as it is.");
     }
 
+    // The window and the background instance may take in at once: each would number its new
+    // characters from the same index and save over the other's, so the whole intake holds the
+    // ledger's guard. It reads only the saved file already in memory and the ledger's own stores.
+    const StoreEditGuard guard(*ledger.store, ledger_index_name);
     MergeState state{ledger, {}, false, {}};
     StoreRead read;
     std::string message;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "auction/ledger/entry_texts.h"
+#include "core/luatext/lua_reader.h"
 #include "tests/auction/ledger/ledger_world.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/ci.h"
 
 namespace lw {
@@ -439,6 +442,40 @@ TEST(LedgerIntake, OnlyAccountFilesOfKnownNamesAreTakenIn) {
     }
     EXPECT_EQ(merge_account_auctions(w.ledger, db, "_forever_", "ACC").ok, 1);
     EXPECT_TRUE(w.files().empty());
+}
+
+// The window and the background instance taking in sales at once: each new character gets a
+// number of its own and the index keeps every one, as the intake holds the ledger's guard from
+// its load to its last save.
+TEST(LedgerIntake, TwoProcessesTakingInAtOnceLoseNoCharacter) {
+    LedgerWorld w;
+    const auto db_of = [](const AuctionRecord& record) {
+        LuaParseResult parsed = parse_lua_text("DB = " + test::auction_db_text({record}), lua_file_limits);
+        return parsed.ok() ? parsed.assignments.at(0).value : Value();
+    };
+    AuctionRecord seed{"Stormrage", "Seed"};
+    seed.sold = sales(1'700'000'000, 1);
+    ASSERT_EQ(merge_account_auctions(w.ledger, db_of(seed), "_forever_", "ACC0").ok, 1);
+
+    constexpr int per_process = 25;
+    const int done = test::run_in_child_processes(2, [&](int index) {
+        for (int i = 0; i < per_process; ++i) {
+            AuctionRecord record{"Stormrage", "C" + std::to_string(index) + "x" + std::to_string(i)};
+            record.sold = sales(1'700'000'000 + i, 1);
+            const std::string account = "ACC" + std::to_string(index + 1);
+            if (merge_account_auctions(w.ledger, db_of(record), "_forever_", account).ok != 1) return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(done, 2);
+    const std::vector<LedgerCharacter> index = w.index();
+    EXPECT_EQ(index.size(), static_cast<std::size_t>(1 + 2 * per_process));
+    std::set<std::int64_t> numbers;
+    for (const LedgerCharacter& c : index) {
+        numbers.insert(c.n);
+        EXPECT_EQ(c.sold, 1) << c.character;
+    }
+    EXPECT_EQ(numbers.size(), index.size());
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ public:
     std::map<std::string, FileState> files() const {
         std::map<std::string, FileState> out;
         for (const std::string& name : TempFolder::names_in(data())) {
+            // The empty file the ledger's guard locks holds nothing of the ledger.
+            if (name == "auction-ledger.lock") continue;
             const std::optional<FileStamp> stamp = fs.stat(data() + "/" + name);
             out[name] = {TempFolder::read(data() + "/" + name), stamp ? stamp->modified : -1};
         }
