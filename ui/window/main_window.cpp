@@ -297,10 +297,10 @@ void MainWindow::pick_game_folder() {
     // A job that started while the chooser was open makes the choice void.
     if (!jobs_idle() || folder.isEmpty()) return;
     const hub::FolderChoice choice = hub_.choose_game_folder(folder.toStdString());
-    if (choice.ok) {
-        refresh_panels();
-        return;
-    }
+    if (choice.ok) refresh_panels();
+    // A choice that could not be kept works for this run only: the player is told, or the next
+    // start would look as if it had been forgotten.
+    if (choice.ok && choice.kept) return;
     const OpenDialog open;
     dialogs().inform(this, QStringLiteral("Corvane Hub"), QString::fromStdString(choice.message));
 }
@@ -320,7 +320,7 @@ void MainWindow::pick_zip() {
         hub_.open_zip(zip.toStdString());
     }
     install_->hide_result();
-    install_->set_steps(QString());
+    install_->clear_steps();
     refresh_panels();
 }
 

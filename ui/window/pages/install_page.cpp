@@ -14,6 +14,8 @@ namespace hubui {
 namespace {
 
 const QString kNoZip = QStringLiteral("No zip chosen yet.");
+const QString kStepsToCome = QStringLiteral("The steps of an install appear here.");
+const QString kNoSteps = QStringLiteral("The installer had nothing more to report.");
 
 }  // namespace
 
@@ -63,7 +65,7 @@ InstallPage::InstallPage(hub::Hub& hub, Actions actions)
 
     steps_ = new QPlainTextEdit(page_);
     steps_->setReadOnly(true);
-    steps_->setPlaceholderText(QStringLiteral("The steps of an install appear here."));
+    steps_->setPlaceholderText(kStepsToCome);
     layout->addWidget(steps_, 1);
 
     QObject::connect(choose, &QPushButton::clicked, page_, [f = std::move(actions.choose_zip)] {
@@ -131,6 +133,14 @@ void InstallPage::show_result(const QString& html) {
 
 void InstallPage::hide_result() { result_->hide(); }
 
-void InstallPage::set_steps(const QString& text) { steps_->setPlainText(text); }
+void InstallPage::clear_steps() {
+    steps_->clear();
+    steps_->setPlaceholderText(kStepsToCome);
+}
+
+void InstallPage::show_steps(const QString& text) {
+    steps_->setPlainText(text);
+    steps_->setPlaceholderText(kNoSteps);
+}
 
 }  // namespace hubui

@@ -51,7 +51,11 @@ public:
     // Shows the html, and hides the label when it is empty.
     void show_result(const QString& html);
     void hide_result();
-    void set_steps(const QString& text);
+    // Empties the box for a new zip or a new install: its placeholder says what will appear.
+    void clear_steps();
+    // The installer's lines after an install. Most installs leave none, and the box then says so
+    // instead of promising steps that will not come.
+    void show_steps(const QString& text);
 
     QLabel* zip_label() const { return zip_label_; }
     QLabel* attention() const { return attention_; }
