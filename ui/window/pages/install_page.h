@@ -79,4 +79,8 @@ private:
 // flavour name + "  -  " + action + "   (" + game folder + ")"
 QString install_target_text(const hub::InstallTarget& target);
 
+// What a target's check box shows at its present width: its whole text, or the text with the game
+// folder cut in the middle (the tool tip and the box's text stay whole).
+QString shown_target_text(const QCheckBox* box);
+
 }  // namespace hubui

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 
@@ -78,19 +79,37 @@ TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
     EXPECT_TRUE(page->files_tree()->topLevelItem(1)->child(0)->isExpanded());
 }
 
-// In a narrow window file names are not cut short and the Value column stays reachable: both trees
-// scroll sideways instead.
-TEST_F(WindowTest, SavedDataTreesScrollSidewaysInsteadOfCuttingText) {
+// In a narrow window the file names take the pane's width and are cut in the middle, where two
+// names of one account differ, with each whole name in its item's tool tip; the Value column stays
+// reachable by the value tree's sideways scroll bar.
+TEST_F(WindowTest, SavedDataNamesAreCutInTheMiddleWithTheWholeNameInTheirToolTips) {
     MainWindow& w = open_window();
     SavedDataPage* page = w.saved_data_page();
     const QHeaderView* files = page->files_tree()->header();
-    EXPECT_FALSE(files->stretchLastSection());
-    EXPECT_EQ(files->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    EXPECT_NE(page->files_tree()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(files->stretchLastSection());
+    EXPECT_EQ(page->files_tree()->textElideMode(), Qt::ElideMiddle);
+    EXPECT_GE(page->files_tree()->minimumWidth(), 200);
+    int items = 0;
+    for (QTreeWidgetItemIterator it(page->files_tree()); *it != nullptr; ++it, ++items)
+        EXPECT_EQ((*it)->toolTip(0), whole_text_tip((*it)->text(0))) << (*it)->text(0).toStdString();
+    EXPECT_EQ(items, 16);
     const QHeaderView* values = page->values()->header();
     EXPECT_EQ(values->sectionSize(0), 280);
     EXPECT_GE(values->minimumSectionSize(), 160);
     EXPECT_NE(page->values()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Two game folders hold WoW Forever: each of its items names its game folder, so that the two can
+// be told apart; Classic Era, found once, keeps its plain name.
+TEST_F(WindowTest, SavedDataTellsGameFoldersOfOneFlavourApart) {
+    const std::string second = second_game();
+    MainWindow& w = open_window();
+    const QTreeWidget* tree = w.saved_data_page()->files_tree();
+    std::vector<QString> tops;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tops.push_back(tree->topLevelItem(i)->text(0));
+    EXPECT_EQ(tops, (std::vector<QString>{"Classic Era", "WoW Forever  (" + QString::fromStdString(game()) + ")",
+                                          "WoW Forever  (" + QString::fromStdString(second) + ")"}));
 }
 
 TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
