@@ -52,6 +52,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 
     nav_ = new QListWidget;
     nav_->setObjectName(QStringLiteral("nav"));
+    nav_->setAccessibleName(QStringLiteral("Pages"));
     nav_->setFixedWidth(196);
     stack_ = new QStackedWidget;
     // The frame is in place before the pages come: a page moved into a widget tree is styled and
@@ -127,7 +128,10 @@ MainWindow::~MainWindow() {
 void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled) {
     rows_.push_back(id);
     nav_->addItem(row_text);
-    stack_->addWidget(scrolled ? wrap_in_scroll_area(page, stack_) : page);
+    QWidget* shown = scrolled ? wrap_in_scroll_area(page, stack_) : page;
+    // A page's scroll area takes the keyboard to scroll it: it carries the page's name.
+    if (scrolled) shown->setAccessibleName(row_text);
+    stack_->addWidget(shown);
 }
 
 void MainWindow::build_status_bar() {
