@@ -1,7 +1,9 @@
 #include "ui/window/pages/saved_data_page.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -11,7 +13,45 @@
 #include "ui/window/page_frame.h"
 #include "ui/window/window_helpers.h"
 
+#include <algorithm>
+
 namespace hubui {
+
+// Gives the saved files pane the width its names need, up to half the page, whenever the tree is
+// filled again or the page changes its width, so names are cut only in a narrow window; once the
+// user has moved the divider, it is theirs.
+class FilesPaneFitter final : public QObject {
+public:
+    FilesPaneFitter(QSplitter* splitter, QTreeWidget* files, int least)
+        : QObject(splitter), splitter_(splitter), files_(files), least_(least) {
+        splitter->installEventFilter(this);
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { moved_by_user_ = true; });
+    }
+
+    void fit() {
+        if (moved_by_user_ || !splitter_->isVisible()) return;
+        const int total = splitter_->width() - splitter_->handleWidth();
+        // Asked through the view's public face; the tree's own answer counts the indentation.
+        const QAbstractItemView* view = files_;
+        const int want =
+            view->sizeHintForColumn(0) + 2 * files_->frameWidth() + files_->verticalScrollBar()->sizeHint().width();
+        const int left = std::clamp(want, least_, std::max(least_, total / 2));
+        if (splitter_->sizes().value(0) != left) splitter_->setSizes({left, total - left});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter* splitter_;
+    QTreeWidget* files_;
+    int least_;
+    bool moved_by_user_ = false;
+};
+
 namespace {
 
 // The least any column of the value tree gets; the name column starts wider.
@@ -87,6 +127,7 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    fitter_ = new FilesPaneFitter(splitter, files_, files_pane_min_width);
 
     QObject::connect(files_, &QTreeWidget::currentItemChanged, page_, [f = std::move(current_item_changed)] {
         if (f) f();
@@ -128,6 +169,7 @@ void SavedDataPage::refresh() {
         }
     }
     files_->expandAll();
+    fitter_->fit();
 }
 
 const lw::SavedVarsFile* SavedDataPage::current_file() const {

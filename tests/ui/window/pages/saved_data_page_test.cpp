@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -97,6 +99,31 @@ TEST_F(WindowTest, SavedDataNamesAreCutInTheMiddleWithTheWholeNameInTheirToolTip
     EXPECT_EQ(values->sectionSize(0), 280);
     EXPECT_GE(values->minimumSectionSize(), 160);
     EXPECT_NE(page->values()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// In a window of 1300 px (where a third of the page is not enough) the files pane is as wide as its names need (up to
+// half the page), so none is cut; once the user has moved the divider, filling the tree again leaves it there.
+TEST_F(WindowTest, SavedDataFilesPaneFitsItsNames) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    w.resize(1300, 800);
+    w.show();
+    QApplication::processEvents();
+    const QTreeWidget* files = w.saved_data_page()->files_tree();
+    auto* splitter = qobject_cast<QSplitter*>(files->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const QAbstractItemView* view = files;
+    EXPECT_GE(files->viewport()->width(), view->sizeHintForColumn(0));
+    EXPECT_LE(files->width(), splitter->width() / 2);
+
+    splitter->setSizes({210, splitter->width() - 211});
+    Q_EMIT splitter->splitterMoved(210, 1);
+    QApplication::processEvents();
+    const int chosen = files->width();
+    ASSERT_LT(chosen, 220);
+    w.refresh_saved_data_page();
+    QApplication::processEvents();
+    EXPECT_EQ(files->width(), chosen);
 }
 
 // Two game folders hold WoW Forever: each of its items names its game folder, so that the two can
