@@ -9,6 +9,8 @@
 #include "core/store/hub_store.h"
 #include "core/store/journal.h"
 #include "core/text/control_bytes.h"
+#include "hub/games/remembered_folder.h"
+#include "hub/jobs/zip_plan_text.h"
 #include "install/backup_names.h"
 #include "install/suite_addons.h"
 #include "prices/settings/realm_names.h"
@@ -66,7 +68,21 @@ void Hub::adopt_job_state() {
     if (on_own_thread()) shown_ = latest_;
 }
 
+void Hub::take_up_remembered_folder() {
+    if (remembered_folder_read_) return;
+    remembered_folder_read_ = true;
+    if (!chosen_game_folder_.empty() || setup.data_folder.empty()) return;
+    const std::string kept = load_remembered_game_folder(store);
+    if (kept.empty()) return;
+    // A folder on a drive that is not there today is passed over, not forgotten: it counts again
+    // at a start where it holds a game, and the player can choose another meanwhile.
+    const std::vector<lw::WowInstall> found =
+        lw::find_wow_installs(kept, setup.direct_root, setup.volumes_root, setup.home_root);
+    if (!found.empty()) chosen_game_folder_ = found.front().folder;
+}
+
 std::shared_ptr<const GameScan> Hub::scan_games() {
+    take_up_remembered_folder();
     std::vector<lw::WowInstall> installs =
         lw::find_wow_installs(setup.game_folder, setup.direct_root, setup.volumes_root, setup.home_root);
     if (!chosen_game_folder_.empty()) {
@@ -87,10 +103,22 @@ std::shared_ptr<const GameScan> Hub::scan_games() {
 }
 
 FolderChoice Hub::choose_game_folder(const std::string& folder) {
+    // A choice of this run wins over the one an earlier run kept, so that one is read first.
+    take_up_remembered_folder();
+    // Kept for the next start; without a data folder nothing is kept anywhere, as for every setting.
+    auto keep = [this](FolderChoice choice) {
+        if (setup.data_folder.empty()) return choice;
+        const lw::StoreOutcome saved = remember_game_folder(store, chosen_game_folder_);
+        if (saved.code != 0) {
+            choice.kept = false;
+            choice.message += " Corvane Hub could not keep this for its next start (" + saved.message + ").";
+        }
+        return choice;
+    };
     if (folder.empty()) {
         chosen_game_folder_.clear();
         scan_games();
-        return FolderChoice{true, "Corvane Hub looks in the usual places again."};
+        return keep(FolderChoice{true, "Corvane Hub looks in the usual places again."});
     }
     const std::vector<lw::WowInstall> found =
         lw::find_wow_installs(folder, setup.direct_root, setup.volumes_root, setup.home_root);
@@ -101,7 +129,7 @@ FolderChoice Hub::choose_game_folder(const std::string& folder) {
     }
     chosen_game_folder_ = found.front().folder;
     scan_games();
-    return FolderChoice{true, "Using " + lw::escape_control_bytes(chosen_game_folder_) + "."};
+    return keep(FolderChoice{true, "Using " + lw::escape_control_bytes(chosen_game_folder_) + "."});
 }
 
 std::shared_ptr<const GameRecord> Hub::game_for_flavor(std::string_view game_folder, lw::Flavor flavor) const {
@@ -194,6 +222,8 @@ void Hub::plan_install_targets() {
                                                  install_action_label(record.suite_state(), next.version)});
         }
     }
+    // The sentence under the zip follows the scan too: after an install it says what is there now.
+    if (next.ready) next.text.lines = ready_zip_lines(next, records_holding_version(*current, next.version));
     replace_zip_state(std::move(next));
 }
 

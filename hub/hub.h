@@ -73,10 +73,12 @@ public:
     // --- the game scan ---
     // The last scan this thread may see; never null (empty, without summary, until the first scan).
     std::shared_ptr<const GameScan> scan() const;
-    // Scans again and swaps the new scan in; with a zip open, plans its install targets anew.
+    // Scans again and swaps the new scan in; with a zip open, plans its install targets anew. The
+    // first scan also takes up the folder an earlier run kept (see choose_game_folder), when it
+    // still holds a game.
     std::shared_ptr<const GameScan> scan_games();
     // A non-empty folder adds that game folder to the search; an empty one goes back to the
-    // usual places. GUI thread only.
+    // usual places. The choice is kept in the Hub store for the next start. GUI thread only.
     FolderChoice choose_game_folder(const std::string& folder);
     const std::string& chosen_game_folder() const { return chosen_game_folder_; }
 
@@ -196,11 +198,15 @@ private:
     bool on_own_thread() const { return std::this_thread::get_id() == own_thread_; }
     const ScanState& visible() const { return on_own_thread() ? shown_ : latest_; }
     void keep_scan(std::shared_ptr<const GameScan> scan);
+    // Once per Hub: the kept choice of an earlier run becomes the chosen folder, unless a folder
+    // was chosen in this run already or the kept one no longer holds a game.
+    void take_up_remembered_folder();
 
     const std::thread::id own_thread_ = std::this_thread::get_id();
     ScanState latest_;
     ScanState shown_;
     std::string chosen_game_folder_;
+    bool remembered_folder_read_ = false;
 
 public:
     // The folder the open zip was unpacked into; empty when none. Changed on the GUI thread only.

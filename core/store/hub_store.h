@@ -80,7 +80,7 @@ struct StoreNameUse {
     std::string_view holds;
 };
 
-inline constexpr std::array<StoreNameUse, 12> store_names_in_use{{
+inline constexpr std::array<StoreNameUse, 13> store_names_in_use{{
     {"price-config", "Price data and price keeper (also written by the auction desk)",
      "price settings: on or off, server address, region, auction house and ruleset"},
     {"price-state", "Price data and price keeper", "state of the price pass"},
@@ -95,6 +95,7 @@ inline constexpr std::array<StoreNameUse, 12> store_names_in_use{{
     {"archive-deaths", "Hub core (archive of deaths and sessions)", "the death archive"},
     {"archive-sessions", "Hub core (archive of deaths and sessions)", "the session archive"},
     {"first-run", "Hub core (Getting started)", "the Getting started answers"},
+    {"game-folder", "Hub core (game scan)", "the game folder the player chose by hand"},
 }};
 
 }  // namespace lw

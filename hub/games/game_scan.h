@@ -77,6 +77,9 @@ struct GameScan {
 struct FolderChoice {
     bool ok = false;
     std::string message;
+    // False when the Hub store refused to keep the choice for the next start; the message then
+    // says so. (Without a data folder nothing of the Hub is kept, and nothing is said.)
+    bool kept = true;
 
     bool operator==(const FolderChoice&) const = default;
 };

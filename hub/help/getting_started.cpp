@@ -304,7 +304,8 @@ lw::TextBlock answers_view_text(const FirstRunState& state, bool has_note_target
     text.headline = "Your answers: ruleset " + choice_label(name_of(ruleset_labels, state.ruleset)) + ", preset " +
                     choice_label(name_of(preset_labels, state.preset)) + ".";
     text.lines.push_back(
-        "They are kept on this computer, in Corvane Hub's own folder. Nothing in the game was changed.");
+        // Also true after a note was left in the game: keeping the answers is what changes nothing.
+        "They are kept on this computer, in Corvane Hub's own folder. Keeping them changes nothing in the game.");
     text.lines.push_back(has_note_target
                              ? "If you like, Corvane Hub can leave a note with these answers for Corvane Zovor. It "
                                "asks first and shows exactly what it would write."

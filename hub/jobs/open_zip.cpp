@@ -5,6 +5,7 @@
 
 #include "core/base/paths.h"
 #include "hub/hub.h"
+#include "hub/jobs/zip_plan_text.h"
 #include "install/open/open_zip_texts.h"
 #include "install/open/suite_payload.h"
 #include "install/open/unpack_folder.h"
@@ -89,10 +90,7 @@ std::shared_ptr<const ZipState> Hub::open_zip(const std::string& zip_path, std::
     ZipState accepted = *zip();
     accepted.release = ReleaseCheck{check.kind, check.message, ""};
     accepted.release_line = release_line_text(check);
-    accepted.text.lines = {accepted.targets.empty()
-                               ? "World of Warcraft was not found, so there is nowhere to install it yet."
-                               : "Nothing has been installed yet. Choose where it should go, then press Install.",
-                           accepted.release_line};
+    accepted.text.lines = ready_zip_lines(accepted, records_holding_version(*scan(), accepted.version));
     replace_zip_state(std::move(accepted));
     return zip();
 }

@@ -16,12 +16,22 @@ namespace {
 
 bool is_enabled(const QStyleOption& option) { return option.state.testFlag(QStyle::State_Enabled); }
 
+// The width of the focus ring, the style sheet's "ring" token.
+constexpr double ring_width = 2.0;
+
+bool has_focus(const QStyleOption& option) {
+    return is_enabled(option) && option.state.testFlag(QStyle::State_HasFocus);
+}
+
 void draw_check_indicator(const QStyleOption& option, QPainter& painter) {
-    const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool enabled = is_enabled(option);
     const bool hovered = enabled && option.state.testFlag(QStyle::State_MouseOver);
+    // The box of a focused check box carries the focus ring, as a focused field does.
+    const bool focused = has_focus(option);
+    const double pen = focused ? ring_width : 1.0;
+    const QRectF box = QRectF(option.rect).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
 
-    painter.setPen(QPen(hovered ? goldDark : slotLine, 1.0, Qt::SolidLine));
+    painter.setPen(QPen(focused ? accent : hovered ? goldDark : slotLine, pen, Qt::SolidLine));
     painter.setBrush(slotBottom);
     painter.drawRoundedRect(box, 3.0, 3.0, Qt::AbsoluteSize);
 
@@ -46,7 +56,7 @@ void draw_check_indicator(const QStyleOption& option, QPainter& painter) {
 
 QColor combo_border(const QStyleOption& option) {
     if (!is_enabled(option)) return hairline;
-    if (option.state.testFlag(QStyle::State_HasFocus)) return accentDark;
+    if (option.state.testFlag(QStyle::State_HasFocus)) return accent;
     if (option.state.testFlag(QStyle::State_MouseOver)) return goldDark;
     return hairline;
 }
@@ -92,9 +102,10 @@ void HubStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(combo_border(*combo), 1.0, Qt::SolidLine));
+    const double pen = has_focus(*combo) ? ring_width : 1.0;
+    painter->setPen(QPen(combo_border(*combo), pen, Qt::SolidLine));
     painter->setBrush(card);
-    painter->drawRoundedRect(QRectF(combo->rect).adjusted(0.5, 0.5, -0.5, -0.5), 6.0, 6.0);
+    painter->drawRoundedRect(QRectF(combo->rect).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 6.0, 6.0);
 
     const QRectF arrow = proxy()->subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
     const QPointF centre = arrow.center();

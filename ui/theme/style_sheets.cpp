@@ -58,6 +58,9 @@ QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {
 }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QToolTip { background: @button@; color: @tipBody@; border: @line@px solid @slotLine@; padding: @sp.xs@px @sp.s@px; }
+QPushButton:focus, QPushButton#quiet:focus, QPushButton#aucQuiet:focus { border: @ring@px solid @accent@; }
+QLineEdit:focus, QPlainTextEdit:focus { border: @ring@px solid @accent@; }
+QTreeView:focus, QTableView:focus, QTextBrowser:focus { border: @ring@px solid @accent@; }
 )css";
 
 const char window_sheet[] = R"css(
@@ -93,6 +96,7 @@ QWidget#chat { background: @sidebar@; }
 QLabel#chatTitle { @font.head@ font-size: @px.heading@px; color: @heading@; }
 QLabel#chatSub { color: @inkSoft@; font-size: @px.small@px; }
 QLabel#chatNotice { color: @inkSoft@; font-size: @px.note@px; }
+QListWidget#nav::item:focus { border: @ring@px solid @accent@; }
 )css";
 
 }  // namespace

@@ -71,14 +71,33 @@ TokenTable theme_tokens() {
     };
     // Style-sheet text writes the unit itself ("@px.text@px").
     const NamedSize sizes[] = {
-        {"r.window", 12}, {"r.card", 8},      {"r.control", 6},   {"r.pill", 9},   {"r.bar", 5},    {"line", 1},
-        {"sp.xs", 4},     {"sp.s", 6},        {"sp.sm", 8},       {"sp.m", 10},    {"sp.l", 14},    {"sp.xl", 20},
-        {"pad", 12},      {"scroll.w", 10},   {"scroll.side", 3}, {"scroll.r", 2}, {"px.text", 13}, {"px.small", 11},
-        {"px.note", 12},  {"px.heading", 16}, {"px.title", 22},
+        {"r.window", 12},
+        {"r.card", 8},
+        {"r.control", 6},
+        {"r.pill", 9},
+        {"r.bar", 5},
+        {"line", 1},
+        {"sp.xs", 4},
+        {"sp.s", 6},
+        {"sp.sm", 8},
+        {"sp.m", 10},
+        {"sp.l", 14},
+        {"sp.xl", 20},
+        {"pad", 12},
+        {"scroll.w", 10},
+        {"scroll.side", 3},
+        {"scroll.r", 2},
+        {"px.text", 13},
+        {"px.small", 11},
+        {"px.note", 12},
+        {"px.heading", 16},
+        {"px.title", 22},
+        // The focus ring: twice the hairline, so a keyboard user sees at once where they are.
+        {"ring", 2},
     };
 
     TokenTable table;
-    table.reserve(65);
+    table.reserve(66);
     for (const NamedColor& entry : colors)
         table.append({QString::fromLatin1(entry.name), css_color(entry.color)});
     for (const DerivedColor& entry : derived)

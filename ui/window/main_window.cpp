@@ -52,6 +52,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 
     nav_ = new QListWidget;
     nav_->setObjectName(QStringLiteral("nav"));
+    nav_->setAccessibleName(QStringLiteral("Pages"));
     nav_->setFixedWidth(196);
     stack_ = new QStackedWidget;
     // The frame is in place before the pages come: a page moved into a widget tree is styled and
@@ -127,7 +128,10 @@ MainWindow::~MainWindow() {
 void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled) {
     rows_.push_back(id);
     nav_->addItem(row_text);
-    stack_->addWidget(scrolled ? wrap_in_scroll_area(page, stack_) : page);
+    QWidget* shown = scrolled ? wrap_in_scroll_area(page, stack_) : page;
+    // A page's scroll area takes the keyboard to scroll it: it carries the page's name.
+    if (scrolled) shown->setAccessibleName(row_text);
+    stack_->addWidget(shown);
 }
 
 void MainWindow::build_status_bar() {
@@ -297,10 +301,10 @@ void MainWindow::pick_game_folder() {
     // A job that started while the chooser was open makes the choice void.
     if (!jobs_idle() || folder.isEmpty()) return;
     const hub::FolderChoice choice = hub_.choose_game_folder(folder.toStdString());
-    if (choice.ok) {
-        refresh_panels();
-        return;
-    }
+    if (choice.ok) refresh_panels();
+    // A choice that could not be kept works for this run only: the player is told, or the next
+    // start would look as if it had been forgotten.
+    if (choice.ok && choice.kept) return;
     const OpenDialog open;
     dialogs().inform(this, QStringLiteral("Corvane Hub"), QString::fromStdString(choice.message));
 }
@@ -320,7 +324,7 @@ void MainWindow::pick_zip() {
         hub_.open_zip(zip.toStdString());
     }
     install_->hide_result();
-    install_->set_steps(QString());
+    install_->clear_steps();
     refresh_panels();
 }
 

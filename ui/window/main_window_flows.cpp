@@ -95,7 +95,7 @@ void MainWindow::install_clicked() {
     install_->show_result(
         QStringLiteral("<b>Installing...</b><br>Your add-on folders and settings are being backed up first. Please "
                        "keep this window open."));
-    install_->set_steps(QString());
+    install_->clear_steps();
     set_busy(true, QStringLiteral("Installing Corvane Zovor. Please keep this window open."));
     const hub::JobStart start = hub::start_installs(
         jobs_, hub_, std::move(jobs),
@@ -117,7 +117,7 @@ void MainWindow::installs_finished(const QString& declined, const std::vector<hu
             steps += text_of(line) + QStringLiteral("\n");
     }
     install_->show_result(text);
-    install_->set_steps(steps);
+    install_->show_steps(steps);
     refresh_panels();
 }
 

@@ -76,6 +76,11 @@ QString result_html(const lw::TextBlock& text) {
     return html;
 }
 
+QString whole_text_tip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<span>") + text.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
 QLabel* make_label(const QString& text, QWidget* parent) {
     auto* label = new PageLabel(parent);
     label->setTextFormat(Qt::PlainText);

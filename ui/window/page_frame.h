@@ -26,6 +26,10 @@ QString color_span(const QColor& color, bool small);
 // names from the game's files and from zips end up in these texts.
 QString result_html(const lw::TextBlock& text);
 
+// A tool tip that shows the text as it is: escaped, since names from disks and zips may hold
+// markup, and in a span, so that Qt takes it as rich text and wraps a long path.
+QString whole_text_tip(const QString& text);
+
 // A label as every page makes it: plain text, word wrap, selectable with the mouse.
 QLabel* make_label(const QString& text, QWidget* parent = nullptr);
 // The same, switched to rich text.

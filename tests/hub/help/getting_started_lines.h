@@ -8,7 +8,7 @@ namespace hub::test {
 
 inline const std::string nothing_in_game = "Nothing in the game was changed.";
 inline const std::string kept_line =
-    "They are kept on this computer, in Corvane Hub's own folder. Nothing in the game was changed.";
+    "They are kept on this computer, in Corvane Hub's own folder. Keeping them changes nothing in the game.";
 inline const std::string can_leave_line =
     "If you like, Corvane Hub can leave a note with these answers for Corvane Zovor. It asks first and shows exactly "
     "what it would write.";

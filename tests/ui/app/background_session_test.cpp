@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file_system.h"
+#include "core/store/hub_store.h"
+#include "hub/games/remembered_folder.h"
 #include "tests/install/engine/install_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/support/window_fixture.h"
@@ -163,6 +166,29 @@ TEST_F(BackgroundSession, WithoutAGameTheRunEndsAfterItsFinalPass) {
     EXPECT_EQ(hub.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(hub.exitCode(), 0);
     EXPECT_EQ(lines_of(pass_log()), (std::vector<std::string>{"start final", "done final"}));
+}
+
+// A game in a place no search looks at, chosen by hand in an earlier run: a background start knows
+// it from the data folder, and its final pass takes the character's session into the archive.
+TEST_F(BackgroundSession, AGameFolderChosenEarlierIsFollowedInTheBackgroundToo) {
+    const std::string odd = temp.make_dir("odd place/World of Warcraft");
+    lw::test::write_flavour(temp, "odd place/World of Warcraft/_forever_",
+                            lw::test::FlavourShape().with_suite_version("1.0.0"));
+    temp.write("odd place/World of Warcraft/_forever_/WTF/Account/ACC7/Farshore/Wren/SavedVariables/CorvaneSuite.lua",
+               "CorvaneSuiteCharDB = {\n\t[\"sessionLog\"] = {\n\t\t{ [\"id\"] = \"far-away-session\", "
+               "[\"start\"] = 1000, [\"at\"] = 4600 },\n\t},\n}\n");
+    const std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();
+    const lw::HubStore store{fs.get(), temp.at("appdata/CorvaneHub")};
+    ASSERT_EQ(hub::remember_game_folder(store, odd).code, 0);
+
+    hub.setProcessEnvironment(env);
+    hub.start(QStringLiteral(CORVANE_HUB_DRIVER), {QStringLiteral("--background")});
+    ASSERT_TRUE(hub.waitForFinished(30000));
+    EXPECT_EQ(hub.exitCode(), 0);
+    EXPECT_EQ(lines_of(pass_log()), (std::vector<std::string>{"start final", "done final"}));
+    const std::string archive = store.path_of("archive-sessions");
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    EXPECT_NE(TempFolder::read(archive).find("far-away-session"), std::string::npos) << TempFolder::read(archive);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVBoxLayout>
 
 #include <cstddef>
 
@@ -105,6 +108,45 @@ TEST(ApplyTheme, CheckBoxesAreDrawnByTheThemeStyle) {
     EXPECT_NEAR(qRed(bar), text.red(), 32);
     EXPECT_NEAR(qGreen(bar), text.green(), 32);
     EXPECT_NEAR(qBlue(bar), text.blue(), 32);
+}
+
+// Where the keyboard is shows at once: a focused button, and the navigation list's current row
+// while the list has the focus, are ringed in the accent colour; without the focus they are not.
+TEST(ApplyTheme, TheFocusIsRingedInTheAccentColour) {
+    apply_once();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* nav = new QListWidget(&window);
+    nav->setObjectName(QStringLiteral("nav"));
+    nav->addItems({QStringLiteral("Your game"), QStringLiteral("Backups")});
+    nav->setCurrentRow(1);
+    auto* button = new QPushButton(QStringLiteral("Back up now"), &window);
+    layout->addWidget(nav);
+    layout->addWidget(button);
+    window.resize(300, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+
+    // A pixel in the middle of the top edge of a rectangle, ring_row rows in.
+    auto top_edge = [](QWidget* widget, const QRect& rect, int ring_row) {
+        return widget->grab().toImage().pixel(rect.center().x(), rect.top() + ring_row);
+    };
+    const QRect row = nav->visualItemRect(nav->item(1)).translated(nav->viewport()->pos());
+    // The row's margin is 2 px; its border follows.
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(top_edge(button, button->rect(), 0), accent.rgb());
+    EXPECT_EQ(top_edge(button, button->rect(), 1), accent.rgb());
+    EXPECT_NE(top_edge(nav, row, 2), accent.rgb());
+
+    nav->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(nav->hasFocus());
+    EXPECT_EQ(top_edge(nav, row, 2), accent.rgb());
+    EXPECT_EQ(top_edge(nav, row, 3), accent.rgb());
+    EXPECT_NE(top_edge(button, button->rect(), 0), accent.rgb());
 }
 
 TEST(ApplyTheme, HeadingsInTheHeadFamilyGetSmallCapitals) {

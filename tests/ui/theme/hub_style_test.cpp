@@ -92,6 +92,20 @@ TEST(HubStyle, CheckBoxBorderAndMarkFollowHoverAndEnabled) {
     EXPECT_TRUE(close_to(pixel(disabled, {10, 10}), dim));
 }
 
+// A focused check box's box carries the same ring as the focused buttons and fields: two pixels of
+// the accent colour, over hover; a disabled box never shows it.
+TEST(HubStyle, CheckBoxShowsTheFocusRing) {
+    const HubStyle style;
+    const QImage focused = check_indicator(style, enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    EXPECT_EQ(pixel(focused, {10, 0}), accent.rgb());
+    EXPECT_EQ(pixel(focused, {10, 1}), accent.rgb());
+    EXPECT_EQ(pixel(focused, {0, 10}), accent.rgb());
+    EXPECT_EQ(pixel(focused, {10, 10}), slotBottom.rgb());
+    const QImage plain = check_indicator(style, enabled);
+    EXPECT_EQ(pixel(plain, {10, 1}), slotBottom.rgb());
+    EXPECT_EQ(pixel(check_indicator(style, QStyle::State_HasFocus), {10, 0}), slotLine.rgb());
+}
+
 TEST(HubStyle, ComboBoxFrameAndArrow) {
     const HubStyle style;
     struct Case {
@@ -102,9 +116,9 @@ TEST(HubStyle, ComboBoxFrameAndArrow) {
     };
     const Case cases[] = {
         {"plain", enabled, hairline, inkSoft},
-        {"focus", enabled | QStyle::State_HasFocus, accentDark, inkSoft},
+        {"focus", enabled | QStyle::State_HasFocus, accent, inkSoft},
         {"hover", enabled | QStyle::State_MouseOver, goldDark, inkSoft},
-        {"focus wins over hover", enabled | QStyle::State_HasFocus | QStyle::State_MouseOver, accentDark, inkSoft},
+        {"focus wins over hover", enabled | QStyle::State_HasFocus | QStyle::State_MouseOver, accent, inkSoft},
         {"disabled", QStyle::State_HasFocus | QStyle::State_MouseOver, hairline, dim},
     };
     for (const Case& c : cases) {
@@ -112,6 +126,9 @@ TEST(HubStyle, ComboBoxFrameAndArrow) {
         const QImage image = combo_frame(style, option);
         EXPECT_EQ(pixel(image, {80, 0}), c.border.rgb()) << c.what;
         EXPECT_EQ(pixel(image, {80, 25}), c.border.rgb()) << c.what;
+        // The focus ring is two pixels wide; every other border one.
+        const bool ring = c.state.testFlag(QStyle::State_HasFocus) && c.state.testFlag(QStyle::State_Enabled);
+        EXPECT_EQ(pixel(image, {80, 1}), ring ? c.border.rgb() : card.rgb()) << c.what;
         EXPECT_EQ(pixel(image, {20, 13}), card.rgb()) << c.what;
         const QPoint centre = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow).center();
         EXPECT_EQ(pixel(image, centre), c.arrow.rgb()) << c.what;

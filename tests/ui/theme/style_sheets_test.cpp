@@ -68,6 +68,10 @@ const Rule base_rules[] = {
     {"QScrollBar::add-line, QScrollBar::sub-line", "width: 0; height: 0;"},
     {"QToolTip",
      "background: @button@; color: @tipBody@; border: @line@px solid @slotLine@; padding: @sp.xs@px @sp.s@px;"},
+    // The focus ring, last so that it wins over hover, pressed and the quiet buttons' borders.
+    {"QPushButton:focus, QPushButton#quiet:focus, QPushButton#aucQuiet:focus", "border: @ring@px solid @accent@;"},
+    {"QLineEdit:focus, QPlainTextEdit:focus", "border: @ring@px solid @accent@;"},
+    {"QTreeView:focus, QTableView:focus, QTextBrowser:focus", "border: @ring@px solid @accent@;"},
 };
 
 const Rule window_rules[] = {
@@ -100,6 +104,8 @@ const Rule window_rules[] = {
     {"QLabel#chatTitle", "@font.head@ font-size: @px.heading@px; color: @heading@;"},
     {"QLabel#chatSub", "color: @inkSoft@; font-size: @px.small@px;"},
     {"QLabel#chatNotice", "color: @inkSoft@; font-size: @px.note@px;"},
+    // The navigation list shows its focus on the current page's row.
+    {"QListWidget#nav::item:focus", "border: @ring@px solid @accent@;"},
 };
 
 QString collapsed(const QString& text) { return text.simplified(); }

@@ -77,6 +77,7 @@ const Token fixed_tokens[] = {
     {"px.note", "12"},
     {"px.heading", "16"},
     {"px.title", "22"},
+    {"ring", "2"},
 };
 
 TEST(ThemeTokens, NamesValuesAndOrder) {

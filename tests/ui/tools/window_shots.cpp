@@ -5,20 +5,25 @@
 // Builds the window as main does in normal mode, on the home the environment names (a fixture
 // home, see fixture_env.sh), selects each navigation row in turn as a click would, paints, and
 // grabs the window's pixels from the X server. Every page again at the window's minimum size
-// ("min-" files), and with a release zip the Install page after choosing it ("install-with-zip").
+// ("min-" files), the focus ring on a few kinds of control as the Tab key leaves it ("focus-"
+// files), and with a release zip the Install page after choosing it ("install-with-zip").
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include <cstdio>
 
 #include "tests/ui/tools/real_window.h"
 #include "ui/window/dialogs.h"
+#include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
 #include "ui/window/pages/saved_data_page.h"
 
@@ -70,6 +75,17 @@ public:
         return ok;
     }
 
+    // That page with the keyboard's focus on the widget, as the Tab key puts it there.
+    bool shoot_focus(PageId page, QWidget* widget, const QString& name) {
+        window_.show_page(page);
+        window_.activateWindow();
+        widget->setFocus(Qt::TabFocusReason);
+        for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget);
+        }
+        return shoot(QStringLiteral("focus-") + name);
+    }
+
 private:
     // The account-wide file of WoW Forever, so that the value tree shows something.
     void choose_account_file() {
@@ -109,6 +125,10 @@ int main(int argc, char** argv) {
     hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
     ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
 
+    ok = shooter.shoot_focus(PageId::backups, window.navigation(), QStringLiteral("navigation")) && ok;
+    ok = shooter.shoot_focus(PageId::backups, window.backups_page()->back_up_button(), QStringLiteral("button")) && ok;
+    ok = shooter.shoot_focus(PageId::backups, window.backups_page()->version_choice(), QStringLiteral("choice")) && ok;
+
     if (argc == 3) {
         const QString zip = QString::fromLocal8Bit(argv[2]);
         hubui::dialogs().choose_file = [zip](QWidget*, const QString&, const QString&, const QString&) { return zip; };
@@ -123,6 +143,11 @@ int main(int argc, char** argv) {
         }
         choose->click();
         ok = shooter.shoot(QStringLiteral("min-install-with-zip")) && ok;
+        if (!window.install_page()->rows().empty()) {
+            ok = shooter.shoot_focus(PageId::install, window.install_page()->rows().front().box,
+                                     QStringLiteral("check-box")) &&
+                 ok;
+        }
         window.resize(first_size);
         hubui::tools::wait_until([&window, first_size] { return window.size() == first_size; }, 10000);
         ok = shooter.shoot(QStringLiteral("install-with-zip")) && ok;

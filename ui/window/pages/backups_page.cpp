@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "ui/window/choice_box.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/window_helpers.h"
 
@@ -33,8 +34,9 @@ BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hu
                       "Backups. It asks you first. It only reads the game's files, so it is safe while the game is "
                       "open."));
     auto* row = new QHBoxLayout;
-    choice_ = new QComboBox(page_);
-    choice_->setMinimumWidth(320);
+    // It gives way to the button beside it when the page is narrow: "Back up now" stays whole.
+    choice_ = new ChoiceBox(page_);
+    choice_->setAccessibleName(QStringLiteral("Game version to back up"));
     back_up_ = new QPushButton(QStringLiteral("Back up now"), page_);
     row->addWidget(choice_);
     row->addWidget(back_up_);
@@ -51,6 +53,8 @@ BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hu
     layout->addWidget(title);
 
     journal_ = new QTableWidget(0, 4, page_);
+    journal_->setAccessibleName(title->text());
+    title->setBuddy(journal_);
     journal_->setHorizontalHeaderLabels(
         {QStringLiteral("When"), QStringLiteral("What"), QStringLiteral("Result"), QStringLiteral("Details")});
     journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);

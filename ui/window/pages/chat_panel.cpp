@@ -52,6 +52,7 @@ ChatPanel::ChatPanel() {
 
     log_ = new QTextBrowser(panel);
     log_->setObjectName(QStringLiteral("chatLog"));
+    log_->setAccessibleName(QStringLiteral("Chat"));
     log_->setOpenLinks(false);
     // Laid out once, at the width it is shown with, rather than at every move while the window
     // is built.
@@ -65,6 +66,7 @@ ChatPanel::ChatPanel() {
     auto* row = new QHBoxLayout;
     input_ = new QLineEdit(panel);
     input_->setObjectName(QStringLiteral("chatInput"));
+    input_->setAccessibleName(QStringLiteral("Your question"));
     input_->setPlaceholderText(QString::fromStdString(hub::chat_placeholder_text()));
     row->addWidget(input_, 1);
     send_ = new QPushButton(QString::fromStdString(hub::chat_send_label()), panel);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/base/login_start.h"
+#include "ui/window/choice_box.h"
 #include "ui/window/fill_on_show.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/getting_started_html.h"
@@ -53,6 +54,7 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
 
     browser_ = new QTextBrowser(page);
     browser_->setObjectName(QStringLiteral("gettingStartedText"));
+    browser_->setAccessibleName(QStringLiteral("Getting started"));
     browser_->setOpenLinks(false);
     layout->addWidget(browser_, 1);
     // The steps are long: they are laid out when the page is first shown, at the width it has then.
@@ -61,9 +63,12 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
     QVBoxLayout* answers = add_card(layout, page, QStringLiteral("Your answers"));
     QWidget* answers_card = answers->parentWidget();
     auto* choices = new QHBoxLayout;
-    choices->addWidget(make_label(QStringLiteral("Ruleset"), answers_card));
-    ruleset_choice_ = new QComboBox(answers_card);
+    QLabel* ruleset_label = make_label(QStringLiteral("Ruleset"), answers_card);
+    choices->addWidget(ruleset_label);
+    ruleset_choice_ = new ChoiceBox(answers_card);
     ruleset_choice_->setObjectName(QStringLiteral("rulesetChoice"));
+    ruleset_choice_->setAccessibleName(QStringLiteral("Ruleset"));
+    ruleset_label->setBuddy(ruleset_choice_);
     ruleset_choice_->addItems({QStringLiteral("Not decided yet"), QStringLiteral("Normal"), QStringLiteral("PvP"),
                                QStringLiteral("RP"), QStringLiteral("Hardcore (not available yet)")});
     // Disabled in the model, so it cannot be picked, yet a kept Hardcore answer still shows.
@@ -71,9 +76,12 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
         model->item(ruleset_hardcore_index)->setEnabled(false);
     choices->addWidget(ruleset_choice_);
     choices->addSpacing(16);
-    choices->addWidget(make_label(QStringLiteral("Preset"), answers_card));
-    preset_choice_ = new QComboBox(answers_card);
+    QLabel* preset_label = make_label(QStringLiteral("Preset"), answers_card);
+    choices->addWidget(preset_label);
+    preset_choice_ = new ChoiceBox(answers_card);
     preset_choice_->setObjectName(QStringLiteral("presetChoice"));
+    preset_choice_->setAccessibleName(QStringLiteral("Preset"));
+    preset_label->setBuddy(preset_choice_);
     preset_choice_->addItems(
         {QStringLiteral("Not decided yet"), QStringLiteral("Classic"), QStringLiteral("Enhanced")});
     choices->addWidget(preset_choice_);
@@ -85,9 +93,9 @@ GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::Machi
     answers->addWidget(answers_label_);
 
     auto* note_row = new QHBoxLayout;
-    note_target_choice_ = new QComboBox(answers_card);
+    note_target_choice_ = new ChoiceBox(answers_card);
     note_target_choice_->setObjectName(QStringLiteral("noteTarget"));
-    note_target_choice_->setMinimumWidth(240);
+    note_target_choice_->setAccessibleName(QStringLiteral("Account for the note"));
     note_target_choice_->setVisible(false);
     note_row->addWidget(note_target_choice_);
     note_button_ = new QPushButton(QStringLiteral("Leave a note for Corvane Zovor..."), answers_card);

@@ -35,6 +35,7 @@ HomePage::HomePage(hub::Hub& hub, Actions actions) : hub_(hub), page_(new QWidge
     });
 
     cards_ = new QScrollArea(page_);
+    cards_->setAccessibleName(QStringLiteral("Game versions found"));
     cards_->setWidgetResizable(true);
     layout_->addWidget(cards_, 1);
 }

@@ -1,10 +1,13 @@
 #include "ui/window/pages/install_page.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,13 +17,66 @@ namespace hubui {
 namespace {
 
 const QString kNoZip = QStringLiteral("No zip chosen yet.");
+const QString kStepsToCome = QStringLiteral("The steps of an install appear here.");
+const QString kNoSteps = QStringLiteral("The installer had nothing more to report.");
+
+// flavour name + "  -  " + action: what to do where, the part that must stay readable.
+QString target_action(const hub::InstallTarget& target) {
+    return QString::fromStdString(target.flavor_name) + QStringLiteral("  -  ") +
+           QString::fromStdString(target.action_label);
+}
+
+// A target's check box. Its text (what screen readers read) and its tool tip are always whole; a
+// page narrower than the text shows the game folder cut in the middle, where two folders of one
+// computer least differ, and cuts the rest at its end only when not even that fits.
+class TargetBox final : public QCheckBox {
+public:
+    TargetBox(const hub::InstallTarget& target, QWidget* parent)
+        : QCheckBox(install_target_text(target), parent),
+          action_(target_action(target)),
+          folder_(QString::fromStdString(target.game_folder)) {}
+
+    // What the box shows in that many pixels of text room.
+    QString shown_text(int room) const {
+        const QFontMetrics metrics = fontMetrics();
+        if (metrics.horizontalAdvance(text()) <= room) return text();
+        const QString before = action_ + QStringLiteral("   (");
+        const QString after = QStringLiteral(")");
+        const int folder_room = room - metrics.horizontalAdvance(before) - metrics.horizontalAdvance(after);
+        // Enough of the folder for its start and its end to show.
+        if (folder_room >= metrics.averageCharWidth() * 12)
+            return before + metrics.elidedText(folder_, Qt::ElideMiddle, folder_room) + after;
+        return metrics.elidedText(text(), Qt::ElideRight, room);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = shown_text(style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width());
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+
+private:
+    QString action_;
+    QString folder_;
+};
 
 }  // namespace
 
 QString install_target_text(const hub::InstallTarget& target) {
-    return QString::fromStdString(target.flavor_name) + QStringLiteral("  -  ") +
-           QString::fromStdString(target.action_label) + QStringLiteral("   (") +
-           QString::fromStdString(target.game_folder) + QStringLiteral(")");
+    return target_action(target) + QStringLiteral("   (") + QString::fromStdString(target.game_folder) +
+           QStringLiteral(")");
+}
+
+QString shown_target_text(const QCheckBox* box) {
+    const auto* target = dynamic_cast<const TargetBox*>(box);
+    if (target == nullptr) return box->text();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return target->shown_text(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
 }
 
 InstallPage::InstallPage(hub::Hub& hub, Actions actions)
@@ -63,7 +119,8 @@ InstallPage::InstallPage(hub::Hub& hub, Actions actions)
 
     steps_ = new QPlainTextEdit(page_);
     steps_->setReadOnly(true);
-    steps_->setPlaceholderText(QStringLiteral("The steps of an install appear here."));
+    steps_->setAccessibleName(QStringLiteral("Steps of the install"));
+    steps_->setPlaceholderText(kStepsToCome);
     layout->addWidget(steps_, 1);
 
     QObject::connect(choose, &QPushButton::clicked, page_, [f = std::move(actions.choose_zip)] {
@@ -88,13 +145,12 @@ void InstallPage::refresh() {
     }
     if (!zip->ready) return;
     for (const hub::InstallTarget& target : zip->targets) {
-        const QString text = install_target_text(target);
-        auto* box = new QCheckBox(text, targets_->parentWidget());
+        auto* box = new TargetBox(target, targets_->parentWidget());
         // The text ends with the game folder's path, which can be wider than the window: the box
-        // takes the page's width and clips the end, rather than widening the page past the
-        // window, and its tool tip (escaped: the path comes from the disk) shows all of it.
+        // takes the page's width and shows the path cut, rather than widening the page past the
+        // window, and its tool tip shows all of it.
         box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        box->setToolTip(QStringLiteral("<span>") + text.toHtmlEscaped() + QStringLiteral("</span>"));
+        box->setToolTip(whole_text_tip(box->text()));
         box->setChecked(true);
         targets_->addWidget(box);
         rows_.push_back(InstallRow{box, target.game_folder, target.flavor});
@@ -131,6 +187,14 @@ void InstallPage::show_result(const QString& html) {
 
 void InstallPage::hide_result() { result_->hide(); }
 
-void InstallPage::set_steps(const QString& text) { steps_->setPlainText(text); }
+void InstallPage::clear_steps() {
+    steps_->clear();
+    steps_->setPlaceholderText(kStepsToCome);
+}
+
+void InstallPage::show_steps(const QString& text) {
+    steps_->setPlainText(text);
+    steps_->setPlaceholderText(kNoSteps);
+}
 
 }  // namespace hubui

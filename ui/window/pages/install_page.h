@@ -51,7 +51,11 @@ public:
     // Shows the html, and hides the label when it is empty.
     void show_result(const QString& html);
     void hide_result();
-    void set_steps(const QString& text);
+    // Empties the box for a new zip or a new install: its placeholder says what will appear.
+    void clear_steps();
+    // The installer's lines after an install. Most installs leave none, and the box then says so
+    // instead of promising steps that will not come.
+    void show_steps(const QString& text);
 
     QLabel* zip_label() const { return zip_label_; }
     QLabel* attention() const { return attention_; }
@@ -74,5 +78,9 @@ private:
 
 // flavour name + "  -  " + action + "   (" + game folder + ")"
 QString install_target_text(const hub::InstallTarget& target);
+
+// What a target's check box shows at its present width: its whole text, or the text with the game
+// folder cut in the middle (the tool tip and the box's text stay whole).
+QString shown_target_text(const QCheckBox* box);
 
 }  // namespace hubui

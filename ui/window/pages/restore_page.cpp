@@ -10,15 +10,17 @@
 #include <QWidget>
 
 #include "ui/theme/colors.h"
+#include "ui/window/choice_box.h"
 #include "ui/window/page_frame.h"
 
 namespace hubui {
 namespace {
 
-QComboBox* make_choice(QWidget* parent, const char* name) {
-    auto* choice = new QComboBox(parent);
-    choice->setObjectName(QString::fromLatin1(name));
-    choice->setMinimumWidth(460);
+// A choice shows only what is chosen; its name, the text of its label, says what it chooses.
+QComboBox* make_choice(QWidget* parent, const char* object_name, const QString& name) {
+    auto* choice = new ChoiceBox(parent);
+    choice->setObjectName(QString::fromLatin1(object_name));
+    choice->setAccessibleName(name);
     return choice;
 }
 
@@ -34,15 +36,17 @@ RestorePage::RestorePage(hub::Hub& hub, Actions actions)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
-    backup_ = make_choice(page_, "restoreBackup");
-    file_ = make_choice(page_, "restoreFile");
-    table_ = make_choice(page_, "restoreTable");
-    grid->addWidget(make_label(QStringLiteral("Backup"), page_), 0, 0);
-    grid->addWidget(backup_, 0, 1);
-    grid->addWidget(make_label(QStringLiteral("Saved file"), page_), 1, 0);
-    grid->addWidget(file_, 1, 1);
-    grid->addWidget(make_label(QStringLiteral("Table"), page_), 2, 0);
-    grid->addWidget(table_, 2, 1);
+    backup_ = make_choice(page_, "restoreBackup", QStringLiteral("Backup"));
+    file_ = make_choice(page_, "restoreFile", QStringLiteral("Saved file"));
+    table_ = make_choice(page_, "restoreTable", QStringLiteral("Table"));
+    int grid_row = 0;
+    for (QComboBox* choice : {backup_, file_, table_}) {
+        QLabel* label = make_label(choice->accessibleName(), page_);
+        label->setBuddy(choice);
+        grid->addWidget(label, grid_row, 0);
+        grid->addWidget(choice, grid_row, 1);
+        ++grid_row;
+    }
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 

@@ -1,7 +1,9 @@
 #include "ui/window/pages/saved_data_page.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -11,16 +13,75 @@
 #include "ui/window/page_frame.h"
 #include "ui/window/window_helpers.h"
 
+#include <algorithm>
+
 namespace hubui {
+
+// Gives the saved files pane the width its names need, up to half the page, whenever the tree is
+// filled again or the page changes its width, so names are cut only in a narrow window; once the
+// user has moved the divider, it is theirs.
+class FilesPaneFitter final : public QObject {
+public:
+    FilesPaneFitter(QSplitter* splitter, QTreeWidget* files, int least)
+        : QObject(splitter), splitter_(splitter), files_(files), least_(least) {
+        splitter->installEventFilter(this);
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { moved_by_user_ = true; });
+    }
+
+    void fit() {
+        if (moved_by_user_ || !splitter_->isVisible()) return;
+        const int total = splitter_->width() - splitter_->handleWidth();
+        // Asked through the view's public face; the tree's own answer counts the indentation.
+        const QAbstractItemView* view = files_;
+        const int want =
+            view->sizeHintForColumn(0) + 2 * files_->frameWidth() + files_->verticalScrollBar()->sizeHint().width();
+        const int left = std::clamp(want, least_, std::max(least_, total / 2));
+        if (splitter_->sizes().value(0) != left) splitter_->setSizes({left, total - left});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter* splitter_;
+    QTreeWidget* files_;
+    int least_;
+    bool moved_by_user_ = false;
+};
+
 namespace {
 
 // The least any column of the value tree gets; the name column starts wider.
 constexpr int value_column_min_width = 160;
+// The least the tree of saved files gets, so that cut names still show their start and end.
+constexpr int files_pane_min_width = 200;
+constexpr int files_indentation = 14;
 
 const QString kChooseFile = QStringLiteral("Choose a saved file on the left.");
 
 QString file_kind(const lw::SavedVarsFile& file) {
     return file.legacy ? QStringLiteral("Old Lanternway data") : QStringLiteral("Corvane Zovor data");
+}
+
+QTreeWidgetItem* add_item(QTreeWidgetItem* parent, const QString& text) {
+    auto* item = new QTreeWidgetItem(parent, {text});
+    item->setToolTip(0, whole_text_tip(text));
+    return item;
+}
+
+// The flavour's name, and its game folder when another game folder holds the same flavour: two
+// "Classic Era" items could not be told apart.
+QString flavour_item_text(const hub::GameScan& scan, const hub::GameFolder& game, const hub::GameRecord& record) {
+    int same = 0;
+    for (const hub::GameFolder& other : scan.games) {
+        for (const hub::GameRecord& candidate : other.records)
+            same += candidate.flavor == record.flavor ? 1 : 0;
+    }
+    const QString name = QString::fromStdString(record.flavor_name);
+    return same > 1 ? name + QStringLiteral("  (") + QString::fromStdString(game.path) + QStringLiteral(")") : name;
 }
 
 }  // namespace
@@ -37,9 +98,15 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
 
     files_ = new QTreeWidget(splitter);
     files_->setHeaderLabels({QStringLiteral("Saved files")});
-    // Whole file names, with a sideways scroll bar when the pane is narrower than they are.
-    files_->header()->setStretchLastSection(false);
-    files_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    files_->setAccessibleName(QStringLiteral("Saved files"));
+    // The names take the pane's width and are cut in the middle when it is narrower, where two
+    // entries of one account still differ ("Shared by all characters: ..."); each item's tool tip
+    // has its whole name. The pane never gets so narrow that only the cut shows.
+    files_->header()->setStretchLastSection(true);
+    files_->setTextElideMode(Qt::ElideMiddle);
+    files_->setMinimumWidth(files_pane_min_width);
+    // Four levels deep (game, account, character, file): a smaller step leaves the names more room.
+    files_->setIndentation(files_indentation);
 
     auto* right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("content"));
@@ -50,6 +117,7 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     right_layout->addWidget(result_);
     values_ = new QTreeWidget(right);
     values_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    values_->setAccessibleName(QStringLiteral("What the game saved"));
     values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     values_->setColumnWidth(0, 280);
     // However narrow the pane, the Value column keeps a readable width and is reached by the
@@ -59,6 +127,7 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    fitter_ = new FilesPaneFitter(splitter, files_, files_pane_min_width);
 
     QObject::connect(files_, &QTreeWidget::currentItemChanged, page_, [f = std::move(current_item_changed)] {
         if (f) f();
@@ -76,21 +145,23 @@ void SavedDataPage::refresh() {
     result_->setText(kChooseFile);
 
     auto add_file = [this](QTreeWidgetItem* parent, const lw::SavedVarsFile& file, const QString& text) {
-        auto* item = new QTreeWidgetItem(parent, {text});
+        QTreeWidgetItem* item = add_item(parent, text);
         item->setData(0, file_index_role, static_cast<int>(saved_files_.size()));
         saved_files_.push_back(file);
     };
     const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
     for (const hub::GameFolder& game : scan->games) {
         for (const hub::GameRecord& record : game.records) {
-            auto* top = new QTreeWidgetItem(files_, {QString::fromStdString(record.flavor_name)});
+            const QString top_text = flavour_item_text(*scan, game, record);
+            auto* top = new QTreeWidgetItem(files_, {top_text});
+            top->setToolTip(0, whole_text_tip(top_text));
             for (const hub::GameAccount& account : record.accounts) {
-                auto* account_item =
-                    new QTreeWidgetItem(top, {QStringLiteral("Account ") + QString::fromStdString(account.name)});
+                QTreeWidgetItem* account_item =
+                    add_item(top, QStringLiteral("Account ") + QString::fromStdString(account.name));
                 for (const lw::SavedVarsFile& file : account.files)
                     add_file(account_item, file, QStringLiteral("Shared by all characters: ") + file_kind(file));
                 for (const hub::GameCharacter& character : account.characters) {
-                    auto* character_item = new QTreeWidgetItem(account_item, {QString::fromStdString(character.label)});
+                    QTreeWidgetItem* character_item = add_item(account_item, QString::fromStdString(character.label));
                     for (const lw::SavedVarsFile& file : character.files)
                         add_file(character_item, file, file_kind(file));
                 }
@@ -98,6 +169,7 @@ void SavedDataPage::refresh() {
         }
     }
     files_->expandAll();
+    fitter_->fit();
 }
 
 const lw::SavedVarsFile* SavedDataPage::current_file() const {

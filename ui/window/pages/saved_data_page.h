@@ -17,6 +17,8 @@ class QWidget;
 
 namespace hubui {
 
+class FilesPaneFitter;
+
 class SavedDataPage {
 public:
     // The role under which a file item of the tree keeps its index in saved_files().
@@ -44,6 +46,7 @@ private:
     QTreeWidget* files_ = nullptr;
     QLabel* result_ = nullptr;
     QTreeWidget* values_ = nullptr;
+    FilesPaneFitter* fitter_ = nullptr;
     std::vector<lw::SavedVarsFile> saved_files_;
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "tests/ui/support/window_fixture.h"
+#include "ui/window/page_frame.h"
 #include "ui/window/pages/backups_page.h"
 
 namespace hubui {
@@ -25,11 +26,14 @@ TEST_F(WindowTest, BackupsPageOffersEveryGameVersion) {
     EXPECT_EQ(page->widget()->findChild<QLabel*>("pageLead")->text(),
               "Back up now copies Corvane Zovor's saved files for one game version into Documents > Lanternway "
               "Backups. It asks you first. It only reads the game's files, so it is safe while the game is open.");
-    EXPECT_EQ(page->version_choice()->minimumWidth(), 320);
+    // The choice asks for its longest entry but gives way to "Back up now" in a narrow page; the
+    // whole entry is in its tool tip then.
+    EXPECT_LT(page->version_choice()->minimumSizeHint().width(), page->version_choice()->sizeHint().width());
     ASSERT_EQ(page->version_choice()->count(), 2);
     const QString folder = QString::fromStdString(game());
     EXPECT_EQ(page->version_choice()->itemText(0), "Classic Era  (" + folder + ")");
     EXPECT_EQ(page->version_choice()->itemText(1), "WoW Forever  (" + folder + ")");
+    EXPECT_EQ(page->version_choice()->toolTip(), whole_text_tip("Classic Era  (" + folder + ")"));
     ASSERT_EQ(page->rows().size(), 2u);
     EXPECT_EQ(page->rows()[1].flavor, lw::Flavor::forever);
     EXPECT_EQ(page->rows()[1].game_folder, game());

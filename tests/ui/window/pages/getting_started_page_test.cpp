@@ -142,7 +142,8 @@ TEST_F(GettingStartedPageTest, TextsAndObjectNames) {
     EXPECT_EQ(w->findChild<QLabel*>("answers"), page->answers_label());
     EXPECT_EQ(page->answers_label()->textFormat(), Qt::RichText);
     EXPECT_EQ(w->findChild<QComboBox*>("noteTarget"), page->note_target_choice());
-    EXPECT_EQ(page->note_target_choice()->minimumWidth(), 240);
+    // It gives way to the note button in a narrow page.
+    EXPECT_LE(page->note_target_choice()->minimumSizeHint().width(), 240);
     EXPECT_TRUE(page->note_target_choice()->isHidden());
     ASSERT_EQ(w->findChild<QPushButton*>("noteButton"), page->note_button());
     EXPECT_EQ(page->note_button()->text(), "Leave a note for Corvane Zovor...");

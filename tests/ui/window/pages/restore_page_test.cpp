@@ -51,7 +51,8 @@ TEST_F(RestorePageTest, WithoutBackupsItSaysHowToMakeOne) {
     EXPECT_EQ(page->file_choice()->objectName(), "restoreFile");
     EXPECT_EQ(page->table_choice()->objectName(), "restoreTable");
     for (QComboBox* choice : {page->backup_choice(), page->file_choice(), page->table_choice()}) {
-        EXPECT_EQ(choice->minimumWidth(), 460);
+        // Long backup and file names give way in a narrow page rather than widening it.
+        EXPECT_LE(choice->minimumSizeHint().width(), 240);
         EXPECT_EQ(choice->count(), 0);
     }
     EXPECT_EQ(page->restore_button()->objectName(), "restoreButton");

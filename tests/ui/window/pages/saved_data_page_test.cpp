@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 
@@ -78,19 +81,62 @@ TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
     EXPECT_TRUE(page->files_tree()->topLevelItem(1)->child(0)->isExpanded());
 }
 
-// In a narrow window file names are not cut short and the Value column stays reachable: both trees
-// scroll sideways instead.
-TEST_F(WindowTest, SavedDataTreesScrollSidewaysInsteadOfCuttingText) {
+// In a narrow window the file names take the pane's width and are cut in the middle, where two
+// names of one account differ, with each whole name in its item's tool tip; the Value column stays
+// reachable by the value tree's sideways scroll bar.
+TEST_F(WindowTest, SavedDataNamesAreCutInTheMiddleWithTheWholeNameInTheirToolTips) {
     MainWindow& w = open_window();
     SavedDataPage* page = w.saved_data_page();
     const QHeaderView* files = page->files_tree()->header();
-    EXPECT_FALSE(files->stretchLastSection());
-    EXPECT_EQ(files->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    EXPECT_NE(page->files_tree()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(files->stretchLastSection());
+    EXPECT_EQ(page->files_tree()->textElideMode(), Qt::ElideMiddle);
+    EXPECT_GE(page->files_tree()->minimumWidth(), 200);
+    int items = 0;
+    for (QTreeWidgetItemIterator it(page->files_tree()); *it != nullptr; ++it, ++items)
+        EXPECT_EQ((*it)->toolTip(0), whole_text_tip((*it)->text(0))) << (*it)->text(0).toStdString();
+    EXPECT_EQ(items, 16);
     const QHeaderView* values = page->values()->header();
     EXPECT_EQ(values->sectionSize(0), 280);
     EXPECT_GE(values->minimumSectionSize(), 160);
     EXPECT_NE(page->values()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// In a window of 1300 px (where a third of the page is not enough) the files pane is as wide as its names need (up to
+// half the page), so none is cut; once the user has moved the divider, filling the tree again leaves it there.
+TEST_F(WindowTest, SavedDataFilesPaneFitsItsNames) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    w.resize(1300, 800);
+    w.show();
+    QApplication::processEvents();
+    const QTreeWidget* files = w.saved_data_page()->files_tree();
+    auto* splitter = qobject_cast<QSplitter*>(files->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const QAbstractItemView* view = files;
+    EXPECT_GE(files->viewport()->width(), view->sizeHintForColumn(0));
+    EXPECT_LE(files->width(), splitter->width() / 2);
+
+    splitter->setSizes({210, splitter->width() - 211});
+    Q_EMIT splitter->splitterMoved(210, 1);
+    QApplication::processEvents();
+    const int chosen = files->width();
+    ASSERT_LT(chosen, 220);
+    w.refresh_saved_data_page();
+    QApplication::processEvents();
+    EXPECT_EQ(files->width(), chosen);
+}
+
+// Two game folders hold WoW Forever: each of its items names its game folder, so that the two can
+// be told apart; Classic Era, found once, keeps its plain name.
+TEST_F(WindowTest, SavedDataTellsGameFoldersOfOneFlavourApart) {
+    const std::string second = second_game();
+    MainWindow& w = open_window();
+    const QTreeWidget* tree = w.saved_data_page()->files_tree();
+    std::vector<QString> tops;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tops.push_back(tree->topLevelItem(i)->text(0));
+    EXPECT_EQ(tops, (std::vector<QString>{"Classic Era", "WoW Forever  (" + QString::fromStdString(game()) + ")",
+                                          "WoW Forever  (" + QString::fromStdString(second) + ")"}));
 }
 
 TEST_F(WindowTest, AChosenFileIsShownReadOnly) {

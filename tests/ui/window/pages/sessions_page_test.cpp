@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -77,8 +78,8 @@ TEST(ArchiveTables, MadeReadOnlyWithTheTextColumnStretching) {
     delete table;
 }
 
-// In a window at its narrowest the text column keeps a readable width: the table asks for the
-// room (the page then scrolls sideways) instead of breaking the text into fragments.
+// In a window at its narrowest the text column keeps a readable width: the table scrolls sideways
+// itself instead of breaking the text into fragments, and never makes the page wider.
 TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
     QWidget page;
     auto* layout = new QVBoxLayout(&page);
@@ -89,15 +90,17 @@ TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
     page.resize(300, 400);
     page.show();
     QApplication::processEvents();
+    QApplication::processEvents();
     const QHeaderView* header = table->horizontalHeader();
     int others = 0;
     for (int c = 0; c < 3; ++c) {
         EXPECT_GT(header->sectionSize(c), 0) << c;
         others += header->sectionSize(c);
     }
-    EXPECT_GE(table->minimumWidth(), others + readable_column_width);
-    EXPECT_GE(table->width(), table->minimumWidth());
+    EXPECT_GT(others + readable_column_width, table->viewport()->width());
+    EXPECT_LE(table->width(), 300);
     EXPECT_GE(header->sectionSize(3), readable_column_width);
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(ArchiveTables, FillKeepsTheOrderAndShowsNamesAsText) {

@@ -1,0 +1,119 @@
+// Keyboard and screen-reader users reach every control of the window: each widget that takes the
+// keyboard's focus has a name to read out, its own visible text or an accessible name, and a field
+// with a label beside it has that label as its buddy.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/ui/support/window_fixture.h"
+#include "ui/window/pages/backups_page.h"
+#include "ui/window/pages/install_page.h"
+#include "ui/window/pages/sessions_page.h"
+
+namespace hubui {
+namespace {
+
+using test::WindowTest;
+
+// Reachable with the Tab key. Widgets that only take focus on a click (selectable labels) are read
+// with the text around them.
+bool takes_keyboard_focus(const QWidget* widget) { return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+QString visible_text(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+std::string describe(const QWidget* widget, const QString& where) {
+    return where.toStdString() + ": " + widget->metaObject()->className() + " \"" + widget->objectName().toStdString() +
+           "\"";
+}
+
+// The focusable widgets under root, itself included, that carry neither text nor name.
+std::vector<std::string> unnamed_in(QWidget* root, const QString& where, const std::set<const QWidget*>& known) {
+    std::vector<std::string> unnamed;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (const QWidget* widget : widgets) {
+        if (!takes_keyboard_focus(widget) || known.count(widget) != 0) continue;
+        // A choice's list of entries is a window of its own, read out under the choice's name.
+        if (widget->window() != root->window()) continue;
+        if (visible_text(widget).trimmed().isEmpty() && widget->accessibleName().trimmed().isEmpty())
+            unnamed.push_back(describe(widget, where));
+    }
+    return unnamed;
+}
+
+class AccessibleNames : public WindowTest {
+protected:
+    // With a second game folder and a chosen zip, so that the target rows exist too.
+    MainWindow& full_window() {
+        second_game();
+        MainWindow& w = open_window();
+        script.file = QString::fromStdString(write_release_zip("2.0.0"));
+        w.pick_zip();
+        return w;
+    }
+};
+
+TEST_F(AccessibleNames, EveryFocusableWidgetOfEveryPageAndTheChatHasAName) {
+    MainWindow& w = full_window();
+    ASSERT_FALSE(w.install_page()->rows().empty());
+    // The tables of "Sessions and deaths" are named with the page's own rework ("Deaths",
+    // "Sessions"); they are the only ones left to it.
+    const std::set<const QWidget*> known{w.sessions_page()->deaths_table(), w.sessions_page()->sessions_table()};
+
+    std::vector<std::string> unnamed = unnamed_in(w.navigation(), QStringLiteral("navigation"), known);
+    QStackedWidget* stack = w.page_stack();
+    ASSERT_EQ(stack->count(), w.navigation()->count());
+    for (int row = 0; row < stack->count(); ++row) {
+        for (const std::string& found : unnamed_in(stack->widget(row), w.navigation()->item(row)->text(), known))
+            unnamed.push_back(found);
+    }
+    for (const std::string& found : unnamed_in(w.chat_panel(), QStringLiteral("chat"), known))
+        unnamed.push_back(found);
+    EXPECT_TRUE(unnamed.empty()) << [&] {
+        std::string text;
+        for (const std::string& found : unnamed)
+            text += found + "\n";
+        return text;
+    }();
+}
+
+// A label that names a field is its buddy, so a screen reader reads the two together.
+TEST_F(AccessibleNames, LabelsBesideFieldsAreTheirBuddies) {
+    MainWindow& w = full_window();
+    int buddies = 0;
+    for (QComboBox* choice : w.page_stack()->findChildren<QComboBox*>()) {
+        SCOPED_TRACE(choice->accessibleName().toStdString());
+        const QLabel* buddy = nullptr;
+        for (QLabel* label : w.page_stack()->findChildren<QLabel*>()) {
+            if (label->buddy() == choice) buddy = label;
+        }
+        // Every choice that has a label beside it: the label's text is the choice's name.
+        if (buddy == nullptr) continue;
+        ++buddies;
+        EXPECT_EQ(buddy->text(), choice->accessibleName());
+    }
+    // Backup, saved file and table; ruleset and preset.
+    EXPECT_EQ(buddies, 5);
+    int tables = 0;
+    for (QTableWidget* table : w.backups_page()->widget()->findChildren<QTableWidget*>()) {
+        for (QLabel* label : w.backups_page()->widget()->findChildren<QLabel*>())
+            tables += label->buddy() == table && label->text() == table->accessibleName() ? 1 : 0;
+    }
+    EXPECT_EQ(tables, 1);
+}
+
+}  // namespace
+}  // namespace hubui

@@ -1,0 +1,157 @@
+// At the window's minimum size (960x600), with the theme the program applies, every page fits the
+// width it is given: no page's scroll area needs a sideways scroll bar, every control lies whole
+// inside what its page shows, and no button is narrower than its text needs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/support/window_fixture.h"
+#include "ui/theme/apply.h"
+#include "ui/window/pages/backups_page.h"
+#include "ui/window/pages/install_page.h"
+
+namespace hubui {
+namespace {
+
+using test::WindowTest;
+
+// The theme is applied once per run of the program; the tests of one process share it.
+void apply_theme_once() {
+    static const bool applied = [] {
+        theme::apply_theme(*qApp);
+        return true;
+    }();
+    (void)applied;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// The widgets a user works with: they must be whole where the page shows them.
+bool is_control(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(widget) != nullptr;
+}
+
+// What of `root` lies outside [0, width) horizontally in `viewport`'s coordinates, or is cut.
+std::vector<std::string> cut_controls(QWidget* root, QWidget* viewport, const QString& where) {
+    std::vector<std::string> cut;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!is_control(widget) || !widget->isVisibleTo(root) || widget->window() != root->window()) continue;
+        // Parts of a control (a table's header buttons, a scroll area's own bars) go with it.
+        if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) != nullptr) continue;
+        if (widget->parentWidget() != nullptr &&
+            qobject_cast<QAbstractItemView*>(widget->parentWidget()->parentWidget()) != nullptr)
+            continue;
+        const QPoint left = widget->mapTo(viewport, QPoint(0, 0));
+        const std::string name = where.toStdString() + ": " + widget->metaObject()->className() + " \"" +
+                                 (qobject_cast<QAbstractButton*>(widget) != nullptr
+                                      ? qobject_cast<QAbstractButton*>(widget)->text().toStdString()
+                                      : widget->accessibleName().toStdString()) +
+                                 "\"";
+        if (left.x() < 0 || left.x() + widget->width() > viewport->width())
+            cut.push_back(name + " lies at " + std::to_string(left.x()) + ".." +
+                          std::to_string(left.x() + widget->width()) + " of " + std::to_string(viewport->width()));
+        if (qobject_cast<QPushButton*>(widget) != nullptr && widget->width() < widget->minimumSizeHint().width())
+            cut.push_back(name + " is " + std::to_string(widget->width()) + " wide of " +
+                          std::to_string(widget->minimumSizeHint().width()));
+    }
+    return cut;
+}
+
+std::string lines(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += item + "\n";
+    return text;
+}
+
+TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
+    apply_theme_once();
+    // Two game folders with long paths, a backup with its journal line, and a chosen zip: the
+    // widest texts every page can have.
+    second_game();
+    MainWindow& w = open_window();
+    w.backups_page()->version_choice()->setCurrentIndex(1);
+    script.answers = {true};
+    w.back_up_clicked();
+    ASSERT_TRUE(wait_for_jobs());
+    script.file = QString::fromStdString(write_release_zip("2.0.0"));
+    w.pick_zip();
+    ASSERT_EQ(w.install_page()->rows().size(), 3u);
+
+    w.resize(w.minimumSize());
+    w.show();
+    settle();
+    ASSERT_EQ(w.size(), QSize(960, 600));
+
+    std::vector<std::string> problems;
+    for (int row = 0; row < w.navigation()->count(); ++row) {
+        w.navigation()->setCurrentRow(row);
+        settle();
+        const QString page = w.navigation()->item(row)->text();
+        auto* area = qobject_cast<QScrollArea*>(w.page_stack()->currentWidget());
+        ASSERT_NE(area, nullptr) << page.toStdString();
+        if (area->horizontalScrollBar()->maximum() > 0) {
+            problems.push_back(page.toStdString() + " scrolls sideways by " +
+                               std::to_string(area->horizontalScrollBar()->maximum()) + " px");
+        }
+        for (const std::string& cut : cut_controls(area->widget(), area->viewport(), page))
+            problems.push_back(cut);
+        if (w.chat_panel()->isVisible()) {
+            for (const std::string& cut : cut_controls(w.chat_panel(), w.chat_panel(), QStringLiteral("chat")))
+                problems.push_back(cut);
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+// A target row too long for the page shows its game folder cut in the middle, not its end; the
+// box's text and tool tip stay whole.
+TEST_F(WindowTest, AtTheMinimumSizeInstallTargetsShowTheirFolderCutInTheMiddle) {
+    apply_theme_once();
+    MainWindow& w = open_window();
+    script.file = QString::fromStdString(write_release_zip("2.0.0"));
+    w.pick_zip();
+    w.resize(w.minimumSize());
+    w.show_page(PageId::install);
+    w.show();
+    settle();
+    const InstallRow& row = w.install_page()->rows().front();
+    const QString whole = "Classic Era  -  Update 1.0.0 to 2.0.0.   (" + QString::fromStdString(game()) + ")";
+    ASSERT_EQ(row.box->text(), whole);
+    const QString shown = shown_target_text(row.box);
+    EXPECT_NE(shown, whole);
+    EXPECT_TRUE(shown.startsWith("Classic Era  -  Update 1.0.0 to 2.0.0.   (")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("Warcraft)")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(row.box->fontMetrics().horizontalAdvance(shown), row.box->width());
+    EXPECT_EQ(row.box->toolTip(), "<span>" + whole.toHtmlEscaped() + "</span>");
+
+    // Wide enough, the whole text shows.
+    w.resize(2400, 760);
+    settle();
+    EXPECT_EQ(shown_target_text(row.box), whole);
+}
+
+}  // namespace
+}  // namespace hubui
