@@ -34,10 +34,10 @@ std::vector<lw::AuctionCharacter> make_ledger(std::size_t entries, std::uint64_t
     std::vector<lw::AuctionCharacter> characters;
     for (int i = 0; i < 12; ++i) {
         lw::AuctionCharacter c;
-        c.flavor = i % 4 == 3 ? "_classic_era_" : "_forever_";
-        c.account = i < 6 ? "ACCOUNT1" : "ACCOUNT2";
-        c.realm = realms[static_cast<std::size_t>(i) % realms.size()];
-        c.character = "Trader" + std::to_string(i);
+        c.id.flavor = i % 4 == 3 ? "_classic_era_" : "_forever_";
+        c.id.account = i < 6 ? "ACCOUNT1" : "ACCOUNT2";
+        c.id.realm = realms[static_cast<std::size_t>(i) % realms.size()];
+        c.id.name = "Trader" + std::to_string(i);
         c.faction = i % 2 == 0 ? "Horde" : "Alliance";
         characters.push_back(std::move(c));
     }
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     medians.push_back(measure("ledger view, 30 days, all characters", repetitions,
                               [&] { view = lw::auction_ledger_view(ledger, month, now, 10); }));
     lw::PortfolioFilter one;
-    one.character = "Trader3";
+    one.character.name = "Trader3";
     medians.push_back(measure("ledger view, all time, one character", repetitions,
                               [&] { view = lw::auction_ledger_view(ledger, one, now, 10); }));
 

@@ -17,7 +17,7 @@ std::vector<std::pair<std::string, double>> forever_character_factions(const Auc
     std::vector<std::pair<std::string, double>> pairs;
     const std::string forever = lw::flavor_folder_name(lw::Flavor::forever);
     for (const lw::AuctionCharacter& c : lw::known_auction_characters(desk.ledger, installs)) {
-        if (c.flavor == forever) pairs.emplace_back(c.faction, c.seen);
+        if (c.id.flavor == forever) pairs.emplace_back(c.faction, c.seen);
     }
     return pairs;
 }

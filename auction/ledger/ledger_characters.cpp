@@ -12,10 +12,7 @@ std::vector<AuctionCharacter> ledger_characters(const LedgerStore& ledger) {
     result.reserve(stored.size());
     for (LedgerCharacter& c : stored) {
         AuctionCharacter out;
-        out.flavor = std::move(c.flavor);
-        out.account = std::move(c.account);
-        out.realm = std::move(c.realm);
-        out.character = std::move(c.character);
+        out.id = std::move(c.id);
         out.faction = std::move(c.faction);
         out.seen = c.seen;
         result.push_back(std::move(out));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "auction/ledger/entry_merge.h"
 #include "auction/ledger/entry_texts.h"
@@ -42,13 +43,11 @@ struct MergeState {
 
 // One character of the report: merges its entries, writes its changed parts, updates the index
 // record. Returns without a change when its stored parts cannot be read.
-void merge_character(MergeState& state, std::string_view flavor, std::string_view account, std::string_view realm,
-                     std::string_view name, const Value& report) {
+void merge_character(MergeState& state, CharacterId id, const Value& report) {
     const HubStore& store = *state.ledger.store;
     const std::size_t per_part = std::max<std::size_t>(state.ledger.entries_per_part, 1);
-    auto found = std::find_if(state.characters.begin(), state.characters.end(), [&](const LedgerCharacter& c) {
-        return c.flavor == flavor && c.account == account && c.realm == realm && c.character == name;
-    });
+    auto found = std::find_if(state.characters.begin(), state.characters.end(),
+                              [&](const LedgerCharacter& c) { return c.id == id; });
     const bool is_new = found == state.characters.end();
     LedgerCharacter fresh;
     if (is_new) {
@@ -58,10 +57,7 @@ void merge_character(MergeState& state, std::string_view flavor, std::string_vie
             return;
         }
         fresh.n = largest_n(state.characters) + 1;
-        fresh.flavor = std::string(flavor);
-        fresh.account = std::string(account);
-        fresh.realm = std::string(realm);
-        fresh.character = std::string(name);
+        fresh.id = std::move(id);
     }
     LedgerCharacter& c = is_new ? fresh : *found;
 
@@ -157,7 +153,10 @@ LedgerMergeOutcome merge_account_auctions(const LedgerStore& ledger, const Value
         for (const Entry& character : realm.second.as_table()->entries) {
             if (!character.first.is_string() || !character.second.is_table()) continue;
             if (!is_auction_name(character.first.as_string())) continue;
-            merge_character(state, flavor, account, realm_name, character.first.as_string(), character.second);
+            merge_character(state,
+                            {std::string(flavor), std::string(account), std::string(realm_name),
+                             std::string(character.first.as_string())},
+                            character.second);
         }
     }
 

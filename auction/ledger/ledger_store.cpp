@@ -42,10 +42,10 @@ std::int64_t character_number(double n) {
 LedgerCharacter character_from(const Value& t) {
     LedgerCharacter c;
     c.n = character_number(finite_number(t, "n"));
-    c.flavor = string_field(t, "flavor");
-    c.account = string_field(t, "account");
-    c.realm = string_field(t, "realm");
-    c.character = string_field(t, "character");
+    c.id.flavor = string_field(t, "flavor");
+    c.id.account = string_field(t, "account");
+    c.id.realm = string_field(t, "realm");
+    c.id.name = string_field(t, "character");
     c.faction = string_field(t, "faction");
     c.seen = finite_number(t, "seen");
     c.parts = static_cast<std::uint64_t>(std::clamp(finite_number(t, "parts"), 0.0, double(ledger_parts_max)));
@@ -140,10 +140,10 @@ Value ledger_table(const std::vector<LedgerCharacter>& characters) {
     for (const LedgerCharacter& c : characters) {
         Entries fields;
         fields.push_back(keyed("n", Value(c.n)));
-        fields.push_back(keyed("flavor", Value(c.flavor)));
-        fields.push_back(keyed("account", Value(c.account)));
-        fields.push_back(keyed("realm", Value(c.realm)));
-        fields.push_back(keyed("character", Value(c.character)));
+        fields.push_back(keyed("flavor", Value(c.id.flavor)));
+        fields.push_back(keyed("account", Value(c.id.account)));
+        fields.push_back(keyed("realm", Value(c.id.realm)));
+        fields.push_back(keyed("character", Value(c.id.name)));
         fields.push_back(keyed("faction", Value(c.faction)));
         fields.push_back(keyed("seen", Value(c.seen)));
         fields.push_back(keyed("parts", Value(c.parts)));
@@ -176,10 +176,7 @@ std::vector<AuctionCharacter> read_auction_ledger(const LedgerStore& ledger, int
     }
     for (const LedgerCharacter& c : characters) {
         AuctionCharacter out;
-        out.flavor = c.flavor;
-        out.account = c.account;
-        out.realm = c.realm;
-        out.character = c.character;
+        out.id = c.id;
         out.faction = c.faction;
         out.seen = c.seen;
         for (const std::string& text : c.listed) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saved/character_id.h"
 #include "core/saved/saved_vars_file.h"
 #include "core/store/hub_store.h"
 #include "core/value/value.h"
@@ -51,10 +52,7 @@ struct LedgerStore {
 // One character of the index.
 struct LedgerCharacter {
     std::int64_t n = 0;  // at least 1; names the character's part stores
-    std::string flavor;
-    std::string account;
-    std::string realm;
-    std::string character;
+    CharacterId id;      // stored under the keys "flavor", "account", "realm" and "character"
     std::string faction;
     double seen = 0;
     std::uint64_t parts = 0;          // part stores 0 .. parts - 1

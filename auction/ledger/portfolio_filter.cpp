@@ -6,8 +6,10 @@ bool matches_filter(const AuctionCharacter& character, const PortfolioFilter& fi
     const auto fits = [](const std::string& wanted, const std::string& have) {
         return wanted.empty() || wanted == have;
     };
-    return fits(filter.flavor, character.flavor) && fits(filter.account, character.account) &&
-           fits(filter.realm, character.realm) && fits(filter.character, character.character);
+    const CharacterId& wanted = filter.character;
+    const CharacterId& have = character.id;
+    return fits(wanted.flavor, have.flavor) && fits(wanted.account, have.account) && fits(wanted.realm, have.realm) &&
+           fits(wanted.name, have.name);
 }
 
 }  // namespace lw

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/saved/character_id.h"
 #include "prices/characters/auction_characters.h"
 
 namespace lw {
@@ -13,16 +14,13 @@ namespace lw {
 struct PortfolioFilter {
     // 0 the last 7 days, 1 the last 30, 2 the last 90; anything else all time.
     std::int32_t period = 3;
-    // Each empty string means any.
-    std::string flavor;
-    std::string account;
-    std::string realm;
-    std::string character;
+    // The character looked at; each empty string of it means any.
+    CharacterId character;
 
     bool operator==(const PortfolioFilter&) const = default;
 };
 
-// True when each non-empty string of the filter equals the character's, byte for byte.
+// True when each non-empty string of the filter's character equals the character's, byte for byte.
 bool matches_filter(const AuctionCharacter& character, const PortfolioFilter& filter);
 
 }  // namespace lw

@@ -141,7 +141,7 @@ std::int64_t unit_copper(const LedgerRow& row) {
 void add_csv_row(std::vector<LedgerRow>& rows, const AuctionCharacter& character, double time, std::string_view type,
                  std::int64_t item_id, std::string_view item_name, std::int64_t qty, std::int64_t total_copper,
                  std::string_view counterparty) {
-    rows.push_back({time, character.character, character.realm, character.faction, type, item_name, counterparty,
+    rows.push_back({time, character.id.name, character.id.realm, character.faction, type, item_name, counterparty,
                     item_id, qty, total_copper});
 }
 

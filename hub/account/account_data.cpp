@@ -161,8 +161,8 @@ AccountFileRead read_account_file(lw::IFileSystem* fs, const lw::SavedVarsFile& 
     AccountFileRead read = read_suite_tables(fs, file.path_on_disk(fs), limits);
     const std::string flavour = lw::flavor_folder_name(file.flavor);
     for (CharacterRecord& record : read.characters) {
-        record.flavor = flavour;
-        record.account = file.account;
+        record.id.flavor = flavour;
+        record.id.account = file.account;
     }
     return read;
 }
@@ -243,8 +243,8 @@ CharacterRecord* find_or_add_character(CharacterMap& characters, std::string_vie
     if (auto found = characters.find(key); found != characters.end()) return &found->second;
     if (characters.size() >= max_characters) return nullptr;
     CharacterRecord record;
-    record.realm = key.first;
-    record.name = key.second;
+    record.id.realm = key.first;
+    record.id.name = key.second;
     record.label = account_label(name, realm);
     record.shown_realm = account_label_qualifier(name, realm);
     return &characters.emplace(std::move(key), std::move(record)).first->second;

@@ -21,6 +21,7 @@
 
 #include "core/luatext/lua_reader.h"
 #include "core/platform/file_system.h"
+#include "core/saved/character_id.h"
 #include "core/saved/saved_file_reader.h"
 #include "core/saved/saved_vars_file.h"
 #include "core/value/value.h"
@@ -100,10 +101,7 @@ struct GoldPoint {
 };
 
 struct CharacterRecord {
-    std::string flavor;  // the flavour folder name, "_classic_era_" or "_forever_"
-    std::string account;
-    std::string realm;  // the realm key as saved; empty for a guide entry without one
-    std::string name;
+    lw::CharacterId id;       // its realm is the realm key as saved; empty for a guide entry without one
     std::string label;        // the name, with the realm in brackets when that tells something
     std::string shown_realm;  // the realm the label shows, or empty
     bool has_details = false;

@@ -79,10 +79,7 @@ ItemSearchResult search_items(const std::vector<CharacterRecord>& characters, co
         holder.total =
             saturating_add(saturating_add(holder.in_bags, holder.in_bank), saturating_add(holder.worn, holder.in_mail));
         if (holder.total < 1) continue;
-        holder.flavor = c.flavor;
-        holder.account = c.account;
-        holder.realm = c.realm;
-        holder.name = c.name;
+        holder.id = c.id;
         holder.label = c.label;
         holder.faction = c.faction;
         holder.class_file = c.class_file;
@@ -94,8 +91,8 @@ ItemSearchResult search_items(const std::vector<CharacterRecord>& characters, co
     }
     std::stable_sort(result.holders.begin(), result.holders.end(), [](const ItemHolder& a, const ItemHolder& b) {
         if (a.total != b.total) return a.total > b.total;
-        if (a.name != b.name) return a.name < b.name;
-        return a.realm < b.realm;
+        if (a.id.name != b.id.name) return a.id.name < b.id.name;
+        return a.id.realm < b.id.realm;
     });
     return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saved/character_id.h"
 #include "hub/account/account_data.h"
 
 namespace hub {
@@ -18,10 +19,7 @@ struct ItemQuery {
 };
 
 struct ItemHolder {
-    std::string flavor;
-    std::string account;
-    std::string realm;
-    std::string name;
+    lw::CharacterId id;
     std::string label;
     std::string faction;
     std::string class_file;

@@ -91,7 +91,8 @@ std::string archive_number_text(double x) {
 
 std::string archive_identity_text(const ArchiveEntry& entry) {
     std::string out;
-    for (const std::string* part : {&entry.flavor, &entry.account, &entry.realm, &entry.character, &entry.group}) {
+    const lw::CharacterId& who = entry.character;
+    for (const std::string* part : {&who.flavor, &who.account, &who.realm, &who.name, &entry.group}) {
         append_counted(out, *part);
     }
     return out;
@@ -178,9 +179,6 @@ ArchiveMergeCounts merge_archive_entries(ArchiveStore& store, const std::vector<
     for (const FoundRecord& item : found) {
         ArchiveEntry entry;
         entry.kind = store.kind;
-        entry.flavor = templ.flavor;
-        entry.account = templ.account;
-        entry.realm = templ.realm;
         entry.character = templ.character;
         entry.group = item.group;
         entry.record = item.record;

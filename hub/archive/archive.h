@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/platform/clock.h"
+#include "core/saved/character_id.h"
 #include "core/store/hub_store.h"
 #include "core/value/value.h"
 
@@ -37,11 +38,8 @@ struct DeathSessionArchive {
 
 // One archived death or session.
 struct ArchiveEntry {
-    int kind = archive_kind_deaths;  // in memory only
-    std::string flavor;              // "_classic_era_" or "_forever_"
-    std::string account;
-    std::string realm;                // empty for an account-wide file
-    std::string character;            // empty for an account-wide file
+    int kind = archive_kind_deaths;   // in memory only
+    lw::CharacterId character;        // realm and name empty for an account-wide file
     std::string group;                // where in the found list the record lay, keys joined with '/'
     std::string id;                   // the record's own identifier, or empty
     std::string firstSeen;            // clock stamp of the look that archived it
@@ -98,7 +96,7 @@ void collect_archive_records(const lw::Value& table, const std::string& prefix, 
                              std::vector<FoundRecord>& out);
 
 // Adds the found records that the store lacks and brings those with a known id up to date.
-// `templ` gives flavor, account, realm and character; `stamp` marks what this call touched.
+// `templ` gives the character; `stamp` marks what this call touched.
 ArchiveMergeCounts merge_archive_entries(ArchiveStore& store, const std::vector<FoundRecord>& found,
                                          const ArchiveEntry& templ, const std::string& stamp,
                                          std::string_view id_fallback_key);

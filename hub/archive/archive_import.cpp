@@ -91,10 +91,7 @@ ArchiveMergeResult merge_archives(const DeathSessionArchive& archive, const std:
         if (saved == nullptr || !saved->is_table()) continue;
 
         ArchiveEntry templ;
-        templ.flavor = lw::flavor_folder_name(file.flavor);
-        templ.account = file.account;
-        templ.realm = file.realm;
-        templ.character = file.character;
+        templ.character = {lw::flavor_folder_name(file.flavor), file.account, file.realm, file.character};
 
         const ArchiveMergeCounts died = merge_list(archive, *saved, archive.death_tables, deaths, templ, stamp);
         const ArchiveMergeCounts played = merge_list(archive, *saved, archive.session_tables, sessions, templ, stamp);

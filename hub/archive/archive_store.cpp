@@ -29,10 +29,10 @@ std::string read_entry(const lw::Table& table, int kind, ArchiveEntry& entry) {
     const lw::Value* record = lw::table_get(table, "record");
     if (record == nullptr || !record->is_table()) return "an archive entry has no record";
     entry.kind = kind;
-    entry.flavor = table_string(table, "flavor");
-    entry.account = table_string(table, "account");
-    entry.realm = table_string(table, "realm");
-    entry.character = table_string(table, "character");
+    entry.character.flavor = table_string(table, "flavor");
+    entry.character.account = table_string(table, "account");
+    entry.character.realm = table_string(table, "realm");
+    entry.character.name = table_string(table, "character");
     entry.group = table_string(table, "group");
     entry.id = table_string(table, "id");
     entry.firstSeen = table_string(table, "firstSeen");
@@ -105,10 +105,10 @@ bool load_archive(ArchiveStore& store, const lw::HubStore& hub_store) {
 lw::Value archive_entry_table(const ArchiveEntry& entry, const lw::Entries& stored) {
     lw::Value value = lw::value_from_table(lw::Entries(stored));
     lw::Table& table = *value.as_table();
-    set_text(table, "flavor", entry.flavor);
-    set_text(table, "account", entry.account);
-    set_text(table, "realm", entry.realm);
-    set_text(table, "character", entry.character);
+    set_text(table, "flavor", entry.character.flavor);
+    set_text(table, "account", entry.character.account);
+    set_text(table, "realm", entry.character.realm);
+    set_text(table, "character", entry.character.name);
     set_text(table, "group", entry.group);
     set_text(table, "id", entry.id);
     set_text(table, "firstSeen", entry.firstSeen);

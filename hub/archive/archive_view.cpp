@@ -192,8 +192,9 @@ std::string session_details_text(const lw::Table& record) {
 
 ArchiveRow archive_row(const ArchiveEntry& entry, double* time) {
     ArchiveRow row;
-    row.game = flavor_folder_display_name(entry.flavor);
-    row.who = entry.character.empty() ? "Whole account" : account_label(entry.character, entry.realm);
+    row.game = flavor_folder_display_name(entry.character.flavor);
+    row.who =
+        entry.character.name.empty() ? "Whole account" : account_label(entry.character.name, entry.character.realm);
     row.since = since_text(entry.firstSeen);
     const lw::Table& record = record_table(entry);
     const bool session = entry.kind == archive_kind_sessions;

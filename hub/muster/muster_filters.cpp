@@ -13,8 +13,8 @@ std::vector<FilterItem> game_filter_items(const MusterData& data) {
     bool forever = false;
     bool classic = false;
     for (const CharacterRecord& character : data.characters) {
-        forever = forever || character.flavor == "_forever_";
-        classic = classic || character.flavor == "_classic_era_";
+        forever = forever || character.id.flavor == "_forever_";
+        classic = classic || character.id.flavor == "_classic_era_";
     }
     for (const auto& [present, folder] : {std::pair{forever, "_forever_"}, std::pair{classic, "_classic_era_"}}) {
         if (present) items.push_back({folder, flavor_short_name(folder)});
@@ -51,7 +51,7 @@ std::vector<FilterItem> faction_filter_items(const MusterData& data) {
 }
 
 bool filter_matches(const MusterFilter& filter, const CharacterRecord& character) {
-    if (!filter.game.empty() && filter.game != character.flavor) return false;
+    if (!filter.game.empty() && filter.game != character.id.flavor) return false;
     if (!filter.faction.empty() && filter.faction != character.faction) return false;
     if (filter.realm == no_realm_value) return character.shown_realm.empty();
     return filter.realm.empty() || filter.realm == character.shown_realm;

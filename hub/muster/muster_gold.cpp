@@ -19,10 +19,10 @@ GoldOverview gold_overview(const MusterData& data) {
         }
         overview.total = saturating_add(overview.total, *c.money);
         const auto [found, made] =
-            groups.try_emplace({flavor_of_folder(c.flavor), realm_sort_key(c.shown_realm), c.faction});
+            groups.try_emplace({flavor_of_folder(c.id.flavor), realm_sort_key(c.shown_realm), c.faction});
         GoldGroup& group = found->second;
         if (made) {
-            group.label = flavor_short_name(c.flavor);
+            group.label = flavor_short_name(c.id.flavor);
             for (const std::string* part : {&c.shown_realm, &c.faction}) {
                 if (!part->empty()) group.label += " \xC2\xB7 " + *part;
             }

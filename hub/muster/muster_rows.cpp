@@ -36,9 +36,9 @@ CharacterRow character_row(const MusterData& data, std::size_t index, double now
     const CharacterRecord& c = data.characters[index];
     CharacterRow row;
     row.index = index;
-    row.name = c.name;
+    row.name = c.id.name;
     row.realm = c.shown_realm;
-    row.game = flavor_short_name(c.flavor);
+    row.game = flavor_short_name(c.id.flavor);
     row.class_text = or_not_saved(class_display_name(c));
     row.class_file = c.class_file;
     row.level = c.level.value_or(-1);
@@ -63,7 +63,7 @@ std::vector<CharacterRow> character_rows(const MusterData& data, const MusterFil
     for (std::size_t i = 0; i < data.characters.size(); ++i) {
         const CharacterRecord& c = data.characters[i];
         if (!filter_matches(filter, c)) continue;
-        sorted.push_back(SortedRow{flavor_of_folder(c.flavor), character_row(data, i, now)});
+        sorted.push_back(SortedRow{flavor_of_folder(c.id.flavor), character_row(data, i, now)});
     }
     std::stable_sort(sorted.begin(), sorted.end(), row_before);
     std::vector<CharacterRow> rows;

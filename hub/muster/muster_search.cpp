@@ -1,7 +1,6 @@
 #include "hub/muster/muster_search.h"
 
 #include <map>
-#include <tuple>
 
 #include "hub/account/account_texts.h"
 #include "hub/account/item_search.h"
@@ -60,18 +59,15 @@ WhoHasIt who_has_it(const MusterData& data, std::string_view query_text) {
     if (found.item_ids.size() > max_item_labels)
         answer.item_labels.push_back(and_more_text(found.item_ids.size() - max_item_labels));
 
-    using Key = std::tuple<std::string_view, std::string_view, std::string_view, std::string_view>;
-    std::map<Key, std::size_t> first_index;
-    for (std::size_t i = 0; i < data.characters.size(); ++i) {
-        const CharacterRecord& c = data.characters[i];
-        first_index.try_emplace(Key{c.flavor, c.account, c.realm, c.name}, i);
-    }
+    std::map<lw::CharacterId, std::size_t> first_index;
+    for (std::size_t i = 0; i < data.characters.size(); ++i)
+        first_index.try_emplace(data.characters[i].id, i);
     for (const ItemHolder& holder : found.holders) {
         WhoHasItRow row;
-        const auto at = first_index.find(Key{holder.flavor, holder.account, holder.realm, holder.name});
+        const auto at = first_index.find(holder.id);
         row.index = at != first_index.end() ? at->second : data.characters.size();
         row.label = holder.label;
-        row.game = flavor_short_name(holder.flavor);
+        row.game = flavor_short_name(holder.id.flavor);
         row.class_file = holder.class_file;
         row.in_bags = holder.in_bags;
         row.in_bank = holder.in_bank;

@@ -75,7 +75,7 @@ CharacterSheet build_character_sheet(const MusterData& data, std::size_t index, 
     append_joined(who, class_display_name(c), " ");
     append_joined(sheet.subtitle, who, middle_dot);
     append_joined(sheet.subtitle, c.faction, middle_dot);
-    append_joined(sheet.subtitle, flavor_short_name(c.flavor), middle_dot);
+    append_joined(sheet.subtitle, flavor_short_name(c.id.flavor), middle_dot);
 
     sheet.last_seen_line = last_seen_text(relative_age_text(c.last_seen, now), c.zone, c.subzone);
 

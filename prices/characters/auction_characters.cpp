@@ -1,6 +1,7 @@
 #include "prices/characters/auction_characters.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/saved/saved_file_reader.h"
 
@@ -49,23 +50,19 @@ void refresh(AuctionCharacter& kept, std::string_view faction, double seen) {
 
 }  // namespace
 
-void add_auction_character(std::vector<AuctionCharacter>& list, std::string_view flavor, std::string_view account,
-                           std::string_view realm, std::string_view character, std::string_view faction, double seen) {
-    if (!is_auction_name(character) || (!realm.empty() && !is_auction_name(realm))) return;
+void add_auction_character(std::vector<AuctionCharacter>& list, CharacterId id, std::string_view faction, double seen) {
+    if (!is_auction_name(id.name) || (!id.realm.empty() && !is_auction_name(id.realm))) return;
     if (faction != "Alliance" && faction != "Horde") faction = {};
     if (!std::isfinite(seen) || seen < 0) seen = 0;
     for (AuctionCharacter& kept : list) {
-        if (kept.realm == realm && kept.character == character) {
+        if (kept.id == id) {
             refresh(kept, faction, seen);
             return;
         }
     }
     if (list.size() >= characters_per_account_file) return;
     AuctionCharacter added;
-    added.flavor = std::string(flavor);
-    added.account = std::string(account);
-    added.realm = std::string(realm);
-    added.character = std::string(character);
+    added.id = std::move(id);
     added.faction = std::string(faction);
     added.seen = seen;
     list.push_back(std::move(added));
@@ -77,7 +74,8 @@ std::vector<AuctionCharacter> characters_of_account(const Value* suite_db, const
     std::vector<AuctionCharacter> list;
     if (!is_auction_name(flavor) || !is_auction_name(account)) return list;
     const auto add = [&](std::string_view realm, std::string_view name, std::string_view faction, double seen) {
-        add_auction_character(list, flavor, account, realm, name, faction, seen);
+        add_auction_character(list, {std::string(flavor), std::string(account), std::string(realm), std::string(name)},
+                              faction, seen);
     };
 
     const Value* alts = suite_db != nullptr ? table_field_table(*suite_db, "alts") : nullptr;
@@ -126,8 +124,7 @@ std::vector<AuctionCharacter> auction_characters(IFileSystem& fs, const WowFlavo
 
 void merge_auction_character(std::vector<AuctionCharacter>& list, const AuctionCharacter& character) {
     for (AuctionCharacter& kept : list) {
-        if (kept.flavor == character.flavor && kept.account == character.account && kept.realm == character.realm &&
-            kept.character == character.character) {
+        if (kept.id == character.id) {
             refresh(kept, character.faction, character.seen);
             return;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/platform/file_system.h"
+#include "core/saved/character_id.h"
 #include "core/saved/saved_vars_file.h"
 #include "core/value/value.h"
 #include "prices/characters/ledger_entry.h"
@@ -17,10 +18,7 @@
 namespace lw {
 
 struct AuctionCharacter {
-    std::string flavor;     // the game-version folder name, "_classic_era_" or "_forever_"
-    std::string account;    // the account folder under WTF/Account
-    std::string realm;      // may be empty
-    std::string character;  // 1 to 200 printable bytes
+    CharacterId id;  // its name is 1 to 200 printable bytes
     // "Alliance", "Horde" or empty from the saved files; the ledger keeps the last text reported.
     std::string faction;
     double seen = 0;  // Unix seconds of the last sighting; 0 when not known
@@ -49,10 +47,9 @@ std::vector<AuctionCharacter> characters_of_account(const Value* suite_db, const
                                                     std::string_view account);
 
 // Adds a character to the list of one account file, or refreshes its faction and time.
-void add_auction_character(std::vector<AuctionCharacter>& list, std::string_view flavor, std::string_view account,
-                           std::string_view realm, std::string_view character, std::string_view faction, double seen);
+void add_auction_character(std::vector<AuctionCharacter>& list, CharacterId id, std::string_view faction, double seen);
 
-// A record with the same flavour, account, realm and name is refreshed; any other is appended.
+// A record of the same character is refreshed; any other is appended.
 void merge_auction_character(std::vector<AuctionCharacter>& list, const AuctionCharacter& character);
 
 // "Alliance" and/or "Horde", in that order, as they occur.

@@ -36,7 +36,7 @@ TEST(PortfolioJob, RunsOnTheWorkerAndHandsTheLedgerToTheOwnerShared) {
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(got->ok);
     ASSERT_EQ(got->parts.size(), 1u);
-    EXPECT_EQ(got->parts[0].character, "Mira");
+    EXPECT_EQ(got->parts[0].id.name, "Mira");
     ASSERT_EQ(got->parts[0].sold.size(), 1u);
     EXPECT_EQ(got->parts[0].sold[0].net, 950);
     EXPECT_FALSE(runner.busy());

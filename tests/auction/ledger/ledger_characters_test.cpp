@@ -24,7 +24,7 @@ struct Who {
 std::vector<Who> who(const std::vector<AuctionCharacter>& list) {
     std::vector<Who> out;
     for (const AuctionCharacter& c : list)
-        out.push_back({c.flavor, c.account, c.realm, c.character, c.faction, c.seen});
+        out.push_back({c.id.flavor, c.id.account, c.id.realm, c.id.name, c.faction, c.seen});
     return out;
 }
 
@@ -83,10 +83,10 @@ TEST(LedgerCharacters, KnownCharactersAreTheLedgersFirstThenTheNewOnes) {
 
 TEST(PortfolioFilters, EachNonEmptyStringMustMatchExactly) {
     AuctionCharacter c;
-    c.flavor = "_forever_";
-    c.account = "ACC";
-    c.realm = "Ash";
-    c.character = "Bo";
+    c.id.flavor = "_forever_";
+    c.id.account = "ACC";
+    c.id.realm = "Ash";
+    c.id.name = "Bo";
     struct Case {
         PortfolioFilter filter;
         bool matches;
@@ -103,8 +103,9 @@ TEST(PortfolioFilters, EachNonEmptyStringMustMatchExactly) {
     };
     for (const Case& k : cases)
         EXPECT_EQ(matches_filter(c, k.filter), k.matches)
-            << k.filter.flavor << "|" << k.filter.account << "|" << k.filter.realm << "|" << k.filter.character;
-    c.realm.clear();
+            << k.filter.character.flavor << "|" << k.filter.character.account << "|" << k.filter.character.realm << "|"
+            << k.filter.character.name;
+    c.id.realm.clear();
     EXPECT_TRUE(matches_filter(c, {3, "", "", "", "Bo"}));
     EXPECT_FALSE(matches_filter(c, {3, "", "", "Ash", ""}));
 }

@@ -80,7 +80,7 @@ struct Counts {
 std::vector<Counts> counts(const std::vector<LedgerCharacter>& characters) {
     std::vector<Counts> out;
     for (const LedgerCharacter& c : characters)
-        out.push_back({c.n, c.flavor, c.account, c.realm, c.character, c.parts, c.sold, c.bought, c.unsold});
+        out.push_back({c.n, c.id.flavor, c.id.account, c.id.realm, c.id.name, c.parts, c.sold, c.bought, c.unsold});
     return out;
 }
 
@@ -473,7 +473,7 @@ TEST(LedgerIntake, TwoProcessesTakingInAtOnceLoseNoCharacter) {
     std::set<std::int64_t> numbers;
     for (const LedgerCharacter& c : index) {
         numbers.insert(c.n);
-        EXPECT_EQ(c.sold, 1) << c.character;
+        EXPECT_EQ(c.sold, 1) << c.id.name;
     }
     EXPECT_EQ(numbers.size(), index.size());
 }

@@ -155,7 +155,7 @@ TEST(LedgerStore, FieldsAreReadLeniently) {
     const std::vector<LedgerCharacter> characters = w.index();
     ASSERT_EQ(characters.size(), 2u);
     EXPECT_EQ(characters[0].n, 3);
-    EXPECT_EQ(characters[0].flavor, "");
+    EXPECT_EQ(characters[0].id.flavor, "");
     EXPECT_EQ(characters[0].seen, 0);
     EXPECT_EQ(characters[0].parts, 1'000'000u);
     EXPECT_EQ(characters[0].sold, -4);
@@ -170,10 +170,10 @@ TEST(LedgerStore, TheIndexIsWrittenInItsKeyOrderAndReadsBack) {
     LedgerWorld w;
     LedgerCharacter c;
     c.n = 1;
-    c.flavor = "_forever_";
-    c.account = "ACC";
-    c.realm = "Stormrage";
-    c.character = "Mira";
+    c.id.flavor = "_forever_";
+    c.id.account = "ACC";
+    c.id.realm = "Stormrage";
+    c.id.name = "Mira";
     c.faction = "Horde";
     c.seen = 1700000200;
     c.parts = 1;
@@ -183,7 +183,7 @@ TEST(LedgerStore, TheIndexIsWrittenInItsKeyOrderAndReadsBack) {
     c.unsold = 3;
     LedgerCharacter d = c;
     d.n = 7;
-    d.realm = "";
+    d.id.realm = "";
     d.listed.clear();
     const std::vector<LedgerCharacter> both{c, d};
     EXPECT_EQ(compact(ledger_table({c, d})),
@@ -270,11 +270,11 @@ TEST(LedgerStore, ReadingTheLedgerSkipsWhatDoesNotParseAndKeepsWhatItCan) {
     const std::vector<AuctionCharacter> all = read_auction_ledger(w.ledger, &status);
     EXPECT_EQ(status, 3);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].character, "Bo");
+    EXPECT_EQ(all[0].id.name, "Bo");
     ASSERT_EQ(all[0].listed.size(), 1u);
     EXPECT_EQ(all[0].listed[0].name, "Ore");
     EXPECT_TRUE(all[0].sold.empty());
-    EXPECT_EQ(all[1].character, "Cy");
+    EXPECT_EQ(all[1].id.name, "Cy");
     EXPECT_EQ(all[1].faction, "Horde");
     EXPECT_EQ(all[1].seen, 7);
     ASSERT_EQ(all[1].sold.size(), 1u);

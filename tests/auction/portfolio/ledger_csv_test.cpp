@@ -61,13 +61,13 @@ TEST(LedgerCsv, WholeTextByteForByte) {
 TEST(LedgerCsv, NoRowsIsTheHeaderAlone) {
     EXPECT_EQ(ledger_csv_text({}, PortfolioFilter{}, 1'700'000'100), header);
     PortfolioFilter nobody;
-    nobody.realm = "Nowhere";
+    nobody.character.realm = "Nowhere";
     EXPECT_EQ(ledger_csv_text(two_traders(), nobody, 1'700'000'100), header);
 }
 
 TEST(LedgerCsv, TheFilterChoosesCharactersAndThePeriodCountsBackFromNow) {
     PortfolioFilter abe;
-    abe.character = "Abe";
+    abe.character.name = "Abe";
     abe.period = 0;
     const std::string text = ledger_csv_text(two_traders(), abe, 1'700'000'100);
     EXPECT_EQ(text, header +
@@ -161,7 +161,7 @@ TEST(LedgerCsv, AddedRowsCarryTheCharactersNames) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (LedgerRow{42, "Mira", "Ashfall", "Alliance", "bought", "Thing", "Seller", 7, 3, 90}));
     // The row shows the character's own texts, not copies of them.
-    EXPECT_EQ(rows[0].character.data(), mira.character.data());
+    EXPECT_EQ(rows[0].character.data(), mira.id.name.data());
 }
 
 // Qt sets the C locale to the user's; the file must not change with it.

@@ -51,10 +51,10 @@ inline AuctionCharacter ledger_character(std::string name, std::string realm = "
                                          std::string faction = "Horde", std::string account = "ACC",
                                          std::string flavor = "_forever_") {
     AuctionCharacter c;
-    c.flavor = std::move(flavor);
-    c.account = std::move(account);
-    c.realm = std::move(realm);
-    c.character = std::move(name);
+    c.id.flavor = std::move(flavor);
+    c.id.account = std::move(account);
+    c.id.realm = std::move(realm);
+    c.id.name = std::move(name);
     c.faction = std::move(faction);
     return c;
 }

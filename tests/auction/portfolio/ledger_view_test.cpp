@@ -78,14 +78,14 @@ LedgerView mira_view() {
 
 TEST(LedgerView, WholeViewOfOneCharacterAgainstHandWorkedFigures) {
     PortfolioFilter filter;
-    filter.character = "Mira";
+    filter.character.name = "Mira";
     const LedgerView view = auction_ledger_view({mira(), zed()}, filter, 5 * day, 10);
     EXPECT_EQ(view, mira_view());
 }
 
 TEST(LedgerView, PurchasesOfCharactersOutsideTheFilterFormNoBatches) {
     PortfolioFilter only_mira;
-    only_mira.character = "Mira";
+    only_mira.character.name = "Mira";
     EXPECT_EQ(auction_ledger_view({mira(), zed()}, only_mira, 5 * day, 10).winners[1],
               item_row(9999, "Mystery", 1, 665, 0, 0, 665));
 
@@ -115,13 +115,14 @@ TEST(LedgerView, EachNameOfTheFilterMustMatchExactly) {
     };
     for (const auto& c : cases) {
         const LedgerView view = auction_ledger_view({mira(), zed()}, c.filter, 5 * day, 10);
-        EXPECT_EQ(view.sales, c.sales) << c.filter.flavor << "|" << c.filter.account << "|" << c.filter.character;
+        EXPECT_EQ(view.sales, c.sales) << c.filter.character.flavor << "|" << c.filter.character.account << "|"
+                                       << c.filter.character.name;
     }
 }
 
 TEST(LedgerView, NothingMatchedGivesAnEmptyView) {
     PortfolioFilter nobody;
-    nobody.character = "Nobody";
+    nobody.character.name = "Nobody";
     EXPECT_EQ(auction_ledger_view({mira()}, nobody, 5 * day, 10), LedgerView{});
     EXPECT_EQ(auction_ledger_view({}, PortfolioFilter{}, 5 * day, 10), LedgerView{});
     // Only purchases: no sale and nothing unsold, so nothing sold through.

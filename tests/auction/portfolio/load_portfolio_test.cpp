@@ -61,10 +61,10 @@ TEST_F(LoadPortfolioTest, TakesInEveryInstallThenReadsTheWholeLedger) {
     EXPECT_TRUE(data.ok);
     EXPECT_EQ(data.message, "");
     ASSERT_EQ(data.parts.size(), 2u);
-    EXPECT_EQ(data.parts[0].character, "Mira");
-    EXPECT_EQ(data.parts[0].flavor, "_forever_");
-    EXPECT_EQ(data.parts[1].character, "Bo");
-    EXPECT_EQ(data.parts[1].flavor, "_classic_era_");
+    EXPECT_EQ(data.parts[0].id.name, "Mira");
+    EXPECT_EQ(data.parts[0].id.flavor, "_forever_");
+    EXPECT_EQ(data.parts[1].id.name, "Bo");
+    EXPECT_EQ(data.parts[1].id.flavor, "_classic_era_");
     for (const lw::AuctionCharacter& c : data.parts) {
         EXPECT_EQ(c.sold.size(), 1u);
         EXPECT_EQ(c.bought.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(LoadPortfolioTest, ASavedFileThatCannotBeReadIsNamedButTheRestIsShown) {
               0u)
         << data.message;
     ASSERT_EQ(data.parts.size(), 1u);
-    EXPECT_EQ(data.parts[0].character, "Mira");
+    EXPECT_EQ(data.parts[0].id.name, "Mira");
 }
 
 }  // namespace

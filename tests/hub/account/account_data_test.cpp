@@ -21,14 +21,14 @@ using test::lua;
 std::vector<std::string> keys_of(const std::vector<CharacterRecord>& records) {
     std::vector<std::string> keys;
     for (const CharacterRecord& r : records)
-        keys.push_back(r.realm + "/" + r.name);
+        keys.push_back(r.id.realm + "/" + r.id.name);
     return keys;
 }
 
 const CharacterRecord* find(const std::vector<CharacterRecord>& records, std::string_view realm,
                             std::string_view name) {
     for (const CharacterRecord& r : records) {
-        if (r.realm == realm && r.name == name) return &r;
+        if (r.id.realm == realm && r.id.name == name) return &r;
     }
     return nullptr;
 }
@@ -49,8 +49,8 @@ TEST_F(AccountDataFixture, ReadsEveryCharacterOfTheFlavourInRealmAndNameOrder) {
               (std::vector<std::string>{"/Nameless-Realm", "123/Fen", "Ash/Eve", "Ashbury/Alice", "Ashbury/Cara",
                                         "Ashbury/bob", "Mistvale/Aldra", "ashbury/Dax"}));
     for (const CharacterRecord& r : records) {
-        EXPECT_EQ(r.flavor, "_forever_");
-        EXPECT_EQ(r.account, "ACCT1");
+        EXPECT_EQ(r.id.flavor, "_forever_");
+        EXPECT_EQ(r.id.account, "ACCT1");
     }
     // The file cut short is left out with one line; the earlier name and per-character files are not read.
     ASSERT_EQ(errors.size(), 1u);
@@ -66,10 +66,10 @@ TEST_F(AccountDataFixture, ReadsAWholeCharacter) {
     ASSERT_NE(alice, nullptr);
 
     CharacterRecord want;
-    want.flavor = "_forever_";
-    want.account = "ACCT1";
-    want.realm = "Ashbury";
-    want.name = "Alice";
+    want.id.flavor = "_forever_";
+    want.id.account = "ACCT1";
+    want.id.realm = "Ashbury";
+    want.id.name = "Alice";
     want.label = "Alice (Ashbury)";
     want.shown_realm = "Ashbury";
     want.has_details = want.has_inventory = want.has_guide = true;
@@ -159,7 +159,7 @@ TEST_F(AccountDataFixture, ClassicFlavourAndItsRealmWithAnApostrophe) {
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(keys_of(records), (std::vector<std::string>{"Mistvale/Aldra", "Stone's Reach/Brom"}));
     EXPECT_EQ(records[1].label, "Brom (Stone's Reach)");
-    EXPECT_EQ(records[1].flavor, "_classic_era_");
+    EXPECT_EQ(records[1].id.flavor, "_classic_era_");
     ASSERT_EQ(records[1].bags.size(), 1u);
     EXPECT_EQ(records[1].bags[0].items[0].count, 200);
 }
@@ -389,7 +389,7 @@ TEST(AccountData, NamesAndRealmsOutsideTheirShapeAreSkipped) {
                                 std::string(201, 'r') + "'] = { Z = {} } } } }");
     const std::vector<CharacterRecord> records = characters_from_tables(&suite, nullptr);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].name, std::string(200, 'y'));
+    EXPECT_EQ(records[0].id.name, std::string(200, 'y'));
 }
 
 TEST(AccountData, AtMostTwoThousandCharactersPerFile) {
@@ -400,7 +400,7 @@ TEST(AccountData, AtMostTwoThousandCharactersPerFile) {
     const lw::Value suite = lua(text);
     const std::vector<CharacterRecord> records = characters_from_tables(&suite, nullptr);
     ASSERT_EQ(records.size(), 2000u);
-    EXPECT_EQ(records.back().name, "C11999");
+    EXPECT_EQ(records.back().id.name, "C11999");
     EXPECT_TRUE(records.front().has_inventory);
 }
 

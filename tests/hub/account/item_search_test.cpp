@@ -27,11 +27,11 @@ std::string link_named(std::int64_t id, std::string_view name) {
 
 CharacterRecord character(std::string realm, std::string name) {
     CharacterRecord c;
-    c.flavor = "_forever_";
-    c.account = "ACCT";
+    c.id.flavor = "_forever_";
+    c.id.account = "ACCT";
     c.label = account_label(name, realm);
-    c.realm = std::move(realm);
-    c.name = std::move(name);
+    c.id.realm = std::move(realm);
+    c.id.name = std::move(name);
     return c;
 }
 
@@ -44,7 +44,7 @@ void give(CharacterRecord& c, std::int64_t id, std::int64_t count, std::string l
 std::vector<std::string> holder_keys(const ItemSearchResult& result) {
     std::vector<std::string> keys;
     for (const ItemHolder& h : result.holders)
-        keys.push_back(h.realm + "/" + h.name + "=" + std::to_string(h.total));
+        keys.push_back(h.id.realm + "/" + h.id.name + "=" + std::to_string(h.total));
     return keys;
 }
 
@@ -132,7 +132,7 @@ TEST_F(ItemSearchFixture, SearchesAcrossFlavours) {
     const ItemSearchResult result = by_text(all, "linen");
     EXPECT_EQ(holder_keys(result),
               (std::vector<std::string>{"Stone's Reach/Brom=200", "Ashbury/Alice=31", "Ashbury/Cara=1"}));
-    EXPECT_EQ(result.holders[0].flavor, "_classic_era_");
+    EXPECT_EQ(result.holders[0].id.flavor, "_classic_era_");
     EXPECT_EQ(result.holders[0].label, "Brom (Stone's Reach)");
     EXPECT_EQ(result.total, 232);
 }
@@ -267,7 +267,7 @@ TEST(ItemSearch, SumsOfExtremeCountsSaturate) {
 
     for (const ItemSearchResult& result : {by_id(characters, 2589), by_text(characters, "LINEN")}) {
         ASSERT_EQ(result.holders.size(), 1u);
-        EXPECT_EQ(result.holders[0].name, "Hoarder");
+        EXPECT_EQ(result.holders[0].id.name, "Hoarder");
         EXPECT_EQ(result.holders[0].in_bags, int64_max);
         EXPECT_EQ(result.holders[0].total, int64_max);
         EXPECT_EQ(result.total, int64_max);
@@ -275,16 +275,16 @@ TEST(ItemSearch, SumsOfExtremeCountsSaturate) {
 
     // Two such holders, with mail and bank on top: every place and the grand total stop at the top.
     const auto found = std::find_if(characters.begin(), characters.end(),
-                                    [](const CharacterRecord& c) { return c.name == "Hoarder"; });
+                                    [](const CharacterRecord& c) { return c.id.name == "Hoarder"; });
     ASSERT_NE(found, characters.end());
     CharacterRecord hoarder = *found;
     hoarder.bank = hoarder.bags;
     hoarder.mail = MailRecord{1, 1, 1, 0, {{2589, test::extreme_count}}};
     CharacterRecord second = hoarder;
-    second.name = "Hoarder2";
+    second.id.name = "Hoarder2";
     const ItemSearchResult both = by_id({hoarder, second}, 2589);
     ASSERT_EQ(both.holders.size(), 2u);
-    EXPECT_EQ(both.holders[0].name, "Hoarder");
+    EXPECT_EQ(both.holders[0].id.name, "Hoarder");
     EXPECT_EQ(both.holders[0].in_bank, int64_max);
     EXPECT_EQ(both.holders[0].in_mail, test::extreme_count);
     EXPECT_EQ(both.holders[1].total, int64_max);

@@ -95,12 +95,12 @@ TEST_F(ArchiveImport, CollectsDeathsAndSessionsFromTheSavedFiles) {
     const std::vector<ArchiveEntry> deaths = listed(archive_kind_deaths, &code);
     EXPECT_EQ(code, 0);
     ASSERT_EQ(deaths.size(), 3u);
-    EXPECT_EQ(deaths[0].character, "");
+    EXPECT_EQ(deaths[0].character.name, "");
     EXPECT_EQ(deaths[0].group, "Bryn");
-    EXPECT_EQ(deaths[0].flavor, "_classic_era_");
-    EXPECT_EQ(deaths[0].account, "ACCT1");
-    EXPECT_EQ(deaths[1].character, "Aldra");
-    EXPECT_EQ(deaths[1].realm, "Mistvale");
+    EXPECT_EQ(deaths[0].character.flavor, "_classic_era_");
+    EXPECT_EQ(deaths[0].character.account, "ACCT1");
+    EXPECT_EQ(deaths[1].character.name, "Aldra");
+    EXPECT_EQ(deaths[1].character.realm, "Mistvale");
     EXPECT_EQ(deaths[1].group, "");
     EXPECT_EQ(deaths[1].firstSeen, "2026-01-02_03-04-05");
     EXPECT_TRUE(lw::values_equal(deaths[1].record, deaths[2].record));

@@ -17,10 +17,10 @@ const std::string stamp2 = "2026-01-03_10-00-00";
 
 ArchiveEntry character_template(std::string character = "Aldra") {
     ArchiveEntry entry;
-    entry.flavor = "_classic_era_";
-    entry.account = "ACCT1";
-    entry.realm = "Mistvale";
-    entry.character = std::move(character);
+    entry.character.flavor = "_classic_era_";
+    entry.character.account = "ACCT1";
+    entry.character.realm = "Mistvale";
+    entry.character.name = std::move(character);
     return entry;
 }
 
@@ -51,13 +51,13 @@ TEST(ArchiveModel, NumberIdentityAndCanonicalTexts) {
               archive_number_text(std::numeric_limits<double>::infinity()));
 
     ArchiveEntry entry;
-    entry.flavor = "_forever_";
-    entry.account = "ACC";
+    entry.character.flavor = "_forever_";
+    entry.character.account = "ACC";
     EXPECT_EQ(archive_identity_text(entry), "9:_forever_3:ACC0:0:0:");
     // Lengths keep parts apart that plain joining would run together.
     ArchiveEntry shifted = entry;
-    shifted.account = "AC";
-    shifted.realm = "C";
+    shifted.character.account = "AC";
+    shifted.character.realm = "C";
     EXPECT_NE(archive_identity_text(shifted), archive_identity_text(entry));
 
     EXPECT_EQ(canonical_value_text(lua("{ a = 1 }")), "{8:s1:a=d1;}");
@@ -132,7 +132,7 @@ TEST(ArchiveMerge, IdenticalRecordsWithoutIdStayApart) {
     ASSERT_EQ(store.entry_tables.size(), 2u);
     EXPECT_EQ(store.entries[0].firstSeen, stamp1);
     EXPECT_EQ(store.entries[0].id, "");
-    EXPECT_EQ(store.entries[0].realm, "Mistvale");
+    EXPECT_EQ(store.entries[0].character.realm, "Mistvale");
 
     // The same list again adds nothing.
     store.changed = false;

@@ -118,7 +118,7 @@ TEST_F(ArchiveStoreFiles, EntriesAreReadInKeyOrderAndWrittenBackAsAList) {
     ArchiveStore store = loaded(archive_kind_sessions, &ok);
     ASSERT_TRUE(ok) << store.message;
     ASSERT_EQ(store.entries.size(), 3u);
-    EXPECT_EQ(store.entries[0].flavor, "_forever_");
+    EXPECT_EQ(store.entries[0].character.flavor, "_forever_");
     EXPECT_EQ(store.entries[0].id, "");  // a number is not an id text
     EXPECT_EQ(store.entries[0].kind, archive_kind_sessions);
     ASSERT_EQ(store.entries[0].previous.size(), 2u);
@@ -154,10 +154,10 @@ TEST_F(ArchiveStoreFiles, SaveAndLoadRoundTrip) {
     store.kind = archive_kind_deaths;
     ArchiveEntry a;
     a.kind = archive_kind_deaths;
-    a.flavor = "_classic_era_";
-    a.account = "ACCT1";
-    a.realm = "Mistvale";
-    a.character = "Aldra";
+    a.character.flavor = "_classic_era_";
+    a.character.account = "ACCT1";
+    a.character.realm = "Mistvale";
+    a.character.name = "Aldra";
     a.group = "Aldra/7";
     a.id = "d1";
     a.firstSeen = "2026-01-02_03-04-05";
@@ -165,8 +165,8 @@ TEST_F(ArchiveStoreFiles, SaveAndLoadRoundTrip) {
     a.record = lua("{ t = 1714586853, level = 12, zone = 'Elwynn \"Forest\"\\n', hc = true }");
     a.previous = {lua("{ t = 1 }"), lua("{ t = 2 }")};
     ArchiveEntry b;
-    b.flavor = "_forever_";
-    b.account = "ACC";
+    b.character.flavor = "_forever_";
+    b.character.account = "ACC";
     b.firstSeen = "2026-01-02_03-04-05";
     b.record = lua("{ 1, 2, x = { y = 'z' } }");
     store.entries = {a, b};
@@ -186,10 +186,10 @@ TEST_F(ArchiveStoreFiles, SaveAndLoadRoundTrip) {
     for (std::size_t i = 0; i < 2; ++i) {
         const ArchiveEntry& want = store.entries[i];
         const ArchiveEntry& got = back.entries[i];
-        EXPECT_EQ(got.flavor, want.flavor);
-        EXPECT_EQ(got.account, want.account);
-        EXPECT_EQ(got.realm, want.realm);
-        EXPECT_EQ(got.character, want.character);
+        EXPECT_EQ(got.character.flavor, want.character.flavor);
+        EXPECT_EQ(got.character.account, want.character.account);
+        EXPECT_EQ(got.character.realm, want.character.realm);
+        EXPECT_EQ(got.character.name, want.character.name);
         EXPECT_EQ(got.group, want.group);
         EXPECT_EQ(got.id, want.id);
         EXPECT_EQ(got.firstSeen, want.firstSeen);

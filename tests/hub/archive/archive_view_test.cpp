@@ -140,11 +140,11 @@ protected:
     }
     static ArchiveEntry entry(const char* character, const char* record, const char* first_seen = "") {
         ArchiveEntry e;
-        e.flavor = "_classic_era_";
-        e.account = "ACCT1";
+        e.character.flavor = "_classic_era_";
+        e.character.account = "ACCT1";
         if (*character != '\0') {
-            e.realm = "Mistvale";
-            e.character = character;
+            e.character.realm = "Mistvale";
+            e.character.name = character;
         }
         e.firstSeen = first_seen;
         e.record = lua(record);
@@ -181,7 +181,7 @@ TEST_F(ArchivePage, OneRow) {
 
     e = entry("", "{ start = 1714500000, at = 1714503600 }", "yesterday");
     e.kind = archive_kind_sessions;
-    e.flavor = "_forever_";
+    e.character.flavor = "_forever_";
     row = archive_row(e, &time);
     EXPECT_EQ(row.when, "2024-04-30 18:00");
     EXPECT_EQ(row.who, "Whole account");
@@ -190,7 +190,7 @@ TEST_F(ArchivePage, OneRow) {
     EXPECT_EQ(row.since, "yesterday");
 
     e = entry("Aldra-Elsewhere", "{ t = 40000000000, zone = 'X' }", "2024-05-01_18-07");
-    e.flavor = "_retail_";
+    e.character.flavor = "_retail_";
     row = archive_row(e, &time);
     EXPECT_EQ(row.when, "");
     EXPECT_EQ(time, 0);

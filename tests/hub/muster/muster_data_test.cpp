@@ -18,7 +18,7 @@ using test::MusterFixture;
 std::vector<std::string> labels_of(const MusterData& data) {
     std::vector<std::string> labels;
     for (const CharacterRecord& c : data.characters)
-        labels.push_back(c.flavor + " " + c.label);
+        labels.push_back(c.id.flavor + " " + c.label);
     return labels;
 }
 
@@ -33,7 +33,7 @@ TEST_F(MusterFixture, ReadsFlavourAfterFlavourInTheOrderGiven) {
     const MusterData reversed = load_muster_data(fs.get(), {fixture.classic, fixture.forever});
     ASSERT_EQ(reversed.characters.size(), data.characters.size());
     EXPECT_EQ(reversed.characters.front().label, "Aldra (Mistvale)");
-    EXPECT_EQ(reversed.characters.front().flavor, "_classic_era_");
+    EXPECT_EQ(reversed.characters.front().id.flavor, "_classic_era_");
     EXPECT_EQ(reversed.characters.back().label, "Dax (ashbury)");
 }
 

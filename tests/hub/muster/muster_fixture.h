@@ -48,10 +48,10 @@ protected:
 // A character as the account reader would give it, with its label worked out.
 inline CharacterRecord character(std::string_view flavor, std::string_view realm, std::string_view name) {
     CharacterRecord c;
-    c.flavor = std::string(flavor);
-    c.account = "ACCT1";
-    c.realm = std::string(realm);
-    c.name = std::string(name);
+    c.id.flavor = std::string(flavor);
+    c.id.account = "ACCT1";
+    c.id.realm = std::string(realm);
+    c.id.name = std::string(name);
     c.label = account_label(name, realm);
     c.shown_realm = account_label_qualifier(name, realm);
     return c;

@@ -127,7 +127,7 @@ TEST(MusterSearch, RowsPointAtTheFirstCharacterOfTheSameKey) {
     const std::string link = test::link_of(7, "Gem");
     for (const char* account : {"A", "B"}) {
         CharacterRecord c = test::character("_forever_", "Ashbury", "Twin");
-        c.account = account;
+        c.id.account = account;
         BagRecord bag;
         bag.items.push_back(test::bag_item(1, 7, account[0] == 'A' ? 1 : 2, -1, link));
         c.bags.push_back(bag);

@@ -260,7 +260,7 @@ TEST(CharacterSheetWho, LevelRaceAndClassAsSaved) {
     EXPECT_EQ(build_character_sheet(data, 0, 0).subtitle, "Level 60 Warrior \xC2\xB7 Classic");
     data.characters[0].level.reset();
     data.characters[0].race = "Orc";
-    data.characters[0].flavor = "_other_";
+    data.characters[0].id.flavor = "_other_";
     EXPECT_EQ(build_character_sheet(data, 0, 0).subtitle, "Orc Warrior");
     EXPECT_EQ(build_character_sheet(data, 0, 0).last_seen_line, "");
 }

@@ -27,7 +27,7 @@ struct Who {
 std::vector<Who> who(const std::vector<AuctionCharacter>& list) {
     std::vector<Who> out;
     for (const AuctionCharacter& c : list)
-        out.push_back({c.realm, c.character, c.faction, c.seen});
+        out.push_back({c.id.realm, c.id.name, c.faction, c.seen});
     return out;
 }
 
@@ -38,8 +38,8 @@ TEST(AuctionCharacters, TheGuideNamesItsCharactersWithTheirRealm) {
     const std::vector<AuctionCharacter> list = characters_of_account(nullptr, &guide, nullptr, "_forever_", "ACC");
     EXPECT_EQ(who(list),
               (std::vector<Who>{{"Ashfall", "Mira", "Horde", 7}, {"", "Mir", "", 0}, {"", "Nob-Dale", "Alliance", 0}}));
-    EXPECT_EQ(list[0].flavor, "_forever_");
-    EXPECT_EQ(list[0].account, "ACC");
+    EXPECT_EQ(list[0].id.flavor, "_forever_");
+    EXPECT_EQ(list[0].id.account, "ACC");
 }
 
 TEST(AuctionCharacters, LaterSourcesRefreshFactionAndTime) {
@@ -72,7 +72,7 @@ TEST(AuctionCharacters, NamesThatFailTheChecksAreDropped) {
     const Value suite = lua(many + "} } } }");
     const std::vector<AuctionCharacter> list = characters_of_account(&suite, nullptr, nullptr, "_forever_", "A");
     ASSERT_EQ(list.size(), 2000u);
-    EXPECT_EQ(list.back().character, "C1999");
+    EXPECT_EQ(list.back().id.name, "C1999");
 }
 
 TEST(AuctionCharacters, OneListPerAccountFile) {
@@ -83,7 +83,7 @@ TEST(AuctionCharacters, OneListPerAccountFile) {
                  test::account_text({{"X", "Y", "Alliance"}}, {}));
     const std::vector<AuctionCharacter> list = auction_characters(w.fs, w.forever());
     ASSERT_EQ(list.size(), 3u) << "the same character in two accounts is two records";
-    EXPECT_EQ(list[0].account, "ACC1");
+    EXPECT_EQ(list[0].id.account, "ACC1");
     EXPECT_EQ(factions_of_characters(list), std::vector<std::string>{"Horde"});
     EXPECT_TRUE(factions_of_characters({}).empty());
     std::vector<AuctionCharacter> both = list;
@@ -97,7 +97,7 @@ TEST(AuctionCharacters, OneListPerAccountFile) {
     merge_auction_character(merged, again);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0].faction, "Alliance");
-    again.account = "ACC9";
+    again.id.account = "ACC9";
     merge_auction_character(merged, again);
     EXPECT_EQ(merged.size(), 4u);
 }
