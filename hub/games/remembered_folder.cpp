@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/store/store_edit_guard.h"
 #include "core/value/value.h"
 
 namespace hub {
@@ -18,6 +19,8 @@ std::string load_remembered_game_folder(const lw::HubStore& store) {
 }
 
 lw::StoreOutcome remember_game_folder(const lw::HubStore& store, std::string_view folder) {
+    // The window and the background instance share the store: one load-change-save at a time.
+    const lw::StoreEditGuard guard(store, game_folder_store_name);
     const lw::StoreRead read = store.load(game_folder_store_name);
     // Nothing kept and nothing to keep: no file is made just to say so. (A file that cannot be read
     // is left alone by the save, which says why.)
