@@ -13,27 +13,34 @@
 //   open the page       "Sessions and deaths" selected as a click would
 //   timed look again    the look-again timer fires while the page is shown; nothing changed
 //   look after a save   every saved file touched, as the game does when it saves, then the timer
+//   look, one death new a new character's saved file with a death, then the timer: the table
+//                       shows the archive again
 //   shown               the page resized to the window's minimum and back, both tables scrolled to
 //                       their ends and back
 //   refresh after a job every panel refreshed as after a job's completion (the reports card's dry
 //                       pass among them), then the prices card's view
 //
+// and then, for reference, how long each of the Hub's reads behind those steps takes alone.
+//
 // Each step waits until the window's first job runner is idle and then a further second, so work
 // that a step hands to a worker is done (and its completion shown) within its own step.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/ui/tools/real_window.h"
+#include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/sessions_page.h"
 
 namespace {
@@ -94,6 +101,23 @@ int touch_saved_files(hub::Hub& hub) {
         if (!ec) ++touched;
     }
     return touched;
+}
+
+// A new character's saved file with one death, as after the game saved a new character.
+bool add_a_death(hub::Hub& hub) {
+    const std::shared_ptr<const hub::GameScan> scan = hub.scan();
+    if (scan->games.empty()) return false;
+    const std::filesystem::path folder =
+        std::filesystem::path(scan->games.front().path) / "_forever_/WTF/Account/ACCT1/Ashbury/Dara/SavedVariables";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::FILE* out = std::fopen((folder / "CorvaneSuite.lua").c_str(), "wb");
+    if (out == nullptr) return false;
+    const char text[] =
+        "CorvaneSuiteCharDB = {\n\t[\"deathLog\"] = {\n\t\t[\"list\"] = {\n"
+        "\t\t\t{ [\"t\"] = 1767900000, [\"level\"] = 7, [\"zone\"] = \"Mistfen Marsh\" },\n\t\t},\n\t},\n}\n";
+    const bool written = std::fwrite(text, 1, sizeof text - 1, out) == sizeof text - 1;
+    return std::fclose(out) == 0 && written;
 }
 
 // The look-again timer fired once, soon, as it does every minute.
@@ -161,6 +185,10 @@ int main(int argc, char** argv) {
     if (!fire_look_again_timer(window) || !settle(window, 1000)) return 1;
     done("look after a save");
 
+    if (!add_a_death(real->hub()) || !fire_look_again_timer(window) || !settle(window, 1000)) return 1;
+    const int deaths_after = window.sessions_page()->deaths_table()->model()->rowCount();
+    done("look, one death new");
+
     const QSize size = window.size();
     window.resize(window.minimumSize());
     settle(window, 500);
@@ -176,10 +204,30 @@ int main(int argc, char** argv) {
     settle(window, 1000);
     done("refresh after a job");
 
+    // What each of those reads costs by itself, called directly on this thread: the work that
+    // the window must not do on its GUI thread when it takes more than a frame or two.
+    std::printf("\n%-36s %10s\n", "the Hub's reads, each alone", "ms");
+    hub::Hub& hub = real->hub();
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    const auto time_call = [](const char* name, const std::function<void()>& call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        std::printf("%-36s %10.1f\n", name, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    time_call("Hub::archive_view", [&hub] { (void)hub.archive_view(); });
+    time_call("Hub::refresh_archive, nothing changed", [&hub] { (void)hub.refresh_archive(); });
+    touch_saved_files(hub);
+    time_call("Hub::refresh_archive after a save", [&hub] { (void)hub.refresh_archive(); });
+    time_call("Hub::reports_view", [&hub, now] { (void)hub.reports_view(now); });
+    time_call("Hub::prices_view", [&hub, now] { (void)hub.prices_view(now); });
+    std::printf("\n");
+
     double longest = 0;
     for (const Step& step : steps)
         if (std::string(step.name) != "build and show") longest = std::max(longest, step.longest_ms);
-    std::printf("rows shown: %d deaths, %d sessions; saved files touched: %d\n", deaths, sessions, touched);
+    std::printf("rows shown: %d deaths (%d after the new one), %d sessions; saved files touched: %d\n", deaths,
+                deaths_after, sessions, touched);
     std::printf("longest stall once the window is shown: %.1f ms (target below 100 ms)\n", longest);
     return 0;
 }
