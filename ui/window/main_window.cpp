@@ -44,7 +44,13 @@ public:
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
-          post_queued(this, std::move(completion), Qt::QueuedConnection);
+          post_queued(
+              this,
+              [this, completion = std::move(completion)] {
+                  completion();
+                  runner_idle();
+              },
+              Qt::QueuedConnection);
       }) {
     setWindowTitle(QStringLiteral("Corvane Hub"));
     resize(1180, 760);
@@ -112,9 +118,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     refresh_install_count_line(QString());
 
     if (mode_ == Mode::Normal) {
-        QTimer::singleShot(0, this, [this] {
-            if (jobs_idle()) look_again();
-        });
+        QTimer::singleShot(0, this, [this] { look_again(); });
         QTimer::singleShot(0, this, [this] { show_install_notice(); });
     }
 }
@@ -149,9 +153,8 @@ void MainWindow::start_timers() {
     connect(game_timer_, &QTimer::timeout, this, &MainWindow::game_timer_tick);
     look_again_timer_ = new QTimer(this);
     look_again_timer_->setInterval(60000);
-    connect(look_again_timer_, &QTimer::timeout, this, [this] {
-        if (jobs_idle()) look_again();
-    });
+    // look_again leaves the look out while a job runs.
+    connect(look_again_timer_, &QTimer::timeout, this, [this] { look_again(); });
     report_timer_ = new QTimer(this);
     report_timer_->setInterval(3600000);
     connect(report_timer_, &QTimer::timeout, this, [this] { hourly_report_pass(5); });
@@ -200,7 +203,8 @@ void MainWindow::show_page(PageId id) {
 
 void MainWindow::page_changed(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
-    if (!jobs_idle()) {
+    // A read for the pages changes nothing the pages show before its completion does.
+    if (!jobs_idle() && !reading_) {
         // The list is disabled while busy; a row set from code keeps the old page, and the list
         // keeps pointing at it.
         const QSignalBlocker quiet(nav_);
@@ -248,7 +252,8 @@ void MainWindow::set_busy(bool busy, const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (jobs_idle()) {
+    // A read only reads: the runner waits for it as the window goes, and drops its completion.
+    if (jobs_idle() || reading_) {
         QMainWindow::closeEvent(event);
         return;
     }
@@ -264,17 +269,6 @@ void MainWindow::game_timer_tick() {
     }
 }
 
-void MainWindow::look_again() {
-    if (!jobs_idle()) return;
-    hub::ArchiveLookOutcome outcome;
-    {
-        const WaitCursor wait;
-        outcome = hub_.refresh_archive();
-    }
-    last_look_ = outcome.text;
-    refresh_sessions_page();
-}
-
 void MainWindow::rescan() {
     if (!jobs_idle()) return;
     hub_.scan_games();
@@ -282,6 +276,11 @@ void MainWindow::rescan() {
 }
 
 void MainWindow::rescan_and_look_again() {
+    // The button waits for a read (the scan must not change under it); a job makes it void.
+    if (reading_) {
+        after_read([this] { rescan_and_look_again(); });
+        return;
+    }
     if (!jobs_idle()) return;
     rescan();
     look_again();

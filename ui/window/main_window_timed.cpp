@@ -6,10 +6,12 @@
 namespace hubui {
 
 void MainWindow::run_background_pass(std::function<void()> done) {
-    if (jobs_idle()) look_again();
-    // Each step calls its done on every road (held, refused or finished), so done runs once.
-    send_reports_now([this, done = std::move(done)] {
-        if (!start_price_pass_for(done) && done) done();
+    // Each step calls its done on every road (held, refused or finished), so done runs once: the
+    // look (left out while a job runs), then the report job once the look has ended, then prices.
+    look_again([this, done = std::move(done)] {
+        send_reports_now([this, done] {
+            if (!start_price_pass_for(done) && done) done();
+        });
     });
 }
 
