@@ -26,8 +26,8 @@ struct XPingWatch {
     double longest_ms = 0;
 };
 
-// Pings until `stop` answers true (asked between pings), the window is gone, or one ping waits
-// longer than `answer_limit_ms`.
+// Pings until `stop` answers true, the window is gone, or one ping waits longer than
+// `answer_limit_ms`. A ping still out when `stop` answers true counts with the time it waited.
 inline XPingWatch x_ping_watch(xcb_connection_t* c, xcb_window_t root, xcb_window_t w,
                                const std::function<bool()>& stop, int pause_ms, int answer_limit_ms) {
     using Clock = std::chrono::steady_clock;
@@ -74,7 +74,8 @@ inline XPingWatch x_ping_watch(xcb_connection_t* c, xcb_window_t root, xcb_windo
             const double waited = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
             watch.longest_ms = std::max(watch.longest_ms, waited);
             if (answered) break;
-            if (watch.gone || xcb_connection_has_error(c) != 0) return watch;
+            // Asked to stop while a ping is out: what it has waited so far counts.
+            if (watch.gone || xcb_connection_has_error(c) != 0 || stop()) return watch;
             if (waited > answer_limit_ms) {
                 watch.unanswered = true;
                 return watch;
