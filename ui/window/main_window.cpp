@@ -85,12 +85,12 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     add_page(PageId::backups, QStringLiteral("Backups"), backups_->widget(), true);
     restore_ = std::make_unique<RestorePage>(
         hub_,
-        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return jobs_idle(); }});
+        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return pages_free(); }});
     add_page(PageId::restore, QStringLiteral("Restore from a backup"), restore_->widget(), true);
     sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
     add_page(PageId::sessions, QStringLiteral("Sessions and deaths"), sessions_->widget(), true);
     getting_started_ = std::make_unique<GettingStartedPage>(
-        hub_, GettingStartedPage::Actions{[this] { return jobs_idle(); }, [this] { note_clicked(); }});
+        hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }});
     add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
     settings_ = new SettingsPage;
     settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
@@ -204,7 +204,7 @@ void MainWindow::show_page(PageId id) {
 void MainWindow::page_changed(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
     // A read for the pages changes nothing the pages show before its completion does.
-    if (!jobs_idle() && !reading_) {
+    if (!pages_free()) {
         // The list is disabled while busy; a row set from code keeps the old page, and the list
         // keeps pointing at it.
         const QSignalBlocker quiet(nav_);
@@ -253,7 +253,7 @@ void MainWindow::set_busy(bool busy, const QString& text) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A read only reads: the runner waits for it as the window goes, and drops its completion.
-    if (jobs_idle() || reading_) {
+    if (pages_free()) {
         QMainWindow::closeEvent(event);
         return;
     }
@@ -270,17 +270,15 @@ void MainWindow::game_timer_tick() {
 }
 
 void MainWindow::rescan() {
+    if (follows_read([this] { rescan(); })) return;
     if (!jobs_idle()) return;
     hub_.scan_games();
     refresh_panels();
 }
 
 void MainWindow::rescan_and_look_again() {
-    // The button waits for a read (the scan must not change under it); a job makes it void.
-    if (reading_) {
-        after_read([this] { rescan_and_look_again(); });
-        return;
-    }
+    // The scan must not change under a read: the button waits for it.
+    if (follows_read([this] { rescan_and_look_again(); })) return;
     if (!jobs_idle()) return;
     rescan();
     look_again();
@@ -324,7 +322,8 @@ void MainWindow::pick_zip() {
 }
 
 void MainWindow::show_saved_file() {
-    if (!jobs_idle()) return;
+    // It only reads, as a read for the pages does.
+    if (!pages_free()) return;
     const lw::SavedVarsFile* file = saved_data_->current_file();
     if (file == nullptr) return;
     const WaitCursor wait;

@@ -62,6 +62,8 @@ public:
     // The first runner holds a read for the pages (a look at the archive, a card's view) and no job
     // of the user's: pages may still change, and the window may close (the read is waited for).
     bool reading() const { return reading_; }
+    // Nothing but a read for the pages holds the first runner: pages may change and read.
+    bool pages_free() const { return jobs_idle() || reading_; }
     // No job, no read running or asked for, and no pass waiting for one.
     bool settled() const { return jobs_idle() && wanted_reads_ == 0 && after_read_.empty(); }
 
@@ -220,6 +222,9 @@ private:
     void look_finished(const hub::ArchiveLookOutcome& outcome);
     // Runs `then` once the running read has ended and nothing else holds the runner.
     void after_read(std::function<void()> then);
+    // While a read runs: keeps `then` for after it and gives true. A user's action that needs the
+    // runner waits for a read (a moment) instead of being dropped as while a job runs.
+    bool follows_read(std::function<void()> then);
     // After each completion on the first runner: what waited for a read, then the next read.
     void runner_idle();
 

@@ -16,11 +16,7 @@ namespace hubui {
 
 void MainWindow::get_prices_now(bool user_asked, std::function<void()> done) {
     // A read for the pages holds the runner for a moment; the pass follows it.
-    if (reading_) {
-        after_read(
-            [this, user_asked, done = std::move(done)]() mutable { get_prices_now(user_asked, std::move(done)); });
-        return;
-    }
+    if (follows_read([this, user_asked, done] { get_prices_now(user_asked, done); })) return;
     if (held()) {
         if (done) done();
         return;
@@ -54,7 +50,7 @@ void MainWindow::hourly_price_pass(int tries) {
 
 bool MainWindow::set_price_fetcher(std::unique_ptr<lw::IPriceFetcher> fetcher) {
     // The reads for the pages never fetch.
-    if (!jobs_idle() && !reading_) return false;
+    if (!pages_free()) return false;
     prices_fetcher_ = std::move(fetcher);
     return true;
 }

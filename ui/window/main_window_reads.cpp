@@ -8,9 +8,11 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QTimer>
 
 #include <utility>
 
+#include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/prices_card.h"
@@ -22,10 +24,13 @@ namespace {
 
 unsigned bit(int read) { return static_cast<unsigned>(read); }
 
+// How often reads that a question holds back look again whether it has been answered.
+constexpr int held_read_retry_ms = 250;
+
 }  // namespace
 
 void MainWindow::look_again(std::function<void()> done) {
-    if (!jobs_idle() && !reading_) {
+    if (!pages_free()) {
         if (done) done();
         return;
     }
@@ -35,12 +40,12 @@ void MainWindow::look_again(std::function<void()> done) {
 
 void MainWindow::refresh_reports_card() {
     // A job's completion refreshes the card itself.
-    if (!jobs_idle() && !reading_) return;
+    if (!pages_free()) return;
     want_read(Read::reports_card);
 }
 
 void MainWindow::refresh_prices_card() {
-    if (!jobs_idle() && !reading_) return;
+    if (!pages_free()) return;
     want_read(Read::prices_card);
 }
 
@@ -65,6 +70,12 @@ void MainWindow::schedule_reads() {
 
 void MainWindow::after_read(std::function<void()> then) { after_read_.push_back(std::move(then)); }
 
+bool MainWindow::follows_read(std::function<void()> then) {
+    if (!reading_) return false;
+    after_read(std::move(then));
+    return true;
+}
+
 void MainWindow::runner_idle() {
     // What waited for a read comes first, each as if it came now; one that starts a job leaves the
     // rest waiting for that job's completion.
@@ -78,6 +89,17 @@ void MainWindow::runner_idle() {
 
 void MainWindow::start_next_read() {
     if (!jobs_idle() || wanted_reads_ == 0) return;
+    // Not while a question or chooser is open: its flow starts a job on this runner once it is
+    // answered, and must find the runner free. The reads come a little later.
+    if (open_dialog_count() > 0) {
+        if (reads_scheduled_) return;
+        reads_scheduled_ = true;
+        QTimer::singleShot(held_read_retry_ms, this, [this] {
+            reads_scheduled_ = false;
+            start_next_read();
+        });
+        return;
+    }
     const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
     hub::JobStart start{hub::JobStart::failed};
     reading_ = true;

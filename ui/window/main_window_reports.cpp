@@ -21,10 +21,7 @@ bool MainWindow::held() const {
 
 void MainWindow::send_reports_now(std::function<void()> done) {
     // A read for the pages holds the runner for a moment; the pass follows it.
-    if (reading_) {
-        after_read([this, done = std::move(done)]() mutable { send_reports_now(std::move(done)); });
-        return;
-    }
+    if (follows_read([this, done] { send_reports_now(done); })) return;
     if (held()) {
         if (done) done();
         return;
@@ -58,7 +55,7 @@ void MainWindow::hourly_report_pass(int tries) {
 
 bool MainWindow::set_report_poster(std::unique_ptr<lw::IReportPoster> poster) {
     // The reads for the pages never post.
-    if (!jobs_idle() && !reading_) return false;
+    if (!pages_free()) return false;
     reports_poster_ = std::move(poster);
     return true;
 }

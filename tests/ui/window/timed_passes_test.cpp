@@ -145,14 +145,15 @@ TEST_F(TimedPassTest, TheBackgroundPassOfAHeldWindowOnlyCallsDone) {
     EXPECT_TRUE(poster->calls().empty());
     EXPECT_EQ(done, 1);
 
-    // An open dialog holds the two jobs too; the look, which asks nothing, still runs.
+    // An open question holds it too: the look, which would hold the runner its answer needs, and
+    // the two jobs.
     {
         const OpenDialog open;
         w.run_background_pass([&] { ++done; });
-        ASSERT_TRUE(test::wait_until([&] { return done == 2; }));
     }
-    EXPECT_NE(w.last_look_text(), "");
+    EXPECT_EQ(done, 2);
     EXPECT_TRUE(w.jobs_idle());
+    EXPECT_EQ(w.last_look_text(), "");
     EXPECT_TRUE(poster->calls().empty());
     // And an empty done is allowed.
     w.run_background_pass({});

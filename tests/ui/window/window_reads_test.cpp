@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 
 #include "tests/ui/support/window_fixture.h"
+#include "ui/window/dialogs.h"
 #include "ui/window/pages/archive_tables.h"
+#include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/prices_card.h"
 #include "ui/window/pages/reports_card.h"
+#include "ui/window/pages/saved_data_page.h"
 #include "ui/window/pages/sessions_page.h"
 
 namespace hubui {
@@ -85,6 +92,52 @@ TEST_F(WindowReadsTest, WhileAReadRunsThePagesChangeAndMoreReadsFollowIt) {
     EXPECT_NE(w.last_look_text(), "");
     EXPECT_NE(w.prices_card()->words()->text(), "old");
     EXPECT_NE(w.reports_card()->words()->text(), "old");
+}
+
+// A user's action that needs the runner, pressed while a read holds it, follows the read instead of
+// being dropped; and a saved file chosen meanwhile shows at once, as it only reads too.
+TEST_F(WindowReadsTest, AnActionDuringAReadFollowsIt) {
+    MainWindow& w = open_window();
+    w.backups_page()->version_choice()->setCurrentIndex(1);
+    gated.close_gate_to_reads();
+    w.refresh_reports_card();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+
+    script.answers = {true};
+    w.backups_page()->back_up_button()->click();
+    EXPECT_TRUE(script.questions.empty()) << "asked once the read has ended";
+    SavedDataPage* saved = w.saved_data_page();
+    QTreeWidgetItem* file_item = nullptr;
+    for (QTreeWidgetItemIterator it(saved->files_tree()); *it != nullptr && file_item == nullptr; ++it) {
+        if ((*it)->data(0, SavedDataPage::file_index_role).isValid()) file_item = *it;
+    }
+    ASSERT_NE(file_item, nullptr);
+    saved->files_tree()->setCurrentItem(file_item);
+    ASSERT_NE(saved->current_file(), nullptr);
+    EXPECT_GT(saved->values()->topLevelItemCount(), 0) << "the file was read beside the read";
+
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0].title, "Back up now");
+    EXPECT_EQ(lw::test::names_in(backups()), std::vector<std::string>{"snap-2026-01-02_03-04-05"});
+}
+
+// While one of the window's questions is open no read starts: the answer starts a job on the
+// runner, which must be free then. The reads come once the question is gone.
+TEST_F(WindowReadsTest, NoReadStartsWhileAQuestionIsOpen) {
+    MainWindow& w = open_window();
+    w.prices_card()->show_html("old");
+    {
+        const OpenDialog open;
+        w.refresh_prices_card();
+        test::wait_until([] { return false; }, 600);
+        EXPECT_FALSE(w.reading());
+        EXPECT_TRUE(w.jobs_idle());
+        EXPECT_EQ(w.prices_card()->words()->text(), "old");
+    }
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_NE(w.prices_card()->words()->text(), "old");
 }
 
 // A job holds the window as it always did: the look is left out (its done comes at once), the
