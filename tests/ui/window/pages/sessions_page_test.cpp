@@ -78,7 +78,9 @@ TEST(ArchiveTables, MadeReadOnlyWithTheTextColumnStretching) {
     EXPECT_TRUE(table->verticalHeader()->isHidden());
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
 
-    // The first three columns hold their widest text, wherever it is, and their heading.
+    // The first three columns hold their widest text, wherever it is, and their heading; measured
+    // at every refill, not only when the table is first polished.
+    table->ensurePolished();
     std::vector<hub::ArchiveRow> rows(300, archive_row("2024-05-01 21:14", "Bryn (Ashbury)", "Died."));
     rows[217] = {"", "Aldra-with-a-very-long-name (Mistvale of the Northern Reaches)", "_some_other_flavour_",
                  "Died at level 12.", ""};
