@@ -6,9 +6,14 @@
 #      times in turns after 2 warm-ups, timed from outside by window_start_time; the ratio is of
 #      the medians (target at most 1.5);
 #   2. opening a generated OPEN_MB MiB CorvaneSuite.lua on the Saved data page (saved_file_open):
-#      from selecting the file in the Saved files tree until the value tree is filled and painted.
+#      from selecting the file in the Saved files tree until the value tree is filled and painted;
+#   3. the longest stall of the GUI thread (window_stall) with an archive of STALL_SESSIONS
+#      sessions and STALL_DEATHS deaths: opening "Sessions and deaths", the timed look again, a save,
+#      a new death, the page shown, the panels refreshed as after a job; once on that home, and once
+#      more with a generated STALL_MB MiB account file beside (target: every stall below 100 ms).
 #
-# Settings from the environment: STARTS (15), OPEN_MB (25), OPEN_RUNS (5), SEED (1).
+# Settings from the environment: STARTS (15), OPEN_MB (25), OPEN_RUNS (5), SEED (1),
+# STALL_SESSIONS (2000), STALL_DEATHS (500), STALL_MB (25).
 # bench/run.sh calls this at its end; it also runs alone.
 set -euo pipefail
 
@@ -20,6 +25,9 @@ starts=${STARTS:-15}
 open_mb=${OPEN_MB:-25}
 open_runs=${OPEN_RUNS:-5}
 seed=${SEED:-1}
+stall_sessions=${STALL_SESSIONS:-2000}
+stall_deaths=${STALL_DEATHS:-500}
+stall_mb=${STALL_MB:-25}
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
@@ -58,6 +66,32 @@ if [[ ${1:-} == --under-x ]]; then
     mkdir -p "$(dirname "$big")"
     "$build/bench/gen_saved_vars" "$big" "$open_mb" "$seed"
     "$build/bench/saved_file_open" BIGTRADER "$open_runs"
+
+    # Each on a home of its own, made now: the fixture home with a large archive, then the same
+    # with a large account file of the suite's own shape (what the card views and the look read).
+    . "$root/tests/ui/tools/fixture_env.sh"
+    for account_mb in 0 "$stall_mb"; do
+        echo
+        if [[ $account_mb == 0 ]]; then
+            echo "== longest stall of the window: $stall_sessions sessions and $stall_deaths deaths archived"
+        else
+            echo "== longest stall of the window: the same with a ${account_mb} MiB account file"
+        fi
+        home_root="$data/window-stall-home-$account_mb"
+        rm -rf "$home_root"
+        mkdir -p "$home_root"
+        (
+            fixture_env "$home_root"
+            game=$("$build/bench/window-tools/fixture_home" "$HOME" --history \
+                --archive "$stall_sessions,$stall_deaths" | sed -n 1p)
+            if [[ $account_mb != 0 ]]; then
+                account="$game/_forever_/WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua"
+                mkdir -p "$(dirname "$account")"
+                "$build/bench/gen_saved_vars" "$account" "$account_mb" "$seed" account >/dev/null
+            fi
+            "$build/bench/window_stall"
+        )
+    done
     exit 0
 fi
 
@@ -71,7 +105,8 @@ need_packages qt6-base-dev qt6-base-dev-tools libgtest-dev libxcb1-dev xvfb xaut
 # The same options as run.sh, which shares this build folder: the program as shipped.
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
-cmake --build "$build" --target corvane-hub bare_window window_start_time fixture_home saved_file_open gen_saved_vars
+cmake --build "$build" --target corvane-hub bare_window window_start_time fixture_home saved_file_open gen_saved_vars \
+    window_stall
 
 # --- the fixture home ---------------------------------------------------------------------
 work="$data/window-home"

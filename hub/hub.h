@@ -125,9 +125,11 @@ public:
     // first, writes the journal line and scans again. Worker of the first job runner.
     InstallOutcome install(const std::string& game_folder, const std::vector<lw::Flavor>& flavors, bool yes);
 
-    // --- the archive of deaths and sessions (GUI thread) ---
+    // --- the archive of deaths and sessions ---
+    // Reads only the two archive stores; GUI thread, also while a job runs.
     ArchiveView archive_view() const;
-    // "Look again" over the flavours of the last scan, without a new scan.
+    // "Look again" over the flavours of the last scan, without a new scan. It reads every saved
+    // file that changed, so the window runs it on its first runner (hub::start_archive_look).
     ArchiveLookOutcome refresh_archive();
 
     // --- backups, restore and the note (questions and lists on the GUI thread, job bodies on the worker) ---
@@ -150,7 +152,8 @@ public:
     // The card's view of a pass: its counts, the newest tickets, the news and the card's text.
     ReportsView make_reports_view(const lw::ReportPass& pass, const lw::ReportConfigRead& settings,
                                   std::vector<lw::TicketAnswer> changes) const;
-    // The card without sending: a dry pass, which writes nothing. GUI thread, while no job runs.
+    // The card without sending: a dry pass, which writes nothing. Worker of the first job runner
+    // (hub::start_reports_view): it reads every account file.
     ReportsView reports_view(double now);
     // The report job: the pass with the poster, the ticket status poll and the ticket files, and
     // the journal entries. Worker of the first job runner.
@@ -163,7 +166,8 @@ public:
     PricesView get_prices(lw::IPriceFetcher* fetcher, double now, bool force);
     // The prices job (hub::start_prices). Worker of the first job runner.
     PricesView fetch_prices(lw::IPriceFetcher& fetcher, double now, bool force);
-    // The card without the price server. GUI thread, while no job runs.
+    // The card without the price server. Worker of the first job runner (hub::start_prices_view),
+    // never beside the prices job: both may write Prices.lua.
     PricesView prices_view(double now);
 
     // --- journal, game, editor ---

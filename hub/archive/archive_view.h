@@ -23,6 +23,8 @@ struct ArchiveRow {
     std::string game;     // "Classic Era", "WoW Forever", or the entry's flavour text
     std::string details;  // the death or session text
     std::string since;    // when the archive first took the entry in
+
+    bool operator==(const ArchiveRow&) const = default;
 };
 
 struct ArchiveView {

@@ -91,6 +91,14 @@ JobStart start_reports(JobRunner& runner, Hub& hub, lw::IReportPoster& poster, d
 JobStart start_prices(JobRunner& runner, Hub& hub, lw::IPriceFetcher& fetcher, double now, bool force,
                       std::function<void(PricesView)> callback);
 
+// The reads behind what the window shows, on the runner whose jobs change what they read: the look
+// at the archive (Hub::refresh_archive), the "Problem reports" card's dry pass (Hub::reports_view)
+// and the "Auction prices" card's view (Hub::prices_view, which may write Prices.lua and so must
+// never run beside the prices job).
+JobStart start_archive_look(JobRunner& runner, Hub& hub, std::function<void(ArchiveLookOutcome)> callback);
+JobStart start_reports_view(JobRunner& runner, Hub& hub, double now, std::function<void(ReportsView)> callback);
+JobStart start_prices_view(JobRunner& runner, Hub& hub, double now, std::function<void(PricesView)> callback);
+
 // One queued auction task: an empty text means it went well, anything else is its message.
 JobStart start_auction_task(JobRunner& runner, std::function<std::string()> task,
                             std::function<void(std::string)> callback);

@@ -44,7 +44,13 @@ public:
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
-          post_queued(this, std::move(completion), Qt::QueuedConnection);
+          post_queued(
+              this,
+              [this, completion = std::move(completion)] {
+                  completion();
+                  runner_idle();
+              },
+              Qt::QueuedConnection);
       }) {
     setWindowTitle(QStringLiteral("Corvane Hub"));
     resize(1180, 760);
@@ -80,12 +86,12 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     add_page(PageId::backups, QStringLiteral("Backups"), backups_->widget(), true);
     restore_ = std::make_unique<RestorePage>(
         hub_,
-        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return jobs_idle(); }});
+        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return pages_free(); }});
     add_page(PageId::restore, QStringLiteral("Restore from a backup"), restore_->widget(), true);
     sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
     add_page(PageId::sessions, QStringLiteral("Sessions and deaths"), sessions_->widget(), true);
     getting_started_ = std::make_unique<GettingStartedPage>(
-        hub_, GettingStartedPage::Actions{[this] { return jobs_idle(); }, [this] { note_clicked(); }});
+        hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }});
     add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
     settings_ = new SettingsPage;
     settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
@@ -113,9 +119,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     refresh_install_count_line(QString());
 
     if (mode_ == Mode::Normal) {
-        QTimer::singleShot(0, this, [this] {
-            if (jobs_idle()) look_again();
-        });
+        QTimer::singleShot(0, this, [this] { look_again(); });
         QTimer::singleShot(0, this, [this] { show_install_notice(); });
     }
 }
@@ -153,9 +157,8 @@ void MainWindow::start_timers() {
     connect(game_timer_, &QTimer::timeout, this, &MainWindow::game_timer_tick);
     look_again_timer_ = new QTimer(this);
     look_again_timer_->setInterval(60000);
-    connect(look_again_timer_, &QTimer::timeout, this, [this] {
-        if (jobs_idle()) look_again();
-    });
+    // look_again leaves the look out while a job runs.
+    connect(look_again_timer_, &QTimer::timeout, this, [this] { look_again(); });
     report_timer_ = new QTimer(this);
     report_timer_->setInterval(3600000);
     connect(report_timer_, &QTimer::timeout, this, [this] { hourly_report_pass(5); });
@@ -204,7 +207,8 @@ void MainWindow::show_page(PageId id) {
 
 void MainWindow::page_changed(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
-    if (!jobs_idle()) {
+    // A read for the pages changes nothing the pages show before its completion does.
+    if (!pages_free()) {
         // The list is disabled while busy; a row set from code keeps the old page, and the list
         // keeps pointing at it.
         const QSignalBlocker quiet(nav_);
@@ -252,7 +256,8 @@ void MainWindow::set_busy(bool busy, const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (jobs_idle()) {
+    // A read only reads: the runner waits for it as the window goes, and drops its completion.
+    if (pages_free()) {
         QMainWindow::closeEvent(event);
         return;
     }
@@ -268,24 +273,16 @@ void MainWindow::game_timer_tick() {
     }
 }
 
-void MainWindow::look_again() {
-    if (!jobs_idle()) return;
-    hub::ArchiveLookOutcome outcome;
-    {
-        const WaitCursor wait;
-        outcome = hub_.refresh_archive();
-    }
-    last_look_ = outcome.text;
-    refresh_sessions_page();
-}
-
 void MainWindow::rescan() {
+    if (follows_read([this] { rescan(); })) return;
     if (!jobs_idle()) return;
     hub_.scan_games();
     refresh_panels();
 }
 
 void MainWindow::rescan_and_look_again() {
+    // The scan must not change under a read: the button waits for it.
+    if (follows_read([this] { rescan_and_look_again(); })) return;
     if (!jobs_idle()) return;
     rescan();
     look_again();
@@ -329,7 +326,8 @@ void MainWindow::pick_zip() {
 }
 
 void MainWindow::show_saved_file() {
-    if (!jobs_idle()) return;
+    // It only reads, as a read for the pages does.
+    if (!pages_free()) return;
     const lw::SavedVarsFile* file = saved_data_->current_file();
     if (file == nullptr) return;
     const WaitCursor wait;

@@ -3,12 +3,15 @@
 // The one window of Corvane Hub: the navigation list, the page stack, and a status bar shown only
 // while a job runs. It owns the first job runner (install, back up, put back, the note); while
 // that runner is busy every handler that reads or changes the Hub's files returns at once, page
-// changes are ignored and the window refuses to close. Everything here runs on the GUI thread;
-// the runner's completions reach it through post_queued.
+// changes are ignored and the window refuses to close. The same runner reads for the pages (the
+// look at the archive, the two cards' views); while it only reads, pages change and the window
+// closes. Everything here runs on the GUI thread; the runner's completions reach it through
+// post_queued.
 
 #include <QMainWindow>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +59,13 @@ public:
 
     Mode mode() const { return mode_; }
     bool jobs_idle() const { return !jobs_.busy(); }
+    // The first runner holds a read for the pages (a look at the archive, a card's view) and no job
+    // of the user's: pages may still change, and the window may close (the read is waited for).
+    bool reading() const { return reading_; }
+    // Nothing but a read for the pages holds the first runner: pages may change and read.
+    bool pages_free() const { return jobs_idle() || reading_; }
+    // No job, no read running or asked for, and no pass waiting for one.
+    bool settled() const { return jobs_idle() && wanted_reads_ == 0 && after_read_.empty(); }
 
     // --- navigation ---
     // The row of that page in the navigation list, or -1 while the window has no such page.
@@ -68,7 +78,10 @@ public:
     // --- the frame's handlers ---
     void page_changed(int row);
     void set_busy(bool busy, const QString& text);
-    void look_again();
+    // Looks at the archive on the first runner; the page shows the outcome once it is done. Nothing
+    // while a job runs; while a read runs it waits for it. done (may be empty) is called once, when
+    // the look ended or was left out.
+    void look_again(std::function<void()> done = {});
     void pick_game_folder();
     void pick_zip();
     void show_saved_file();
@@ -87,11 +100,13 @@ public:
 
     // --- problem reports ---
     // Starts the report job on the first runner unless the window is held (a job, an open dialog);
-    // done (may be empty) is called once on every road.
+    // after a read for the pages that holds the runner. done (may be empty) is called once on
+    // every road.
     void send_reports_now(std::function<void()> done);
     // The hourly report timer's pass, retried while the window is held.
     void hourly_report_pass(int tries);
-    // The card from a dry pass, while no job runs.
+    // The card from a dry pass, read on the first runner; nothing while a job runs (its completion
+    // shows the card), after the running read while one runs.
     void refresh_reports_card();
     // The poster the report job sends through, kept for the window's life. Refused (false) while a
     // job runs, since that job may be using the old one.
@@ -127,13 +142,15 @@ public:
 
     // --- auction prices ---
     // Starts the prices job on the first runner unless the window is held (a job, an open dialog);
-    // done (may be empty) is called once on every road. The user's ask adds a "Getting prices..."
+    // after a read for the pages that holds the runner. done (may be empty) is called once on
+    // every road. The user's ask adds a "Getting prices..."
     // line and asks the price server even within the hour; the timed passes and the background
     // pass call it with false.
     void get_prices_now(bool user_asked, std::function<void()> done);
     // The hourly price pass, retried while the window is held.
     void hourly_price_pass(int tries);
-    // The card from a pass without the price server, while no job runs.
+    // The card from a pass without the price server, read on the first runner like the reports
+    // card's.
     void refresh_prices_card();
     // The fetcher the prices job asks through, kept for the window's life. Refused (false) while a
     // job runs, since that job may be using the old one.
@@ -193,6 +210,23 @@ private:
     void add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled);
     void build_status_bar();
     void start_timers();
+
+    // The reads behind what the pages show, run on the first runner one after another: each reads
+    // many files, which froze the window on its own thread. A read asked for while a job runs is
+    // left to that job's completion (which refreshes what it changed); one asked for while another
+    // read runs follows it.
+    enum class Read { look = 1, reports_card = 2, prices_card = 4 };
+    void want_read(Read read);
+    void schedule_reads();
+    void start_next_read();
+    void look_finished(const hub::ArchiveLookOutcome& outcome);
+    // Runs `then` once the running read has ended and nothing else holds the runner.
+    void after_read(std::function<void()> then);
+    // While a read runs: keeps `then` for after it and gives true. A user's action that needs the
+    // runner waits for a read (a moment) instead of being dropped as while a job runs.
+    bool follows_read(std::function<void()> then);
+    // After each completion on the first runner: what waited for a read, then the next read.
+    void runner_idle();
 
     void backup_finished(const hub::BackupOutcome& outcome);
     void installs_finished(const QString& declined, const std::vector<hub::InstallOutcome>& outcomes);
@@ -254,6 +288,12 @@ private:
     std::unique_ptr<ChatPanel> chat_panel_;
 
     lw::TextBlock last_look_;
+    unsigned wanted_reads_ = 0;  // Read bits
+    bool reading_ = false;
+    bool reads_scheduled_ = false;
+    std::vector<std::function<void()>> look_waiting_;  // done of the wanted look
+    std::vector<std::function<void()>> look_running_;  // done of the look on the runner
+    std::deque<std::function<void()>> after_read_;
 };
 
 }  // namespace hubui

@@ -38,6 +38,7 @@ struct LabelState {
 }  // namespace
 
 void MainWindow::back_up_clicked() {
+    if (follows_read([this] { back_up_clicked(); })) return;
     if (!jobs_idle()) return;
     const BackupRow* row = backups_->chosen_row();
     if (row == nullptr) return;
@@ -72,6 +73,7 @@ void MainWindow::backup_finished(const hub::BackupOutcome& outcome) {
 }
 
 void MainWindow::install_clicked() {
+    if (follows_read([this] { install_clicked(); })) return;
     if (!hub_.zip()->ready || !jobs_idle()) return;
     QString declined;
     std::vector<hub::InstallJob> jobs;
@@ -122,6 +124,7 @@ void MainWindow::installs_finished(const QString& declined, const std::vector<hu
 }
 
 void MainWindow::restore_clicked() {
+    if (follows_read([this] { restore_clicked(); })) return;
     if (!jobs_idle()) return;
     const std::optional<hub::RestoreRequest> request = restore_->chosen_request();
     if (!request) return;
@@ -151,6 +154,7 @@ void MainWindow::restore_finished(const hub::RestoreOutcome& outcome) {
 }
 
 void MainWindow::note_clicked() {
+    if (follows_read([this] { note_clicked(); })) return;
     if (!jobs_idle()) return;
     const std::vector<hub::NoteTarget>& targets = getting_started_->note_targets();
     if (targets.empty()) return;

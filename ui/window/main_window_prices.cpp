@@ -15,6 +15,8 @@
 namespace hubui {
 
 void MainWindow::get_prices_now(bool user_asked, std::function<void()> done) {
+    // A read for the pages holds the runner for a moment; the pass follows it.
+    if (follows_read([this, user_asked, done] { get_prices_now(user_asked, done); })) return;
     if (held()) {
         if (done) done();
         return;
@@ -46,14 +48,9 @@ void MainWindow::hourly_price_pass(int tries) {
         this, tries, price_retry_ms_, [this] { return held(); }, [this] { get_prices_now(false, {}); });
 }
 
-void MainWindow::refresh_prices_card() {
-    if (!jobs_idle()) return;
-    const hub::PricesView view = hub_.prices_view(static_cast<double>(QDateTime::currentSecsSinceEpoch()));
-    prices_card_->show_html(result_html(view.text));
-}
-
 bool MainWindow::set_price_fetcher(std::unique_ptr<lw::IPriceFetcher> fetcher) {
-    if (!jobs_idle()) return false;
+    // The reads for the pages never fetch.
+    if (!pages_free()) return false;
     prices_fetcher_ = std::move(fetcher);
     return true;
 }

@@ -20,6 +20,8 @@ bool MainWindow::held() const {
 }
 
 void MainWindow::send_reports_now(std::function<void()> done) {
+    // A read for the pages holds the runner for a moment; the pass follows it.
+    if (follows_read([this, done] { send_reports_now(done); })) return;
     if (held()) {
         if (done) done();
         return;
@@ -51,14 +53,9 @@ void MainWindow::hourly_report_pass(int tries) {
         this, tries, report_retry_ms_, [this] { return held(); }, [this] { send_reports_now({}); });
 }
 
-void MainWindow::refresh_reports_card() {
-    if (!jobs_idle()) return;
-    const hub::ReportsView view = hub_.reports_view(static_cast<double>(QDateTime::currentSecsSinceEpoch()));
-    reports_card_->show_html(result_html(view.page));
-}
-
 bool MainWindow::set_report_poster(std::unique_ptr<lw::IReportPoster> poster) {
-    if (!jobs_idle()) return false;
+    // The reads for the pages never post.
+    if (!pages_free()) return false;
     reports_poster_ = std::move(poster);
     return true;
 }

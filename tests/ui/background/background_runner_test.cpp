@@ -110,7 +110,7 @@ protected:
         return game_process.pid();
     }
     BackgroundRunner& start_runner(int pid) {
-        open_window();
+        if (!window) open_window();
         // Without a poster the report job would not start at all.
         window->set_report_poster(std::make_unique<lw::test::FakeReportPoster>());
         runner = std::make_unique<BackgroundRunner>(window.get(), data(), pid);
@@ -207,7 +207,9 @@ TEST_F(BackgroundRunnerTest, FollowsTheGameWatchesItsFoldersAndPassesAfterEachSa
 
 TEST_F(BackgroundRunnerTest, AChangeDuringAPassGivesExactlyOneMorePass) {
     start_game();
-    // The first pass's report job waits at the gate while reading the saved files.
+    // The first pass's look waits at the gate while reading the saved files (the window's own
+    // first reads are done by then).
+    open_window();
     gated.close_gate_to_reads();
     BackgroundRunner& r = start_runner(game_process.pid());
     ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
@@ -229,6 +231,7 @@ TEST_F(BackgroundRunnerTest, AChangeDuringAPassGivesExactlyOneMorePass) {
 // it, runs once, and the run still ends.
 TEST_F(BackgroundRunnerTest, TheGameEndsDuringAPass) {
     start_game();
+    open_window();
     gated.close_gate_to_reads();
     BackgroundRunner& r = start_runner(game_process.pid());
     ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));

@@ -9,12 +9,21 @@
 # ends with code 0 and that nothing outside its data folder was written or removed: the game
 # folder, the Wine prefix, the rest of the home (no backups folder appears), the temporary and the
 # runtime folder.
+#
+# In between, with an archive of 2,000 sessions and 500 deaths in the home, it opens "Sessions and
+# deaths" and makes a look again after the game saved a new death, the way a player does: a click
+# in the navigation, the page's name typed, and the page's "Look again" button pressed from the
+# keyboard. All the while it pings the window as a window manager does (_NET_WM_PING), and the run
+# fails when an answer took longer than STALL_LIMIT_MS (2000): the window froze. The benchmark
+# bench/window_stall gives the exact figure; the bound here is generous so that a loaded machine
+# of two cores does not fail it, while a freeze of seconds does.
 set -euo pipefail
 
 program=$1
 fixture_tool=$2
 x_window=$3
 work=$4
+stall_limit_ms=${STALL_LIMIT_MS:-2000}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../tools/fixture_env.sh"
 
@@ -28,7 +37,7 @@ fail() {
 rm -rf "$work"
 mkdir -p "$work/run"
 fixture_env "$work/run"
-"$fixture_tool" "$HOME" >/dev/null || fail "the fixture home could not be written"
+"$fixture_tool" "$HOME" --archive 2000,500 >/dev/null || fail "the fixture home could not be written"
 root=$(cd "$work/run" && pwd -P)
 data="$LOCALAPPDATA/CorvaneHub"
 data_rel=./${data#"$root"/}
@@ -49,10 +58,25 @@ snapshot() (
     find . -path "$data_rel" -prune -o -type l -printf 'link %p -> %l\n' | sort
 )
 snapshot >"$work/before.txt"
+unchanged_since() {
+    snapshot >"$work/after.txt"
+    if ! diff -u "$1" "$work/after.txt" >"$work/changes.diff"; then
+        cat "$work/changes.diff" >&2
+        fail "files outside the data folder were written or removed"
+    fi
+}
 
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
-window=$("$x_window" wait "Corvane Hub" 30000) || { kill "$pid" 2>/dev/null; fail "no window \"Corvane Hub\" was mapped"; }
+watch_pid=
+stop_program() {
+    [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+}
+window=$("$x_window" wait "Corvane Hub" 30000) || { stop_program; fail "no window \"Corvane Hub\" was mapped"; }
+# From here on the window must keep answering.
+"$x_window" watch "$window" >"$work/stall.txt" 2>"$work/stall.err" &
+watch_pid=$!
 # The first paint follows the map; give the screenshot a few tries.
 shot_ok=0
 for _ in $(seq 50); do
@@ -62,11 +86,47 @@ for _ in $(seq 50); do
     fi
     sleep 0.1
 done
-((shot_ok)) || { kill "$pid" 2>/dev/null; fail "the window's screenshot stayed blank"; }
-"$x_window" close "$window" || { kill "$pid" 2>/dev/null; fail "the window could not be asked to close"; }
+((shot_ok)) || { stop_program; fail "the window's screenshot stayed blank"; }
 
-for _ in $(seq 200); do
+# "Sessions and deaths": a click into the navigation gives it the keyboard, and typing a page's
+# first letters selects it.
+"$x_window" click "$window" 60 40 || { stop_program; fail "cannot click into the window"; }
+"$x_window" type "$window" Se || { stop_program; fail "cannot type into the window"; }
+sleep 1
+# The game saves a new death of Cara, as at a logout (a new file renamed over the old one).
+unchanged_since "$work/before.txt"
+cara=$(find "$HOME" -path '*/_forever_/WTF/Account/ACCT1/Ashbury/Cara/SavedVariables/CorvaneSuite.lua')
+[ -f "$cara" ] || { stop_program; fail "the fixture has no saved file of Cara"; }
+sed 's/\["list"\] = {/["list"] = {\n\t\t\t{ ["t"] = 1767800000, ["level"] = 13, ["zone"] = "Mistfen Marsh" },/' \
+    "$cara" >"$cara.new" && mv "$cara.new" "$cara"
+snapshot >"$work/before.txt"
+# The page's first widgets after the navigation: its scroll area, then "Look again".
+"$x_window" press "$window" Tab Tab space || { stop_program; fail "cannot press keys in the window"; }
+looked=0
+for _ in $(seq 300); do
+    if grep -q $'\timport\tok\t1 death(s) and 0 session(s) added' "$data/journal.log" 2>/dev/null; then
+        looked=1
+        break
+    fi
+    sleep 0.1
+done
+# The page shows the look's outcome after the worker's end; give it that moment under watch.
+sleep 1
+kill -TERM "$watch_pid"
+watch_code=0
+wait "$watch_pid" || watch_code=$?
+watch_pid=
+read -r stall answers <"$work/stall.txt" || true
+[ "$watch_code" -eq 0 ] || { stop_program; sed 's/^/x_window: /' "$work/stall.err" >&2; fail "the window stopped answering: longest wait ${stall:-?} ms"; }
+[ "${stall%.*}" -le "$stall_limit_ms" ] || { stop_program; fail "the window froze for ${stall} ms (limit ${stall_limit_ms} ms) with a large archive"; }
+((looked)) || { stop_program; fail "no look at the archive found the new death (was \"Look again\" of \"Sessions and deaths\" reached?)"; }
+[ "${answers:-0}" -ge 20 ] || { stop_program; fail "the window answered only ${answers:-0} pings"; }
+
+"$x_window" close "$window" || { stop_program; fail "the window could not be asked to close"; }
+for i in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
+    # A job still running refuses the close; a person asks again.
+    ((i % 20)) || "$x_window" close "$window" 2>/dev/null || true
     sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
@@ -77,12 +137,10 @@ code=0
 wait "$pid" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with code $code"
 
-snapshot >"$work/after.txt"
-if ! diff -u "$work/before.txt" "$work/after.txt" >"$work/changes.diff"; then
-    cat "$work/changes.diff" >&2
-    fail "files outside the data folder were written or removed"
-fi
+unchanged_since "$work/before.txt"
 [ ! -e "$HOME/Documents/Lanternway Backups" ] || fail "the backups folder was made without a backup"
 # The start-up pass really read the fixture: its deaths and sessions are in the program's archive.
 ls "$data" 2>/dev/null | grep -q archive || fail "the program kept no archive in $data"
-echo "ok: window $window shown, screenshot $work/window.ppm, closed with code 0, nothing written outside $data"
+echo "ok: window $window shown, screenshot $work/window.ppm, longest wait for an answer ${stall} ms over $answers pings" \
+    "(opening \"Sessions and deaths\" with 2000 sessions and 500 deaths and a look again), closed with code 0," \
+    "nothing written outside $data"

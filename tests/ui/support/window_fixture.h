@@ -281,11 +281,13 @@ protected:
         return s;
     }
 
-    // The Hub and the window, as main builds them but in background mode.
+    // The Hub and the window, as main builds them but in background mode, once the reads the
+    // window starts as it opens (the two cards' views) have ended.
     MainWindow& open_window() {
         hub = std::make_unique<hub::Hub>(setup());
         hub->sweep_stale_zip_folders();
         window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Background);
+        EXPECT_TRUE(wait_for_jobs());
         return *window;
     }
 
@@ -309,9 +311,10 @@ protected:
         return temp.write("home/Downloads/CorvaneSuite-" + version + ".zip", lw::test::make_zip(layout));
     }
 
-    // Waits until the window's job has completed.
+    // Waits until the window's job has completed, and the reads its completion asked for (the
+    // cards' views, the look at the archive) with it.
     bool wait_for_jobs() {
-        return wait_until([this] { return window->jobs_idle(); });
+        return wait_until([this] { return window->settled(); });
     }
 
     ScopedEnv env;

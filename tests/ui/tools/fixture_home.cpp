@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -11,6 +13,7 @@
 
 #include "core/base/folders.h"
 #include "core/platform/file_system.h"
+#include "hub/archive/archive_store.h"
 #include "hub/hub.h"
 #include "tests/hub/account/account_fixture.h"
 #include "tests/install/engine/install_fixture.h"
@@ -143,7 +146,128 @@ bool run_history(const std::string& game, const std::string& home, std::string& 
     return true;
 }
 
+// Who an archived record belongs to: the home's two characters, and now and then an account-wide
+// file (no realm and character).
+struct ArchiveOwner {
+    const char* flavor;
+    const char* realm;
+    const char* character;
+};
+constexpr ArchiveOwner archive_owners[] = {
+    {"_forever_", "Ashbury", "Cara"},
+    {"_classic_era_", "Stone's Reach", "Brom"},
+    {"_forever_", "Ashbury", "Cara"},
+    {"_forever_", "", ""},
+};
+constexpr const char* archive_zones[] = {"Mistfen Marsh", "The Sunken Vault", "Stonehaven",   "Elwynn Forest",
+                                         "Duskwood",      "Thousand Needles", "Raven Hollow", "Blackrock Depths"};
+
+// "2025-03-04_05-06-07", the clock's stamp, for an archived-since time in UTC.
+std::string stamp_of(long long unix_seconds) {
+    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &parts);
+    return text;
+}
+
+lw::Value record_of(std::initializer_list<lw::Entry> entries) {
+    lw::Entries list;
+    for (const lw::Entry& entry : entries)
+        list.push_back(entry);
+    return lw::value_from_table(std::move(list));
+}
+
+hub::ArchiveEntry archive_entry(int kind, int i, lw::Value record, long long when) {
+    const ArchiveOwner& owner = archive_owners[static_cast<std::size_t>(i) % std::size(archive_owners)];
+    hub::ArchiveEntry entry;
+    entry.kind = kind;
+    entry.flavor = owner.flavor;
+    entry.account = "ACCT1";
+    entry.realm = owner.realm;
+    entry.character = owner.character;
+    entry.firstSeen = stamp_of(when + 3600);
+    entry.record = std::move(record);
+    return entry;
+}
+
+// Deaths every 17 hours and sessions every 5 hours from the start of 2024; one record in ten of
+// a shape no text understands, which shows as a long list of its fields.
+hub::ArchiveStore archive_deaths(int count) {
+    hub::ArchiveStore store;
+    store.kind = hub::archive_kind_deaths;
+    for (int i = 0; i < count; ++i) {
+        const long long t = 1704067200LL + 17LL * 3600 * i;
+        const std::string zone = archive_zones[static_cast<std::size_t>(i) % std::size(archive_zones)];
+        lw::Value record =
+            i % 10 == 9 ? record_of({{"t", static_cast<double>(t)},
+                                     {"killer", "Defias Pillager, Defias Smuggler and a Riverpaw Gnoll Brute"},
+                                     {"note", "fled through the camp towards the tower and was caught on the bridge"},
+                                     {"map", 1429},
+                                     {"x", 0.4125},
+                                     {"y", 0.6631}})
+                        : record_of({{"t", static_cast<double>(t)},
+                                     {"level", 5 + i % 55},
+                                     {"zone", zone},
+                                     {"sub", "Raven Hollow"},
+                                     {"inst", i % 5 == 0},
+                                     {"hc", i % 7 == 0}});
+        store.entries.push_back(archive_entry(store.kind, i, std::move(record), t));
+        store.entry_tables.emplace_back();
+    }
+    store.changed = true;
+    return store;
+}
+
+hub::ArchiveStore archive_sessions(int count) {
+    hub::ArchiveStore store;
+    store.kind = hub::archive_kind_sessions;
+    for (int i = 0; i < count; ++i) {
+        const long long start = 1704067200LL + 5LL * 3600 * i;
+        const std::string id = "a" + std::to_string(i + 1);
+        lw::Value record =
+            i % 10 == 9
+                ? record_of({{"id", id},
+                             {"start", static_cast<double>(start)},
+                             {"zoneStart", "Mistfen Marsh"},
+                             {"zoneEnd", "The Sunken Vault"},
+                             {"note", "ran the vault twice with the guild and stopped at the inn for the night"},
+                             {"gold", 125034},
+                             {"quests", 7},
+                             {"group", "Ashbury Night Watch"},
+                             {"rested", true},
+                             {"mount", "Brown Horse"}})
+                : record_of({{"id", id},
+                             {"start", static_cast<double>(start)},
+                             {"at", static_cast<double>(start + 600 + (i * 397) % 9000)},
+                             {"xp", 1000 + (i * 911) % 40000},
+                             {"levels", i % 3},
+                             {"runs", i % 4},
+                             {"deaths", i % 2}});
+        hub::ArchiveEntry entry = archive_entry(store.kind, i, std::move(record), start);
+        entry.id = id;
+        store.entries.push_back(std::move(entry));
+        store.entry_tables.emplace_back();
+    }
+    store.changed = true;
+    return store;
+}
+
 }  // namespace
+
+bool write_fixture_archive(int sessions, int deaths, std::string& error) {
+    std::unique_ptr<lw::IFileSystem> files = lw::make_real_file_system();
+    const lw::HubStore store{files.get(), lw::data_folder()};
+    for (const hub::ArchiveStore& archive : {archive_deaths(deaths), archive_sessions(sessions)}) {
+        const lw::StoreOutcome saved = hub::save_archive(archive, store);
+        if (saved.code != 0) {
+            error = "cannot write the archive: " + saved.message;
+            return false;
+        }
+    }
+    return true;
+}
 
 bool write_fixture_home(const std::string& home, bool with_history, FixtureHome& out, std::string& error) {
     std::error_code ec;

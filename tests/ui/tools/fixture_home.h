@@ -30,4 +30,9 @@ inline constexpr const char* fixture_zip_version = "2.1.0";
 // sentence in `error` when anything fails.
 bool write_fixture_home(const std::string& home, bool with_history, FixtureHome& out, std::string& error);
 
+// Fills the Hub's archive in the data folder with that many sessions and deaths of the home's
+// characters, as years of play leave it (the suite's own lists hold only the newest few). Run it
+// after write_fixture_home; gives false with a sentence in `error` when anything fails.
+bool write_fixture_archive(int sessions, int deaths, std::string& error);
+
 }  // namespace hubui::tools

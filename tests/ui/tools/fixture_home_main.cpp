@@ -1,10 +1,11 @@
 // Writes a fixture home for real runs of the program (see fixture_home.h):
 //
-//   fixture_home <home folder> [--history]
+//   fixture_home <home folder> [--history] [--archive <sessions>,<deaths>]
 //
 // HOME must already name that folder (tests/ui/tools/fixture_env.sh sets it and the XDG folders),
 // so the history's jobs write where the program will look; a folder that is not empty is refused.
-// Prints the game folder and the release zip, one a line.
+// With --archive the Hub's archive holds that many sessions and deaths. Prints the game folder
+// and the release zip, one a line.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,22 @@
 #include "tests/ui/tools/fixture_home.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--history") != 0)) {
-        std::fprintf(stderr, "usage: fixture_home <home folder> [--history]\n");
+    bool history = false;
+    int sessions = -1;
+    int deaths = -1;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--history") == 0) {
+            history = true;
+        } else if (std::strcmp(argv[i], "--archive") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d,%d", &sessions, &deaths) == 2 && sessions >= 0 && deaths >= 0) {
+            ++i;
+        } else {
+            sessions = -2;
+            break;
+        }
+    }
+    if (argc < 2 || sessions == -2) {
+        std::fprintf(stderr, "usage: fixture_home <home folder> [--history] [--archive <sessions>,<deaths>]\n");
         return 2;
     }
     const std::string home = argv[1];
@@ -30,7 +45,8 @@ int main(int argc, char** argv) {
     }
     hubui::tools::FixtureHome fixture;
     std::string error;
-    if (!hubui::tools::write_fixture_home(home, argc == 3, fixture, error)) {
+    if (!hubui::tools::write_fixture_home(home, history, fixture, error) ||
+        (sessions >= 0 && !hubui::tools::write_fixture_archive(sessions, deaths, error))) {
         std::fprintf(stderr, "fixture_home: %s\n", error.c_str());
         return 1;
     }

@@ -7,8 +7,17 @@
 //                                           was painted)
 //   x_window close <id>                     asks that window to close as a window manager would
 //                                           (WM_DELETE_WINDOW); exit 1 when it does not take part
+//   x_window click <id> <x> <y>             a left click at that point of the window
+//   x_window type <id> <text>               types the text's ASCII characters into the window
+//   x_window press <id> <key>...            presses named keys: Tab, space, Return, Up, Down, Escape
+//   x_window watch <id>                     pings the window (_NET_WM_PING) until SIGTERM or SIGINT
+//                                           and then prints the longest wait for an answer in ms
+//                                           and the number of answers; exit 1 when the window does
+//                                           not take part, went away, or left a ping unanswered
+//                                           for 60 s
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +25,17 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tests/ui/tools/x_input.h"
+#include "tests/ui/tools/x_ping.h"
 #include "tests/ui/tools/x_windows.h"
 
 namespace {
+
+volatile std::sig_atomic_t stop_watching = 0;
+
+void stop_watch(int) { stop_watching = 1; }
 
 int usage() {
     std::fprintf(
@@ -77,6 +93,43 @@ int main(int argc, char** argv) {
         if (hubui::tools::x_ask_to_close(display.connection, w)) return 0;
         std::fprintf(stderr, "x_window: window %s cannot be asked to close\n", argv[2]);
         return 1;
+    }
+    const auto w = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+    if (std::strcmp(argv[1], "click") == 0 && argc == 5) {
+        if (hubui::tools::x_click(display.connection, display.root(), w, std::atoi(argv[3]), std::atoi(argv[4])))
+            return 0;
+        std::fprintf(stderr, "x_window: cannot click into window %s\n", argv[2]);
+        return 1;
+    }
+    if ((std::strcmp(argv[1], "type") == 0 && argc == 4) || (std::strcmp(argv[1], "press") == 0 && argc >= 4)) {
+        const hubui::tools::XKeyboardMap map = hubui::tools::x_keyboard_map(display.connection);
+        const bool typing = argv[1][0] == 't';
+        std::vector<std::string> keys;
+        if (typing) {
+            for (const char c : std::string(argv[3]))
+                keys.emplace_back(1, c);
+        } else {
+            keys.assign(argv + 3, argv + argc);
+        }
+        for (const std::string& key : keys) {
+            const xcb_keysym_t symbol = hubui::tools::x_keysym_of(typing && key == " " ? "space" : key);
+            if (symbol == 0 || !hubui::tools::x_stroke(display.connection, display.root(), w, map, symbol)) {
+                std::fprintf(stderr, "x_window: cannot press \"%s\" in window %s\n", key.c_str(), argv[2]);
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (std::strcmp(argv[1], "watch") == 0 && argc == 3) {
+        std::signal(SIGTERM, stop_watch);
+        std::signal(SIGINT, stop_watch);
+        const hubui::tools::XPingWatch watch = hubui::tools::x_ping_watch(
+            display.connection, display.root(), w, [] { return stop_watching != 0; }, 10, 60000);
+        std::printf("%.0f %d\n", watch.longest_ms, watch.answers);
+        if (!watch.takes_part) std::fprintf(stderr, "x_window: window %s does not answer pings\n", argv[2]);
+        if (watch.gone) std::fprintf(stderr, "x_window: window %s went away while it was watched\n", argv[2]);
+        if (watch.unanswered) std::fprintf(stderr, "x_window: window %s left a ping unanswered for 60 s\n", argv[2]);
+        return watch.takes_part && !watch.gone && !watch.unanswered ? 0 : 1;
     }
     return usage();
 }

@@ -64,11 +64,9 @@ inline xcb_window_t x_find_window(xcb_connection_t* c, xcb_window_t root, std::s
     return XCB_WINDOW_NONE;
 }
 
-// Sends WM_DELETE_WINDOW, as a window manager does when the user closes the window; false when
-// the window does not take part in that protocol.
-inline bool x_ask_to_close(xcb_connection_t* c, xcb_window_t w) {
+// Whether the window lists that protocol in its WM_PROTOCOLS.
+inline bool x_takes_part(xcb_connection_t* c, xcb_window_t w, xcb_atom_t protocol) {
     const xcb_atom_t protocols = x_atom(c, "WM_PROTOCOLS");
-    const xcb_atom_t delete_window = x_atom(c, "WM_DELETE_WINDOW");
     auto reply =
         x_reply(xcb_get_property_reply(c, xcb_get_property(c, 0, w, protocols, XCB_ATOM_ATOM, 0, 64), nullptr));
     if (!reply || reply->format != 32) return false;
@@ -76,8 +74,16 @@ inline bool x_ask_to_close(xcb_connection_t* c, xcb_window_t w) {
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     bool supported = false;
     for (int i = 0; i < count; ++i)
-        supported = supported || atoms[i] == delete_window;
-    if (!supported) return false;
+        supported = supported || atoms[i] == protocol;
+    return supported;
+}
+
+// Sends WM_DELETE_WINDOW, as a window manager does when the user closes the window; false when
+// the window does not take part in that protocol.
+inline bool x_ask_to_close(xcb_connection_t* c, xcb_window_t w) {
+    const xcb_atom_t protocols = x_atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t delete_window = x_atom(c, "WM_DELETE_WINDOW");
+    if (!x_takes_part(c, w, delete_window)) return false;
 
     // xcb_send_event copies 32 bytes whatever the event's type.
     char buffer[32] = {};

@@ -29,6 +29,7 @@ TEST_F(WindowTest, SessionsPageShowsTheLastLookOnlyAfterALook) {
     SessionsPage* page = w.sessions_page();
     EXPECT_FALSE(page->archive_label()->text().contains("Last look: "));
     page->look_again_button()->click();
+    ASSERT_TRUE(wait_for_jobs()) << "the look reads on the runner's worker";
     ASSERT_FALSE(w.last_look_text().empty());
     EXPECT_TRUE(page->archive_label()->text().endsWith(
         "<br>" + color_span(theme::inkSoft, false) +

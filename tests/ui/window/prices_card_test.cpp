@@ -139,7 +139,9 @@ TEST_F(PricesCardTest, ShowsItsTextBeforeDuringAndAfterAPass) {
 
     // The card's own look keeps the same text, without asking the server.
     const int asks = static_cast<int>(fetcher->calls().size());
+    w.prices_card()->show_html("old");
     w.refresh_prices_card();
+    ASSERT_TRUE(wait_for_jobs());
     EXPECT_TRUE(card_text().starts_with(kept_text));
     EXPECT_EQ(static_cast<int>(fetcher->calls().size()), asks);
 }
@@ -191,6 +193,7 @@ TEST_F(PricesCardTest, WithoutAFetcherTheCardIsOnlyRefreshed) {
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(w.jobs_idle());
     EXPECT_TRUE(w.prices_card()->get_button()->isEnabled());
+    ASSERT_TRUE(wait_for_jobs()) << "the card's view is read on the runner";
     EXPECT_EQ(card_text(), nothing_yet);
 }
 

@@ -105,9 +105,36 @@ TEST_F(ReportsCardTest, ShowsItsTextBeforeDuringAndAfterAPass) {
         if (journal->item(row, 1)->text() == "Send problem reports") sent_entry = true;
     }
     EXPECT_TRUE(sent_entry);
-    // The next view knows the report went.
+    // The next view knows the report went. It is read on the runner's worker: the card keeps its
+    // text, and the window goes on, while the read waits at the gate.
+    const std::string after_job = card_text();
+    gated.close_gate_to_reads();
     w.refresh_reports_card();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    EXPECT_TRUE(w.reading());
+    EXPECT_EQ(card_text(), after_job);
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_FALSE(w.reading());
     EXPECT_TRUE(card_text().starts_with("<b>Problem reports: 0 waiting, 1 sent.</b><br>CS-1001 · received"));
+}
+
+// A pass that comes while the card is being read waits for the read and then runs, instead of
+// being dropped as it is while a job holds the window.
+TEST_F(ReportsCardTest, APassThatComesDuringTheCardsReadFollowsIt) {
+    MainWindow& w = window_with_poster();
+    gated.close_gate_to_reads();
+    w.refresh_reports_card();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    int done = 0;
+    w.send_reports_now([&] { ++done; });
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(poster->calls().empty());
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return done == 1; }));
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_EQ(poster->posts().size(), 1u);
+    EXPECT_TRUE(card_text().starts_with("<b>Problem reports: 0 waiting, 1 sent.</b>")) << card_text();
 }
 
 TEST_F(ReportsCardTest, AHeldWindowOnlyCallsDone) {
@@ -141,6 +168,7 @@ TEST_F(ReportsCardTest, WithoutAPosterTheCardIsOnlyRefreshed) {
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(w.jobs_idle());
     EXPECT_TRUE(w.reports_card()->send_button()->isEnabled());
+    ASSERT_TRUE(wait_for_jobs()) << "the card's view is read on the runner";
     EXPECT_EQ(card_text(), waiting_text);
 }
 

@@ -111,8 +111,16 @@ TEST_F(TimedPassTest, TheBackgroundPassLooksAgainSendsAndCallsDoneOnce) {
     MainWindow& w = window_with_poster();
     ASSERT_EQ(w.last_look_text(), "");
     int done = 0;
+    // The look reads the saved files on the runner's worker; the report job waits for its end.
+    gated.close_gate_to_reads();
     w.run_background_pass([&] { ++done; });
-    EXPECT_NE(w.last_look_text(), "") << "the look at the archive runs at once";
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    EXPECT_TRUE(w.reading()) << "the look at the archive runs first";
+    EXPECT_EQ(w.last_look_text(), "");
+    EXPECT_TRUE(poster->calls().empty());
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !w.reading(); }));
+    EXPECT_NE(w.last_look_text(), "");
     EXPECT_FALSE(w.jobs_idle()) << "then the report job";
     EXPECT_EQ(done, 0);
     ASSERT_TRUE(test::wait_until([&] { return done > 0; }));
@@ -137,13 +145,16 @@ TEST_F(TimedPassTest, TheBackgroundPassOfAHeldWindowOnlyCallsDone) {
     EXPECT_TRUE(poster->calls().empty());
     EXPECT_EQ(done, 1);
 
-    // An open dialog holds it too.
+    // An open question holds it too: the look, which would hold the runner its answer needs, and
+    // the two jobs.
     {
         const OpenDialog open;
         w.run_background_pass([&] { ++done; });
     }
     EXPECT_EQ(done, 2);
     EXPECT_TRUE(w.jobs_idle());
+    EXPECT_EQ(w.last_look_text(), "");
+    EXPECT_TRUE(poster->calls().empty());
     // And an empty done is allowed.
     w.run_background_pass({});
     ASSERT_TRUE(wait_for_jobs());

@@ -1,58 +1,173 @@
 #include "ui/window/pages/archive_tables.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTextLayout>
+#include <QToolTip>
 
+#include <algorithm>
+#include <utility>
+
+#include "ui/window/pages/archive_table_model.h"
 #include "ui/window/window_helpers.h"
 
 namespace hubui {
 
-QTableWidget* make_archive_table(QWidget* parent) {
-    auto* table = new QTableWidget(0, 4, parent);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("When"), QStringLiteral("Who"), QStringLiteral("Game"), QStringLiteral("What")});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setWordWrap(true);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    keep_column_readable(table, 3, readable_column_width);
-    return table;
+namespace {
+
+// The columns sized to their contents; the last one, the text, stretches.
+constexpr int measured_columns = 3;
+
+}  // namespace
+
+ArchiveTable::ArchiveTable(QWidget* parent) : QTableView(parent), model_(new ArchiveTableModel(this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < measured_columns; ++column)
+        horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(measured_columns, QHeaderView::Stretch);
+    keep_column_readable(this, measured_columns, readable_column_width);
+    fit_rows();
+    fit_columns();
 }
 
-void fill_sessions_table(QTableWidget* table, const std::vector<hub::ArchiveRow>& rows) {
-    // One repaint for the whole archive, not one per cell.
-    table->setUpdatesEnabled(false);
-    table->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const hub::ArchiveRow& row = rows[i];
-        const QString cells[4] = {
-            row.when.empty() ? QStringLiteral("(no time saved)") : QString::fromStdString(row.when),
-            QString::fromStdString(row.who),
-            QString::fromStdString(row.game),
-            QString::fromStdString(row.details),
-        };
-        // A tool tip that starts with markup is shown as rich text (and wraps), so the stamp,
-        // which comes from the archive file, is escaped.
-        const QString tip =
-            row.since.empty()
-                ? QString()
-                : QStringLiteral("<span>") +
-                      (QStringLiteral("In Corvane Hub's archive since ") + QString::fromStdString(row.since))
-                          .toHtmlEscaped() +
-                      QStringLiteral("</span>");
-        for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (!tip.isEmpty()) item->setToolTip(tip);
-            table->setItem(static_cast<int>(i), column, item);
-        }
+bool ArchiveTable::show_rows(std::vector<hub::ArchiveRow> rows) {
+    if (!model_->set_rows(std::move(rows))) return false;
+    fit_columns();
+    return true;
+}
+
+int ArchiveTable::row_height() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    QStringList lines;
+    for (int i = 0; i < text_lines; ++i)
+        lines << QStringLiteral("Xg");
+    // The separator the item delegate makes of a line break, which the style's layout breaks at.
+    option.text = lines.join(QChar(QChar::LineSeparator));
+    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    return size.height() + (showGrid() ? 1 : 0);
+}
+
+bool ArchiveTable::text_is_cut(const QModelIndex& index) const {
+    if (!index.isValid()) return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = index.data(Qt::DisplayRole).toString();
+    if (option.text.isEmpty()) return false;
+    // Where the style draws the text, and the lines it needs there (the style lays out text the
+    // same way, and elides the last line that fits when more would follow).
+    const QRect room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    QTextLayout layout(option.text, option.font);
+    QTextOption text_option;
+    text_option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(text_option);
+    qreal height = 0;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
     }
-    table->setUpdatesEnabled(true);
+    layout.endLayout();
+    return height > room.height() + 0.5 || widest > room.width() + 0.5;
+}
+
+QString ArchiveTable::tool_tip(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const QString since = index.data(Qt::ToolTipRole).toString();
+    if (!text_is_cut(index)) return since;
+    QString tip =
+        QStringLiteral("<span>") + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + QStringLiteral("</span>");
+    if (!since.isEmpty()) tip += QStringLiteral("<br>") + since;
+    return tip;
+}
+
+bool ArchiveTable::event(QEvent* event) {
+    const bool handled = QTableView::event(event);
+    switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            // The style sheet's padding and the font decide both sizes.
+            fit_rows();
+            fit_columns();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+bool ArchiveTable::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = tool_tip(index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    }
+    return true;
+}
+
+void ArchiveTable::fit_rows() {
+    const int height = row_height();
+    if (verticalHeader()->minimumSectionSize() > height) verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void ArchiveTable::fit_columns() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QFontMetrics metrics(option.font);
+    const int rows = model_->rowCount();
+    for (int column = 0; column < measured_columns; ++column) {
+        // The widest text by its advance, then that cell's size as the style gives it (padding
+        // and margins included). Names and games repeat down the column; each is measured once.
+        QHash<QString, int> measured;
+        int widest_row = -1;
+        int widest = -1;
+        for (int row = 0; row < rows; ++row) {
+            const QString& text = model_->text(row, column);
+            if (measured.contains(text)) continue;
+            const int advance = metrics.horizontalAdvance(text);
+            measured.insert(text, advance);
+            if (advance > widest) {
+                widest = advance;
+                widest_row = row;
+            }
+        }
+        int width = horizontalHeader()->sectionSizeHint(column);
+        if (widest_row >= 0) {
+            const QSize cell = itemDelegate()->sizeHint(option, model_->index(widest_row, column));
+            width = std::max(width, cell.width() + (showGrid() ? 1 : 0));
+        }
+        if (horizontalHeader()->sectionSize(column) != width) horizontalHeader()->resizeSection(column, width);
+    }
+}
+
+ArchiveTable* make_archive_table(QWidget* parent) { return new ArchiveTable(parent); }
+
+bool fill_sessions_table(ArchiveTable* table, std::vector<hub::ArchiveRow> rows) {
+    return table->show_rows(std::move(rows));
 }
 
 }  // namespace hubui

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -42,6 +41,7 @@ SessionsPage::SessionsPage(hub::Hub& hub, std::function<void()> look_again_click
     layout->addWidget(deaths_title);
     deaths_table_ = make_archive_table(page);
     deaths_table_->setObjectName(QStringLiteral("deathsTable"));
+    deaths_table_->setAccessibleName(QStringLiteral("Deaths"));
     layout->addWidget(deaths_table_, 1);
 
     QLabel* sessions_title = make_label(QStringLiteral("Sessions"), page);
@@ -49,19 +49,22 @@ SessionsPage::SessionsPage(hub::Hub& hub, std::function<void()> look_again_click
     layout->addWidget(sessions_title);
     sessions_table_ = make_archive_table(page);
     sessions_table_->setObjectName(QStringLiteral("sessionsTable"));
+    sessions_table_->setAccessibleName(QStringLiteral("Sessions"));
     layout->addWidget(sessions_table_, 1);
 }
 
 void SessionsPage::refresh(const QString& last_look_text) {
-    const hub::ArchiveView view = hub_.archive_view();
+    hub::ArchiveView view = hub_.archive_view();
     QString html = result_html(view.text);
     if (!last_look_text.isEmpty()) {
         html += QStringLiteral("<br>") + color_span(theme::inkSoft, false) + QStringLiteral("Last look: ") +
                 last_look_text.toHtmlEscaped() + QStringLiteral("</span>");
     }
     archive_label_->setText(html);
-    fill_sessions_table(deaths_table_, view.deaths);
-    fill_sessions_table(sessions_table_, view.sessions);
+    // An archive that did not change since the last refresh is not shown again: the tables keep
+    // their place and cost nothing, as they must every minute while the page is shown.
+    fill_sessions_table(deaths_table_, std::move(view.deaths));
+    fill_sessions_table(sessions_table_, std::move(view.sessions));
 }
 
 }  // namespace hubui

@@ -12,9 +12,10 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace hubui {
+
+class ArchiveTable;
 
 class SessionsPage {
 public:
@@ -29,11 +30,12 @@ public:
     void refresh(const QString& last_look_text);
 
     // The widgets, with their object names; "deathsTable" and "sessionsTable" are this page's own,
-    // for finding them (the style sheet keys neither).
+    // for finding them (the style sheet keys neither). The tables' accessible names are "Deaths"
+    // and "Sessions".
     QPushButton* look_again_button() const { return look_again_button_; }  // "archiveAgain"
     QLabel* archive_label() const { return archive_label_; }               // "result"
-    QTableWidget* deaths_table() const { return deaths_table_; }           // "deathsTable"
-    QTableWidget* sessions_table() const { return sessions_table_; }       // "sessionsTable"
+    ArchiveTable* deaths_table() const { return deaths_table_; }           // "deathsTable"
+    ArchiveTable* sessions_table() const { return sessions_table_; }       // "sessionsTable"
 
 private:
     hub::Hub& hub_;
@@ -41,8 +43,8 @@ private:
     PageRoot root_;
     QPushButton* look_again_button_ = nullptr;
     QLabel* archive_label_ = nullptr;
-    QTableWidget* deaths_table_ = nullptr;
-    QTableWidget* sessions_table_ = nullptr;
+    ArchiveTable* deaths_table_ = nullptr;
+    ArchiveTable* sessions_table_ = nullptr;
 };
 
 }  // namespace hubui

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <string>
 #include <vector>
 
 #include "tests/ui/window/pages/pages_hub.h"
+#include "ui/window/pages/archive_table_model.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/sessions_page.h"
 #include "ui/window/window_helpers.h"
@@ -33,22 +37,20 @@ std::ostream& operator<<(std::ostream& out, const TableRow& row) {
     return out << " tip [" << row.tip << ']';
 }
 
-std::vector<TableRow> rows_of(const QTableWidget* table) {
+std::vector<TableRow> rows_of(const ArchiveTable* table) {
+    const QAbstractItemModel* model = table->model();
     std::vector<TableRow> rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
+    for (int r = 0; r < model->rowCount(); ++r) {
         TableRow row;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            const QTableWidgetItem* item = table->item(r, c);
-            if (item == nullptr) {
-                row.cells.push_back("(no item)");
-                continue;
-            }
-            row.cells.push_back(item->text().toStdString());
-            EXPECT_FALSE(item->flags() & Qt::ItemIsEditable) << r << "," << c;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            row.cells.push_back(index.data().toString().toStdString());
+            EXPECT_FALSE(model->flags(index) & Qt::ItemIsEditable) << r << "," << c;
+            const std::string tip = index.data(Qt::ToolTipRole).toString().toStdString();
             if (c == 0) {
-                row.tip = item->toolTip().toStdString();
+                row.tip = tip;
             } else {
-                EXPECT_EQ(item->toolTip().toStdString(), row.tip) << r << "," << c;
+                EXPECT_EQ(tip, row.tip) << r << "," << c;
             }
         }
         rows.push_back(row);
@@ -56,26 +58,61 @@ std::vector<TableRow> rows_of(const QTableWidget* table) {
     return rows;
 }
 
+hub::ArchiveRow archive_row(const std::string& when, const std::string& who, const std::string& details,
+                            const std::string& since = "") {
+    return {when, who, "WoW Forever", details, since};
+}
+
 TEST(ArchiveTables, MadeReadOnlyWithTheTextColumnStretching) {
-    QTableWidget* table = make_archive_table();
-    ASSERT_EQ(table->columnCount(), 4);
+    std::unique_ptr<ArchiveTable> table(make_archive_table());
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->columnCount(), 4);
     const char* headers[] = {"When", "Who", "Game", "What"};
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(table->horizontalHeaderItem(c)->text(), headers[c]);
-    EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(table->wordWrap());
     EXPECT_TRUE(table->verticalHeader()->isHidden());
-    // Rows that come later take the height of their wrapped text.
-    fill_sessions_table(table, {{"", "", "", "", ""}, {"", "", "", "", ""}});
-    for (int r = 0; r < 2; ++r)
-        EXPECT_EQ(table->verticalHeader()->sectionResizeMode(r), QHeaderView::ResizeToContents) << r;
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
-    delete table;
+
+    // The first three columns hold their widest text, wherever it is, and their heading; measured
+    // at every refill, not only when the table is first polished.
+    table->ensurePolished();
+    std::vector<hub::ArchiveRow> rows(300, archive_row("2024-05-01 21:14", "Bryn (Ashbury)", "Died."));
+    rows[217] = {"", "Aldra-with-a-very-long-name (Mistvale of the Northern Reaches)", "_some_other_flavour_",
+                 "Died at level 12.", ""};
+    ASSERT_TRUE(fill_sessions_table(table.get(), rows));
+    // What the view itself would make of its cells (QTableView keeps these two protected).
+    const QAbstractItemView* view = table.get();
+    for (int c = 0; c < 3; ++c) {
+        const int widest = view->sizeHintForColumn(c);
+        EXPECT_GE(table->columnWidth(c), widest) << c;
+        EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c)) << c;
+        // Not much wider either: sized to the contents, not to a guess.
+        EXPECT_LE(table->columnWidth(c), std::max(widest, table->horizontalHeader()->sectionSizeHint(c)) + 2) << c;
+    }
+    // Every row has the one height that holds two lines of text; rows are never measured one by one.
+    EXPECT_EQ(table->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    const int height = table->row_height();
+    ASSERT_TRUE(fill_sessions_table(
+        table.get(), {archive_row("", "Bryn", "first line\nsecond line"), archive_row("", "Bryn", "one")}));
+    EXPECT_GE(height, view->sizeHintForRow(0));
+    EXPECT_LT(height, 2 * view->sizeHintForRow(1));
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(table->rowHeight(r), height) << r;
+}
+
+TEST(ArchiveTables, TheModelPassesTheModelTester) {
+    ArchiveTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.set_rows({archive_row("2024-05-01 21:14", "Bryn", "Died.", "2026-01-02 03:04:05"), archive_row("", "A", "")});
+    model.set_rows({archive_row("", "A", "x")});
+    model.set_rows({});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
 }
 
 // In a window at its narrowest the text column keeps a readable width: the table scrolls sideways
@@ -83,7 +120,7 @@ TEST(ArchiveTables, MadeReadOnlyWithTheTextColumnStretching) {
 TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
     QWidget page;
     auto* layout = new QVBoxLayout(&page);
-    QTableWidget* table = make_archive_table(&page);
+    ArchiveTable* table = make_archive_table(&page);
     layout->addWidget(table);
     fill_sessions_table(table, {{"2024-05-01 21:14", "Alice-Ashbury", "WoW Forever",
                                  "Died to Hogger at level 11 in Elwynn Forest while fleeing from the camp", ""}});
@@ -104,13 +141,14 @@ TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
 }
 
 TEST(ArchiveTables, FillKeepsTheOrderAndShowsNamesAsText) {
-    QTableWidget* table = make_archive_table();
-    fill_sessions_table(table, {
-                                   {"2024-05-01 18:07", "Aldra (Mistvale)", "Classic Era", "Died at level 12.", ""},
-                                   {"", "<img src=x>", "WoW Forever", "a & b", "2026-01-02 03:04:05"},
-                                   {"2023-01-01 00:00", "Whole account", "_retail_", "", "<b>then</b> \"now\""},
-                               });
-    EXPECT_EQ(rows_of(table),
+    std::unique_ptr<ArchiveTable> table(make_archive_table());
+    EXPECT_TRUE(fill_sessions_table(
+        table.get(), {
+                         {"2024-05-01 18:07", "Aldra (Mistvale)", "Classic Era", "Died at level 12.", ""},
+                         {"", "<img src=x>", "WoW Forever", "a & b", "2026-01-02 03:04:05"},
+                         {"2023-01-01 00:00", "Whole account", "_retail_", "", "<b>then</b> \"now\""},
+                     }));
+    EXPECT_EQ(rows_of(table.get()),
               (std::vector<TableRow>{
                   {{"2024-05-01 18:07", "Aldra (Mistvale)", "Classic Era", "Died at level 12."}, ""},
                   {{"(no time saved)", "<img src=x>", "WoW Forever", "a & b"},
@@ -120,11 +158,95 @@ TEST(ArchiveTables, FillKeepsTheOrderAndShowsNamesAsText) {
               }));
 
     // A shorter list leaves no row of the longer one behind, and an empty one empties the table.
-    fill_sessions_table(table, {{"", "Bryn", "Classic Era", "x", ""}});
-    EXPECT_EQ(rows_of(table), (std::vector<TableRow>{{{"(no time saved)", "Bryn", "Classic Era", "x"}, ""}}));
-    fill_sessions_table(table, {});
-    EXPECT_EQ(table->rowCount(), 0);
-    delete table;
+    EXPECT_TRUE(fill_sessions_table(table.get(), {{"", "Bryn", "Classic Era", "x", ""}}));
+    EXPECT_EQ(rows_of(table.get()), (std::vector<TableRow>{{{"(no time saved)", "Bryn", "Classic Era", "x"}, ""}}));
+    EXPECT_TRUE(fill_sessions_table(table.get(), {}));
+    EXPECT_EQ(table->model()->rowCount(), 0);
+}
+
+// Thousands of rows reach the view in one reset, not one change per cell; the same rows again
+// reach it not at all, so the view keeps its selection and its place.
+TEST(ArchiveTables, ALargeArchiveIsShownInOneResetAndNotAgainWhenUnchanged) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    ArchiveTable* table = make_archive_table(&page);
+    layout->addWidget(table);
+    page.resize(900, 500);
+    page.show();
+    QApplication::processEvents();
+
+    std::vector<hub::ArchiveRow> rows;
+    for (int i = 0; i < 2500; ++i)
+        rows.push_back(archive_row("2024-05-01 21:14", "Bryn", "Played " + std::to_string(i) + " min."));
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserts(table->model(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(fill_sessions_table(table, rows));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(inserts.count(), 0);
+    ASSERT_EQ(table->model()->rowCount(), 2500);
+    EXPECT_EQ(rows_of(table).back().cells[3], "Played 2499 min.");
+
+    table->selectRow(1200);
+    table->verticalScrollBar()->setValue(1100);
+    QApplication::processEvents();
+    EXPECT_FALSE(fill_sessions_table(table, rows));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(table->currentIndex().row(), 1200);
+    EXPECT_EQ(table->verticalScrollBar()->value(), 1100);
+
+    // One row more is a new archive.
+    rows.insert(rows.begin(), archive_row("2024-05-02 08:00", "Cara", "Died."));
+    EXPECT_TRUE(fill_sessions_table(table, rows));
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(table->model()->rowCount(), 2501);
+}
+
+// A text that needs more than the row's two lines ends cut short; its tool tip then gives the
+// whole text (escaped) before the archived-since line. A text that fits keeps the plain tip.
+TEST(ArchiveTables, ACutTextGivesItsWholeTextInTheToolTip) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    ArchiveTable* table = make_archive_table(&page);
+    layout->addWidget(table);
+    page.resize(420, 400);
+    page.show();
+    QApplication::processEvents();
+    const std::string long_text =
+        "killer <Defias Pillager>, note fled through the camp towards the tower and was caught on the bridge, "
+        "map 1429, x 0.412500, y 0.663100, zone Westfall, sub The Jansen Stead, level 14, ...";
+    const std::string since = "<span>In Corvane Hub's archive since 2026-01-02 03:04:05</span>";
+    fill_sessions_table(table, {archive_row("2024-05-01 21:14", "Bryn", long_text, "2026-01-02 03:04:05"),
+                                archive_row("2024-05-01 21:14", "Bryn", "Died.", "2026-01-02 03:04:05"),
+                                archive_row("2024-05-01 21:14", "Bryn", long_text), archive_row("", "Bryn", "Died.")});
+    QApplication::processEvents();
+    const QAbstractItemModel* model = table->model();
+    const std::string whole = "<span>" + QString::fromStdString(long_text).toHtmlEscaped().toStdString() + "</span>";
+
+    EXPECT_TRUE(table->text_is_cut(model->index(0, 3)));
+    EXPECT_EQ(table->tool_tip(model->index(0, 3)).toStdString(), whole + "<br>" + since);
+    EXPECT_FALSE(table->text_is_cut(model->index(0, 0)));
+    EXPECT_EQ(table->tool_tip(model->index(0, 0)).toStdString(), since);
+    EXPECT_FALSE(table->text_is_cut(model->index(1, 3)));
+    EXPECT_EQ(table->tool_tip(model->index(1, 3)).toStdString(), since);
+    EXPECT_EQ(table->tool_tip(model->index(2, 3)).toStdString(), whole);
+    EXPECT_EQ(table->tool_tip(model->index(3, 3)).toStdString(), "");
+
+    // Wide enough, the same text fits and the tip is the stamp alone.
+    page.resize(4000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(table->text_is_cut(model->index(0, 3)));
+    EXPECT_EQ(table->tool_tip(model->index(0, 3)).toStdString(), since);
+
+    // What the view shows when the pointer rests on a cell.
+    page.resize(420, 400);
+    QApplication::processEvents();
+    const QPoint at = table->visualRect(model->index(0, 3)).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), whole + "<br>" + since);
+    QToolTip::hideText();
 }
 
 const std::string nothing_yet =
@@ -165,8 +287,11 @@ TEST_F(SessionsPageTest, TextsAndObjectNames) {
     for (const QLabel* title : w->findChildren<QLabel*>("cardTitle"))
         titles.push_back(title->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"Deaths", "Sessions"}));
-    EXPECT_EQ(w->findChild<QTableWidget*>("deathsTable"), page->deaths_table());
-    EXPECT_EQ(w->findChild<QTableWidget*>("sessionsTable"), page->sessions_table());
+    EXPECT_EQ(w->findChild<ArchiveTable*>("deathsTable"), page->deaths_table());
+    EXPECT_EQ(w->findChild<ArchiveTable*>("sessionsTable"), page->sessions_table());
+    // Named for those who cannot see the headings above them.
+    EXPECT_EQ(page->deaths_table()->accessibleName(), "Deaths");
+    EXPECT_EQ(page->sessions_table()->accessibleName(), "Sessions");
 
     again->click();
     again->click();
@@ -178,14 +303,14 @@ TEST_F(SessionsPageTest, EmptyArchiveShowsOnlyItsTextAndTheLastLookOnceMade) {
     make_page();
     page->refresh(QString());
     EXPECT_EQ(label(), nothing_yet);
-    EXPECT_EQ(page->deaths_table()->rowCount(), 0);
-    EXPECT_EQ(page->sessions_table()->rowCount(), 0);
+    EXPECT_EQ(page->deaths_table()->model()->rowCount(), 0);
+    EXPECT_EQ(page->sessions_table()->model()->rowCount(), 0);
 
     const hub::ArchiveLookOutcome look = fixture.hub().refresh_archive();
     page->refresh(QString::fromStdString(look.text.headline));
     EXPECT_EQ(label(), nothing_yet + last_look_open + look.text.headline + "</span>");
-    EXPECT_EQ(page->deaths_table()->rowCount(), 0);
-    EXPECT_EQ(page->sessions_table()->rowCount(), 0);
+    EXPECT_EQ(page->deaths_table()->model()->rowCount(), 0);
+    EXPECT_EQ(page->sessions_table()->model()->rowCount(), 0);
 
     // The headline is text, not markup.
     page->refresh(QStringLiteral("<img src=x> & <a href='y'>"));
@@ -229,6 +354,41 @@ TEST_F(SessionsPageTest, DeathsAndSessionsNewestFirst) {
               }));
     EXPECT_EQ(label().rfind("<b>3 deaths and 1 session are kept in Corvane Hub's archive.</b><br>", 0), 0u) << label();
     EXPECT_NE(label().find(last_look_open + look.text.headline + "</span>"), std::string::npos) << label();
+}
+
+// The page is refreshed after every look, every minute while it is shown: an archive that did not
+// change leaves the tables alone, and one that grew shows its new row at once.
+TEST_F(SessionsPageTest, AnUnchangedArchiveIsNotShownAgain) {
+    fixture.character_file("_forever_", "ACCT1", "Ashbury", "Cara", R"(CorvaneSuiteCharDB = {
+    ["deathLog"] = { ["list"] = { { ["t"] = 1714600000, ["level"] = 5, ["zone"] = "Stonehaven" } } },
+}
+)");
+    make_page();
+    ASSERT_EQ(fixture.hub().refresh_archive().deaths_added, 1);
+    page->refresh(QString());
+    ASSERT_EQ(page->deaths_table()->model()->rowCount(), 1);
+    QSignalSpy deaths_reset(page->deaths_table()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy sessions_reset(page->sessions_table()->model(), &QAbstractItemModel::modelReset);
+
+    const hub::ArchiveLookOutcome nothing_new = fixture.hub().refresh_archive();
+    page->refresh(QString::fromStdString(nothing_new.text.headline));
+    EXPECT_EQ(deaths_reset.count(), 0);
+    EXPECT_EQ(sessions_reset.count(), 0);
+    EXPECT_NE(label().find(nothing_new.text.headline), std::string::npos) << "the label follows every look";
+
+    fixture.character_file("_forever_", "ACCT1", "Ashbury", "Cara", R"(CorvaneSuiteCharDB = {
+    ["deathLog"] = { ["list"] = {
+        { ["t"] = 1714600000, ["level"] = 5, ["zone"] = "Stonehaven" },
+        { ["t"] = 1714700000, ["level"] = 6, ["zone"] = "Mistfen Marsh" },
+    } },
+}
+)");
+    ASSERT_EQ(fixture.hub().refresh_archive().deaths_added, 1);
+    page->refresh(QString());
+    EXPECT_EQ(deaths_reset.count(), 1);
+    EXPECT_EQ(sessions_reset.count(), 0);
+    ASSERT_EQ(page->deaths_table()->model()->rowCount(), 2);
+    EXPECT_EQ(page->deaths_table()->model()->index(0, 3).data().toString(), "Died at level 6 in Mistfen Marsh.");
 }
 
 }  // namespace

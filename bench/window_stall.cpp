@@ -1,0 +1,233 @@
+// The longest time the window's GUI thread is away from its event loop while it works with a
+// large archive of deaths and sessions and large saved files:
+//
+//   window_stall
+//
+// Builds the window as main does in normal mode on the home the environment names (a fixture home
+// whose archive and saved files the caller made large), with a timer ticking every 10 ms, and
+// prints for each step the longest gap between two ticks: a gap of 10 ms is an idle window, and
+// everything above it is time the window could not paint or answer the user. The steps:
+//
+//   build and show      the window built and shown, then its start-up work (the first look at the
+//                       archive, which reads every saved file once)
+//   open the page       "Sessions and deaths" selected as a click would
+//   timed look again    the look-again timer fires while the page is shown; nothing changed
+//   look after a save   every saved file touched, as the game does when it saves, then the timer
+//   look, one death new a new character's saved file with a death, then the timer: the table
+//                       shows the archive again
+//   shown               the page resized to the window's minimum and back, both tables scrolled to
+//                       their ends and back
+//   refresh after a job every panel refreshed as after a job's completion (the reports card's dry
+//                       pass among them), then the prices card's view
+//
+// and then, for reference, how long each of the Hub's reads behind those steps takes alone.
+//
+// Each step waits until the window's first job runner is idle and then a further second, so work
+// that a step hands to a worker is done (and its completion shown) within its own step.
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui/tools/real_window.h"
+#include "ui/window/pages/archive_tables.h"
+#include "ui/window/pages/sessions_page.h"
+
+namespace {
+
+// Ticks every 10 ms and keeps the longest gap between two ticks since the last reset.
+class Ticker {
+public:
+    Ticker() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    void reset() {
+        last_ = clock_.nsecsElapsed();
+        longest_ = 0;
+    }
+    double longest_ms() const { return static_cast<double>(longest_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// Lets the window work for `ms` milliseconds after its first runner is idle.
+bool settle(hubui::MainWindow& window, int ms) {
+    if (!hubui::tools::wait_until([&window] { return window.jobs_idle(); }, 600000)) return false;
+    hubui::tools::wait_until([] { return false; }, ms);
+    return true;
+}
+
+// Every saved file of the last scan, with a newer write time, as after the game saved them.
+int touch_saved_files(hub::Hub& hub) {
+    std::vector<lw::SavedVarsFile> files;
+    for (const hub::GameFolder& folder : hub.scan()->games) {
+        for (const hub::GameRecord& record : folder.records) {
+            for (const hub::GameAccount& account : record.accounts) {
+                files.insert(files.end(), account.files.begin(), account.files.end());
+                for (const hub::GameCharacter& character : account.characters)
+                    files.insert(files.end(), character.files.begin(), character.files.end());
+            }
+        }
+    }
+    int touched = 0;
+    for (const lw::SavedVarsFile& file : files) {
+        std::error_code ec;
+        const std::filesystem::path path = file.path_on_disk(hub.setup.fs);
+        const auto then = std::filesystem::last_write_time(path, ec);
+        if (ec) continue;
+        std::filesystem::last_write_time(path, then + std::chrono::seconds(5), ec);
+        if (!ec) ++touched;
+    }
+    return touched;
+}
+
+// A new character's saved file with one death, as after the game saved a new character.
+bool add_a_death(hub::Hub& hub) {
+    const std::shared_ptr<const hub::GameScan> scan = hub.scan();
+    if (scan->games.empty()) return false;
+    const std::filesystem::path folder =
+        std::filesystem::path(scan->games.front().path) / "_forever_/WTF/Account/ACCT1/Ashbury/Dara/SavedVariables";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::FILE* out = std::fopen((folder / "CorvaneSuite.lua").c_str(), "wb");
+    if (out == nullptr) return false;
+    const char text[] =
+        "CorvaneSuiteCharDB = {\n\t[\"deathLog\"] = {\n\t\t[\"list\"] = {\n"
+        "\t\t\t{ [\"t\"] = 1767900000, [\"level\"] = 7, [\"zone\"] = \"Mistfen Marsh\" },\n\t\t},\n\t},\n}\n";
+    const bool written = std::fwrite(text, 1, sizeof text - 1, out) == sizeof text - 1;
+    return std::fclose(out) == 0 && written;
+}
+
+// The look-again timer fired once, soon, as it does every minute.
+bool fire_look_again_timer(hubui::MainWindow& window) {
+    QTimer* timer = window.look_again_timer();
+    int fired = 0;
+    const QMetaObject::Connection seen = QObject::connect(timer, &QTimer::timeout, [&fired] { ++fired; });
+    const int interval = timer->interval();
+    timer->start(50);
+    const bool ok = hubui::tools::wait_until([&fired] { return fired > 0; }, 60000);
+    timer->start(interval);
+    QObject::disconnect(seen);
+    return ok;
+}
+
+void scroll_to_ends(QTableView* table) {
+    QScrollBar* bar = table->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    bar->setValue(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    hubui::tools::style_application(app);
+    Ticker ticker;
+    struct Step {
+        const char* name;
+        double longest_ms;
+    };
+    std::vector<Step> steps;
+    const auto done = [&](const char* name) {
+        steps.push_back({name, ticker.longest_ms()});
+        std::printf("%-20s %10.1f ms\n", name, steps.back().longest_ms);
+        std::fflush(stdout);
+        ticker.reset();
+    };
+
+    // Built from the event loop, so that the ticker measures the build as one gap.
+    std::unique_ptr<hubui::tools::RealWindow> real;
+    QTimer::singleShot(0, [&real] { real = std::make_unique<hubui::tools::RealWindow>(); });
+    hubui::tools::wait_until([&real] { return real != nullptr; }, 600000);
+    hubui::MainWindow& window = real->window();
+    if (!hubui::tools::show_and_wait_exposed(window, 600000) || !settle(window, 1000)) {
+        std::fprintf(stderr, "window_stall: the window was not shown\n");
+        return 1;
+    }
+    done("build and show");
+
+    window.show_page(hubui::PageId::sessions);
+    if (window.current_page() != hubui::PageId::sessions || !settle(window, 1500)) {
+        std::fprintf(stderr, "window_stall: the page did not open\n");
+        return 1;
+    }
+    const int deaths = window.sessions_page()->deaths_table()->model()->rowCount();
+    const int sessions = window.sessions_page()->sessions_table()->model()->rowCount();
+    done("open the page");
+
+    if (!fire_look_again_timer(window) || !settle(window, 1000)) return 1;
+    done("timed look again");
+
+    const int touched = touch_saved_files(real->hub());
+    if (!fire_look_again_timer(window) || !settle(window, 1000)) return 1;
+    done("look after a save");
+
+    if (!add_a_death(real->hub()) || !fire_look_again_timer(window) || !settle(window, 1000)) return 1;
+    const int deaths_after = window.sessions_page()->deaths_table()->model()->rowCount();
+    done("look, one death new");
+
+    const QSize size = window.size();
+    window.resize(window.minimumSize());
+    settle(window, 500);
+    scroll_to_ends(window.sessions_page()->deaths_table());
+    scroll_to_ends(window.sessions_page()->sessions_table());
+    window.resize(size);
+    settle(window, 1000);
+    done("shown");
+
+    window.refresh_panels();
+    settle(window, 500);
+    window.refresh_prices_card();
+    settle(window, 1000);
+    done("refresh after a job");
+
+    // What each of those reads costs by itself, called directly on this thread: the work that
+    // the window must not do on its GUI thread when it takes more than a frame or two.
+    std::printf("\n%-36s %10s\n", "the Hub's reads, each alone", "ms");
+    hub::Hub& hub = real->hub();
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    const auto time_call = [](const char* name, const std::function<void()>& call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        std::printf("%-36s %10.1f\n", name, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    time_call("Hub::archive_view", [&hub] { (void)hub.archive_view(); });
+    time_call("Hub::refresh_archive, nothing changed", [&hub] { (void)hub.refresh_archive(); });
+    touch_saved_files(hub);
+    time_call("Hub::refresh_archive after a save", [&hub] { (void)hub.refresh_archive(); });
+    time_call("Hub::reports_view", [&hub, now] { (void)hub.reports_view(now); });
+    time_call("Hub::prices_view", [&hub, now] { (void)hub.prices_view(now); });
+    std::printf("\n");
+
+    double longest = 0;
+    for (const Step& step : steps)
+        if (std::string(step.name) != "build and show") longest = std::max(longest, step.longest_ms);
+    std::printf("rows shown: %d deaths (%d after the new one), %d sessions; saved files touched: %d\n", deaths,
+                deaths_after, sessions, touched);
+    std::printf("longest stall once the window is shown: %.1f ms (target below 100 ms)\n", longest);
+    return 0;
+}
