@@ -183,10 +183,7 @@ hub::ArchiveEntry archive_entry(int kind, int i, lw::Value record, long long whe
     const ArchiveOwner& owner = archive_owners[static_cast<std::size_t>(i) % std::size(archive_owners)];
     hub::ArchiveEntry entry;
     entry.kind = kind;
-    entry.flavor = owner.flavor;
-    entry.account = "ACCT1";
-    entry.realm = owner.realm;
-    entry.character = owner.character;
+    entry.character = {owner.flavor, "ACCT1", owner.realm, owner.character};
     entry.firstSeen = stamp_of(when + 3600);
     entry.record = std::move(record);
     return entry;

@@ -11,11 +11,11 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/ui/support/window_fixture.h"
+#include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
 #include "ui/window/pages/sessions_page.h"
@@ -40,12 +40,12 @@ std::string describe(const QWidget* widget, const QString& where) {
 }
 
 // The focusable widgets under root, itself included, that carry neither text nor name.
-std::vector<std::string> unnamed_in(QWidget* root, const QString& where, const std::set<const QWidget*>& known) {
+std::vector<std::string> unnamed_in(QWidget* root, const QString& where) {
     std::vector<std::string> unnamed;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (const QWidget* widget : widgets) {
-        if (!takes_keyboard_focus(widget) || known.count(widget) != 0) continue;
+        if (!takes_keyboard_focus(widget)) continue;
         // A choice's list of entries is a window of its own, read out under the choice's name.
         if (widget->window() != root->window()) continue;
         if (visible_text(widget).trimmed().isEmpty() && widget->accessibleName().trimmed().isEmpty())
@@ -69,18 +69,17 @@ protected:
 TEST_F(AccessibleNames, EveryFocusableWidgetOfEveryPageAndTheChatHasAName) {
     MainWindow& w = full_window();
     ASSERT_FALSE(w.install_page()->rows().empty());
-    // The tables of "Sessions and deaths" are named with the page's own rework ("Deaths",
-    // "Sessions"); they are the only ones left to it.
-    const std::set<const QWidget*> known{w.sessions_page()->deaths_table(), w.sessions_page()->sessions_table()};
+    EXPECT_EQ(w.sessions_page()->deaths_table()->accessibleName(), QStringLiteral("Deaths"));
+    EXPECT_EQ(w.sessions_page()->sessions_table()->accessibleName(), QStringLiteral("Sessions"));
 
-    std::vector<std::string> unnamed = unnamed_in(w.navigation(), QStringLiteral("navigation"), known);
+    std::vector<std::string> unnamed = unnamed_in(w.navigation(), QStringLiteral("navigation"));
     QStackedWidget* stack = w.page_stack();
     ASSERT_EQ(stack->count(), w.navigation()->count());
     for (int row = 0; row < stack->count(); ++row) {
-        for (const std::string& found : unnamed_in(stack->widget(row), w.navigation()->item(row)->text(), known))
+        for (const std::string& found : unnamed_in(stack->widget(row), w.navigation()->item(row)->text()))
             unnamed.push_back(found);
     }
-    for (const std::string& found : unnamed_in(w.chat_panel(), QStringLiteral("chat"), known))
+    for (const std::string& found : unnamed_in(w.chat_panel(), QStringLiteral("chat")))
         unnamed.push_back(found);
     EXPECT_TRUE(unnamed.empty()) << [&] {
         std::string text;
