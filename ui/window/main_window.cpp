@@ -289,6 +289,7 @@ void MainWindow::rescan_and_look_again() {
 }
 
 void MainWindow::pick_game_folder() {
+    if (follows_read([this] { pick_game_folder(); })) return;
     if (!jobs_idle()) return;
     QString folder;
     {
@@ -307,6 +308,7 @@ void MainWindow::pick_game_folder() {
 }
 
 void MainWindow::pick_zip() {
+    if (follows_read([this] { pick_zip(); })) return;
     if (!jobs_idle()) return;
     QString zip;
     {

@@ -123,6 +123,23 @@ TEST_F(WindowReadsTest, AnActionDuringAReadFollowsIt) {
     EXPECT_EQ(lw::test::names_in(backups()), std::vector<std::string>{"snap-2026-01-02_03-04-05"});
 }
 
+// The two choosers wait for a read too: a click on them is never lost.
+TEST_F(WindowReadsTest, AChooserAskedForDuringAReadOpensAfterIt) {
+    MainWindow& w = open_window();
+    gated.close_gate_to_reads();
+    w.refresh_reports_card();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    w.pick_game_folder();
+    w.pick_zip();
+    EXPECT_TRUE(script.choosers.empty()) << "opened once the read has ended";
+
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_EQ(script.choosers.size(), 2u);
+    EXPECT_TRUE(script.choosers[0].startsWith(QStringLiteral("Choose the World of Warcraft folder")));
+    EXPECT_TRUE(script.choosers[1].startsWith(QStringLiteral("Choose the Corvane Zovor zip")));
+}
+
 // While one of the window's questions is open no read starts: the answer starts a job on the
 // runner, which must be free then. The reads come once the question is gone.
 TEST_F(WindowReadsTest, NoReadStartsWhileAQuestionIsOpen) {
