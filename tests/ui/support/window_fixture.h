@@ -291,6 +291,16 @@ protected:
         return *window;
     }
 
+    // The window with a release zip of 2.0.0 chosen (the fixture has 1.0.0 in both flavours), on
+    // the install page.
+    MainWindow& window_with_zip() {
+        MainWindow& w = open_window();
+        script.file = QString::fromStdString(write_release_zip("2.0.0"));
+        w.pick_zip();
+        w.show_page(PageId::install);
+        return w;
+    }
+
     // A release zip of the suite in that version, without a signed release list beside it (so a
     // build without the release key opens it as a developer build).
     std::string write_release_zip(const std::string& version = "2.0.0") {

@@ -39,14 +39,6 @@ constexpr lw::Flavor kForever = lw::Flavor::forever;
 
 class FlowTest : public WindowTest {
 protected:
-    // The window with a chosen release zip, on the install page.
-    MainWindow& window_with_zip() {
-        MainWindow& w = open_window();
-        script.file = QString::fromStdString(write_release_zip("2.0.0"));
-        w.pick_zip();
-        w.show_page(PageId::install);
-        return w;
-    }
     std::string version_in(lw::Flavor flavor) const {
         return lw::test::TempFolder::read(flavour(flavor) + "/Interface/AddOns/CorvaneSuite/CorvaneSuite.toc");
     }

@@ -25,15 +25,6 @@ constexpr lw::Flavor kForever = lw::Flavor::forever;
 
 class PagesAfterJobs : public WindowTest {
 protected:
-    // The window with a release zip of 2.0.0 chosen (the fixture has 1.0.0 in both flavours), on
-    // the install page.
-    MainWindow& window_with_zip() {
-        MainWindow& w = open_window();
-        script.file = QString::fromStdString(write_release_zip("2.0.0"));
-        w.pick_zip();
-        w.show_page(PageId::install);
-        return w;
-    }
     QString row_text(const char* flavour, const char* action) const {
         return QString::fromLatin1(flavour) + "  -  " + action + "   (" + QString::fromStdString(game()) + ")";
     }
