@@ -90,8 +90,9 @@ TEST(PnlChart, GainsAboveLossesBelowNothingForAnEvenDay) {
     EXPECT_PIXEL(image, 485, 146, theme::cardFill);
     EXPECT_PIXEL(image, 485, 204, theme::cardFill);  // a loss reaches down to y = 201.3
 
-    EXPECT_FALSE(is_bar(image.pixel(317, 140)));
-    EXPECT_FALSE(is_bar(image.pixel(317, 156)));
+    // Not even a sliver at the zero line for the even day.
+    for (int y = 140; y <= 156; ++y)
+        EXPECT_FALSE(is_bar(image.pixel(317, y))) << y;
 
     // The zero line, one pixel, between the bars.
     EXPECT_PIXEL(image, 230, 148, theme::chartAxis);
