@@ -42,7 +42,8 @@ public:
     int daily_row_at(double t) const;
 
     const PriceChartData& data() const { return data_; }
-    int window() const { return window_; }
+    // Not `window()`, which names the widget's top-level window.
+    int chart_window() const { return window_; }
     // The mouse as a fraction of the plot's width; -1 when it is not over the panels.
     double hover() const { return hover_; }
 

@@ -113,7 +113,7 @@ TEST_F(PriceChartTest, AWidgetThatFollowsTheMouse) {
     EXPECT_EQ(chart.minimumSizeHint(), QSize(360, 240));
     EXPECT_EQ(chart.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     EXPECT_EQ(chart.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
-    EXPECT_EQ(chart.window(), 1);
+    EXPECT_EQ(chart.chart_window(), 1);
     EXPECT_EQ(chart.hover(), -1.0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PriceChartTest, SettersRebuild) {
     chart.set_history(history, noon);
     EXPECT_EQ(chart.data().range_start, noon - hour - 7 * day);
     chart.set_window(0);
-    EXPECT_EQ(chart.window(), 0);
+    EXPECT_EQ(chart.chart_window(), 0);
     EXPECT_EQ(chart.data().range_start, noon - hour - day);
     EXPECT_DOUBLE_EQ(chart.data().price_min, 500 - 48);
     chart.set_series(true, true, false, true, true);
