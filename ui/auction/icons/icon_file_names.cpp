@@ -28,7 +28,7 @@ bool is_icon_file_name(std::string_view name) {
 }
 
 bool is_list_file_name(std::string_view name) {
-    return name.size() == 14 && name.substr(0, 5) == "list-" && is_lower(name[5]) && is_lower(name[6]) &&
+    return name.size() == 12 && name.substr(0, 5) == "list-" && is_lower(name[5]) && is_lower(name[6]) &&
            name.substr(7) == ".json";
 }
 
