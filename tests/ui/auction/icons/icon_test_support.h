@@ -136,6 +136,18 @@ inline void set_modified(const std::string& path, qint64 seconds) {
 // One turn of the event loop: what was posted before it runs; what that posts waits for the next.
 inline void one_turn() { QCoreApplication::sendPostedEvents(); }
 
+// Runs turns of the event loop (sleeping a little while nothing is posted) until the condition
+// holds; false after a minute.
+inline bool pump_until(const std::function<bool()>& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    return true;
+}
+
 // Runs the event loop until the cache has no disk work out and a few turns went by without any.
 inline bool settle(const IconCache& cache) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
