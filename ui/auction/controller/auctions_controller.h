@@ -30,13 +30,12 @@
 #include "hub/jobs/job_runner.h"
 #include "net/icon_fetcher.h"
 #include "prices/net/price_fetcher.h"
+#include "ui/auction/page/auctions_page.h"
 
 class QObject;
 class QTimer;
 
 namespace hubui::auc {
-
-class AuctionsPage;
 
 class AuctionsController {
 public:

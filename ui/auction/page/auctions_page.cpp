@@ -22,6 +22,7 @@ namespace hubui::auc {
 namespace {
 
 constexpr int portfolio_tab_id = 4;
+constexpr int house_picker_min_width = 250;
 
 QLabel* plain_label(const QString& text, const QString& name) {
     auto* label = new QLabel(text);
@@ -74,7 +75,9 @@ void AuctionsPage::build_header() {
     title_row->addWidget(plain_label(QStringLiteral("AUCTION HOUSE"), QStringLiteral("aucCaption")));
     house_ = new QComboBox;
     house_->setAccessibleName(QStringLiteral("Auction house"));
-    house_->setMinimumWidth(270);
+    // Wide enough for most house names; no wider, so that the header fits the page at the window's
+    // minimum size. Longer names widen it while there is room.
+    house_->setMinimumWidth(house_picker_min_width);
     house_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     title_row->addWidget(house_);
     refresh_ = new QPushButton(QStringLiteral("Refresh"));

@@ -97,7 +97,7 @@ TEST_F(AuctionsPageTest, BeforeAnySnapshotTheFrameIsThereAndEmpty) {
     EXPECT_EQ(page.region_picker()->minimumWidth(), 72);
     EXPECT_EQ(entries(page.house_picker()), (std::vector<Entry>{{"No auction houses yet", "", true}}));
     EXPECT_FALSE(page.house_picker()->isEnabled());
-    EXPECT_EQ(page.house_picker()->minimumWidth(), 270);
+    EXPECT_EQ(page.house_picker()->minimumWidth(), 250);
     EXPECT_EQ(page.house_picker()->sizeAdjustPolicy(), QComboBox::AdjustToContents);
     EXPECT_EQ(page.refresh_button()->text(), "Refresh");
     EXPECT_EQ(page.refresh_button()->objectName(), "aucRefresh");
