@@ -296,6 +296,17 @@ TEST_F(AuctionsPageTest, TabButtonsSwitchTheStackAndAskForThePortfolioOnce) {
     EXPECT_TRUE(other.calls.empty());
 }
 
+TEST_F(AuctionsPageTest, ALongHouseNameDoesNotWidenThePage) {
+    page.apply_snapshot(full_snapshot());
+    const int before = page.minimumSizeHint().width();
+    auto snap = full_snapshot();
+    snap->houses->houses.front().name = std::string(200, 'W');
+    snap->house_matches.front().label = std::string(200, 'M');
+    page.apply_snapshot(snap);
+    EXPECT_GT(page.house_picker()->sizeHint().width(), 1000) << "it takes the room when there is some";
+    EXPECT_EQ(page.minimumSizeHint().width(), before);
+}
+
 TEST_F(AuctionsPageTest, RefreshingDisablesTheButtonAndSaysSo) {
     page.set_refreshing(true);
     EXPECT_FALSE(page.refresh_button()->isEnabled());
