@@ -27,7 +27,6 @@
 //   snapshot; show_portfolio() once the page took new data (portfolio(), portfolio_time()). Its
 //   Export CSV button calls callbacks().export_requested.
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
