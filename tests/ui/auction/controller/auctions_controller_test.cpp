@@ -65,12 +65,12 @@ TEST_F(ControllerTest, TheFirstForcedSyncRunsShortlyAfterStartThenTheRefreshTime
     EXPECT_EQ(w.page->snapshot(), c.snapshot()) << "the page shows what the sync made";
     EXPECT_EQ(w.page->refresh_button()->text(), "Refresh");
     EXPECT_TRUE(w.page->refresh_button()->isEnabled());
-    // The list was made an hour ago and announced no refresh: the next poll is on the hour after it.
+    // The list was made an hour ago and announced no refresh, so its news is due now: the server
+    // is asked again in an hour.
     EXPECT_TRUE(c.refresh_timer()->isActive());
     EXPECT_TRUE(c.refresh_timer()->isSingleShot());
-    EXPECT_GE(c.refresh_interval_ms(), 1000);
+    EXPECT_EQ(c.refresh_interval_ms(), 3'600'000);
     EXPECT_EQ(c.refresh_timer()->interval(), c.refresh_interval_ms());
-    EXPECT_EQ(c.refresh_interval_ms(), static_cast<int>(c.schedule().seconds_until_poll(w.clock_now) * 1000));
 
     // Each tick asks for a forced sync, and the window's hourly price pass follows it.
     int passes = 0;
