@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "ui/auction/controller/auctions_controller.h"
+#include "ui/auction/page/auctions_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
@@ -42,7 +44,7 @@ public:
 
 }  // namespace
 
-MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
+MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override)
     : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
           post_queued(
               this,
@@ -76,6 +78,18 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
     home_->add_card(reports_card_->frame());
     prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
     home_->add_card(prices_card_->frame());
+    auc::AuctionsController::Options auction_options;
+    auction_options.auto_refresh = mode_ == Mode::Normal;
+    auction_options.jitter_seconds = -1;
+    // Background mode downloads no item icons.
+    auction_options.icon_fetcher = mode_ == Mode::Normal ? &icon_fetcher_ : nullptr;
+    auctions_ = std::make_unique<auc::AuctionsController>(
+        hub_, price_override != nullptr ? *price_override : auctions_fetcher_, std::move(auction_options));
+    auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };
+    // The Hub's game scan is read only while no job of the window may replace it.
+    auctions_->can_read_hub = [this] { return jobs_idle(); };
+    // The page has tabs of its own that scroll; its header stays in view.
+    add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
     saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
     add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
     install_ = std::make_unique<InstallPage>(
@@ -125,7 +139,10 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // The pages' widgets go first, while the page objects their signals call into still exist.
+    // The auctions controller first: it waits for its running job, which uses its fetchers and the
+    // Hub, and it leaves its page to the page stack.
+    auctions_.reset();
+    // The pages' widgets go next, while the page objects their signals call into still exist.
     delete takeCentralWidget();
 }
 
@@ -170,19 +187,12 @@ void MainWindow::start_timers() {
     prices_start_timer_->setSingleShot(true);
     prices_start_timer_->setInterval(8000);
     connect(prices_start_timer_, &QTimer::timeout, this, [this] { get_prices_now(false, {}); });
-    // The hourly price pass. The auctions page will also call it after each of its timed refreshes;
-    // until it exists, this timer keeps the prices of an open window fresh. A second trigger costs
-    // nothing: a pass asks the price server at most once an hour unless the user asks.
-    price_timer_ = new QTimer(this);
-    price_timer_->setInterval(3600000);
-    connect(price_timer_, &QTimer::timeout, this, [this] { hourly_price_pass(10); });
     // The background runner drives all work in background mode.
     if (mode_ == Mode::Normal) {
         look_again_timer_->start();
         report_timer_->start();
         report_start_timer_->start();
         prices_start_timer_->start();
-        price_timer_->start();
     }
 }
 
@@ -219,6 +229,9 @@ void MainWindow::page_changed(int row) {
     const PageId id = rows_[static_cast<std::size_t>(row)];
     chat_->setVisible(!page_hides_chat(id));
     switch (id) {
+        case PageId::auctions:
+            auctions_->request_sync();
+            break;
         case PageId::install:
             if (mode_ == Mode::Normal) {
                 game_timer_->start();

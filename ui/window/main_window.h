@@ -21,6 +21,8 @@
 #include "core/text/text_block.h"
 #include "hub/hub.h"
 #include "hub/jobs/jobs.h"
+#include "net/qt_icon_fetcher.h"
+#include "net/qt_price_fetcher.h"
 #include "prices/net/price_fetcher.h"
 #include "reports/net/report_poster.h"
 #include "ui/window/page_ids.h"
@@ -33,6 +35,10 @@ class QStackedWidget;
 class QTimer;
 
 namespace hubui {
+
+namespace auc {
+class AuctionsController;
+}  // namespace auc
 
 class AboutPage;
 class BackupsPage;
@@ -53,8 +59,10 @@ class MainWindow : public QMainWindow {
 public:
     enum class Mode { Normal = 0, Background = 1 };
 
-    // Background mode builds the same window hidden and starts no timer and no start-up pass.
-    MainWindow(hub::Hub& hub, Mode mode, QWidget* parent = nullptr);
+    // Background mode builds the same window hidden and starts no timer and no start-up pass. A
+    // price override, when given, serves the Auctions page instead of the window's own fetcher for
+    // it; it must outlive the window.
+    MainWindow(hub::Hub& hub, Mode mode, QWidget* parent = nullptr, lw::IPriceFetcher* price_override = nullptr);
     ~MainWindow() override;
 
     Mode mode() const { return mode_; }
@@ -147,7 +155,8 @@ public:
     // line and asks the price server even within the hour; the timed passes and the background
     // pass call it with false.
     void get_prices_now(bool user_asked, std::function<void()> done);
-    // The hourly price pass, retried while the window is held.
+    // The hourly price pass, retried while the window is held; the Auctions page runs it after each
+    // of its timed refreshes.
     void hourly_price_pass(int tries);
     // The card from a pass without the price server, read on the first runner like the reports
     // card's.
@@ -186,9 +195,8 @@ public:
     void set_report_retry_ms(int ms) { report_retry_ms_ = ms; }
     ReportsCard* reports_card() const { return reports_card_.get(); }
     PricesCard* prices_card() const { return prices_card_.get(); }
-    // The price shot after start and the hourly price pass; started in normal mode only.
+    // The price shot after start; started in normal mode only.
     QTimer* prices_start_timer() const { return prices_start_timer_; }
-    QTimer* price_timer() const { return price_timer_; }
     void set_price_retry_ms(int ms) { price_retry_ms_ = ms; }
     HomePage* home_page() const { return home_.get(); }
     SavedDataPage* saved_data_page() const { return saved_data_.get(); }
@@ -199,6 +207,7 @@ public:
     GettingStartedPage* getting_started_page() const { return getting_started_.get(); }
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
+    auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
     const std::string& last_look_text() const { return last_look_.headline; }
@@ -254,6 +263,12 @@ private:
     lw::HubStore install_count_store_{hub_.setup.fs, hub_.setup.data_folder};
     std::unique_ptr<lw::IReportPoster> install_count_poster_;
     hub::JobRunner ping_jobs_{queued_to(this)};
+    // The Auctions page's own fetchers and its controller, which runs the auction jobs on a runner
+    // of its own. The controller is declared after both fetchers and after `jobs_`, and the
+    // destructor deletes it before anything else: it waits for its running job, which uses them.
+    QtPriceFetcher auctions_fetcher_{30000};
+    QtIconFetcher icon_fetcher_{20000};
+    std::unique_ptr<auc::AuctionsController> auctions_;
     bool install_count_tried_ = false;
     // -1 none, 0 off, 1 on: the last switch answer given while the post ran.
     int pending_switch_ = -1;
@@ -271,7 +286,6 @@ private:
     QTimer* report_start_timer_ = nullptr;
     int report_retry_ms_ = 120000;
     QTimer* prices_start_timer_ = nullptr;
-    QTimer* price_timer_ = nullptr;
     int price_retry_ms_ = 120000;
 
     std::unique_ptr<HomePage> home_;

@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "ui/auction/controller/auctions_controller.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 #include "ui/window/page_frame.h"
@@ -141,6 +142,8 @@ void MainWindow::start_next_read() {
 void MainWindow::look_finished(const hub::ArchiveLookOutcome& outcome) {
     last_look_ = outcome.text;
     refresh_sessions_page();
+    // The game saved again: its in-game scans and the player's auctions may have changed.
+    if (outcome.changed > 0 && auctions_ != nullptr) auctions_->request_sync();
     std::vector<std::function<void()>> dones = std::move(look_running_);
     look_running_.clear();
     for (const std::function<void()>& done : dones)

@@ -33,6 +33,7 @@
 #include "tests/install/zip/zip_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/forwarding_file_system.h"
+#include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/temp_folder.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
@@ -286,9 +287,15 @@ protected:
     MainWindow& open_window() {
         hub = std::make_unique<hub::Hub>(setup());
         hub->sweep_stale_zip_folders();
-        window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Background);
+        window = make_window(MainWindow::Mode::Background);
         EXPECT_TRUE(wait_for_jobs());
         return *window;
+    }
+
+    // The window on the Hub made already; its Auctions page asks the price server in memory, never
+    // the network.
+    std::unique_ptr<MainWindow> make_window(MainWindow::Mode mode) {
+        return std::make_unique<MainWindow>(*hub, mode, nullptr, &auction_server);
     }
 
     // The window with a release zip of 2.0.0 chosen (the fixture has 1.0.0 in both flavours), on
@@ -333,6 +340,8 @@ protected:
     GameProcess wow;
     lw::test::FixedClock clock{{"2026-01-02_03-04-05"}};
     ScriptedDialogs script;
+    // The Auctions page's price server; it answers nothing unless a test says what.
+    lw::test::FakePriceFetcher auction_server;
     std::unique_ptr<hub::Hub> hub;
     std::unique_ptr<MainWindow> window;
 

@@ -165,7 +165,7 @@ TEST_F(FlowTest, BackUpSaidNoOrNotPossible) {
     hub::HubSetup s = setup();
     s.backups_folder.clear();
     hub = std::make_unique<hub::Hub>(s);
-    window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Background);
+    window = make_window(MainWindow::Mode::Background);
     ASSERT_TRUE(wait_for_jobs()) << "the cards' first reads";
     window->back_up_clicked();
     EXPECT_EQ(script.questions.size(), 1u);

@@ -52,7 +52,7 @@ protected:
     // The window as main builds it, with posters in memory and short waits.
     MainWindow& open(MainWindow::Mode mode) {
         hub = std::make_unique<hub::Hub>(setup());
-        window = std::make_unique<MainWindow>(*hub, mode);
+        window = make_window(mode);
         auto reports = std::make_unique<FakeReportPoster>();
         report_poster = reports.get();
         EXPECT_TRUE(window->set_report_poster(std::move(reports)));

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "tests/ui/support/window_fixture.h"
+#include "ui/auction/controller/auctions_controller.h"
 #include "ui/window/main_window.h"
 #include "ui/window/pages/install_page.h"
 
@@ -40,8 +41,8 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->objectName(), "nav");
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
-    EXPECT_EQ(row_texts(nav), (std::vector<std::string>{"Your game", "Saved data", "Install or update", "Backups",
-                                                        "Restore from a backup", "Sessions and deaths",
+    EXPECT_EQ(row_texts(nav), (std::vector<std::string>{"Your game", "Auctions", "Saved data", "Install or update",
+                                                        "Backups", "Restore from a backup", "Sessions and deaths",
                                                         "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
@@ -55,9 +56,14 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(splitter->widget(2), w.chat_panel());
     EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
-    // Every page of today sits in a frameless, resizable scroll area.
+    // Every page sits in a frameless, resizable scroll area but the Auctions page, whose tabs scroll
+    // on their own under its header.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
+    ASSERT_NE(w.auctions(), nullptr);
+    EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
+    EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");
     for (int i = 0; i < w.page_stack()->count(); ++i) {
+        if (i == 1) continue;
         auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(i));
         ASSERT_NE(area, nullptr) << i;
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
@@ -74,8 +80,9 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::saved_data, 1}, {PageId::install, 2},  {PageId::backups, 3},
-        {PageId::restore, 4},   {PageId::auctions, -1},  {PageId::settings, 7}, {PageId::about, 8},
+        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::saved_data, 2},
+        {PageId::install, 3},   {PageId::backups, 4},  {PageId::restore, 5},
+        {PageId::muster, -1},   {PageId::settings, 8}, {PageId::about, 9},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -88,11 +95,17 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         w.show_page(id);
         EXPECT_EQ(w.current_page(), id);
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));
-        // None of today's pages needs the chat's room.
         EXPECT_FALSE(w.chat_panel()->isHidden());
     }
-    // A page the window does not have yet changes nothing.
+    // The Auctions page takes the chat's room.
     w.show_page(PageId::auctions);
+    EXPECT_EQ(w.current_page(), PageId::auctions);
+    EXPECT_EQ(w.page_stack()->currentIndex(), 1);
+    EXPECT_TRUE(w.chat_panel()->isHidden());
+    w.show_page(PageId::your_game);
+    EXPECT_FALSE(w.chat_panel()->isHidden());
+    // A page the window does not have yet changes nothing.
+    w.show_page(PageId::muster);
     EXPECT_EQ(w.current_page(), PageId::your_game);
 }
 
@@ -147,7 +160,7 @@ TEST_F(WindowTest, BackgroundModeRunsNoTimer) {
 
 TEST_F(WindowTest, NormalModeLooksAgainEveryMinuteAndPollsTheGameOnlyOnTheInstallPage) {
     hub = std::make_unique<hub::Hub>(setup());
-    window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Normal);
+    window = make_window(MainWindow::Mode::Normal);
     MainWindow& w = *window;
     EXPECT_TRUE(w.look_again_timer()->isActive());
     EXPECT_FALSE(w.game_timer()->isActive());

@@ -109,8 +109,18 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
         w.navigation()->setCurrentRow(row);
         settle();
         const QString page = w.navigation()->item(row)->text();
-        auto* area = qobject_cast<QScrollArea*>(w.page_stack()->currentWidget());
-        ASSERT_NE(area, nullptr) << page.toStdString();
+        QWidget* shown = w.page_stack()->currentWidget();
+        auto* area = qobject_cast<QScrollArea*>(shown);
+        if (area == nullptr) {
+            // A page without a scroll area (Auctions, whose tabs scroll on their own) fits as it is.
+            if (shown->width() < shown->minimumSizeHint().width()) {
+                problems.push_back(page.toStdString() + " is " + std::to_string(shown->width()) + " px wide of " +
+                                   std::to_string(shown->minimumSizeHint().width()));
+            }
+            for (const std::string& cut : cut_controls(shown, shown, page))
+                problems.push_back(cut);
+            continue;
+        }
         if (area->horizontalScrollBar()->maximum() > 0) {
             problems.push_back(page.toStdString() + " scrolls sideways by " +
                                std::to_string(area->horizontalScrollBar()->maximum()) + " px");

@@ -19,6 +19,7 @@
 #include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/prices/price_world.h"
 #include "tests/ui/support/window_fixture.h"
+#include "ui/auction/controller/auctions_controller.h"
 #include "ui/theme/colors.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/page_frame.h"
@@ -105,9 +106,9 @@ TEST_F(PricesCardTest, SitsOnYourGameWithTheKeptPricesText) {
     EXPECT_EQ(w.prices_card()->frame()->parentWidget(), w.home_page()->widget());
     EXPECT_EQ(card_text(), nothing_yet) << "the window's first look at the kept prices";
     EXPECT_FALSE(w.prices_start_timer()->isActive()) << "background mode starts no timed pass";
-    EXPECT_FALSE(w.price_timer()->isActive());
     EXPECT_EQ(w.prices_start_timer()->interval(), 8000);
-    EXPECT_EQ(w.price_timer()->interval(), 3600000);
+    ASSERT_NE(w.auctions(), nullptr);
+    EXPECT_FALSE(w.auctions()->start_timer()->isActive()) << "nor does the Auctions page";
 }
 
 TEST_F(PricesCardTest, ShowsItsTextBeforeDuringAndAfterAPass) {
@@ -214,20 +215,29 @@ TEST_F(PricesCardTest, NormalModeGetsPricesShortlyAfterStartAndEveryHour) {
     // The install-count notice was answered at an earlier start: no notice holds the window now.
     hub = std::make_unique<hub::Hub>(setup());
     ASSERT_EQ(lw::save_install_notice_answer(hub->store, false).code, 0);
-    window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Normal);
+    window = make_window(MainWindow::Mode::Normal);
     MainWindow& w = *window;
     auto owned = std::make_unique<FakePriceFetcher>();
     fetcher = owned.get();
     serve();
     ASSERT_TRUE(w.set_price_fetcher(std::move(owned)));
-    EXPECT_TRUE(w.price_timer()->isActive());
-    EXPECT_FALSE(w.price_timer()->isSingleShot());
+    ASSERT_NE(w.auctions(), nullptr);
+    EXPECT_TRUE(w.auctions()->start_timer()->isActive()) << "the Auctions page's first refresh, then its timer";
     ASSERT_TRUE(w.prices_start_timer()->isActive());
     EXPECT_TRUE(w.prices_start_timer()->isSingleShot());
     w.prices_start_timer()->setInterval(1);
     ASSERT_TRUE(test::wait_until([&] { return card_text().starts_with(kept_text); }));
     EXPECT_EQ(list_asks(), 1);
     EXPECT_EQ(card_text().find("Getting prices..."), std::string::npos) << "a timed pass adds no line";
+
+    // Every hour the Auctions page refreshes on its timer, and the hourly price pass follows.
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_TRUE(w.auctions()->after_timed_refresh);
+    w.auctions()->after_timed_refresh();
+    EXPECT_FALSE(w.jobs_idle()) << "the prices job started";
+    EXPECT_FALSE(w.prices_card()->get_button()->isEnabled());
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_TRUE(w.prices_card()->get_button()->isEnabled());
 }
 
 }  // namespace

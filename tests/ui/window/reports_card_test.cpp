@@ -211,7 +211,7 @@ TEST_F(ReportsCardTest, NormalModeSendsShortlyAfterStart) {
     // The install-count notice was answered at an earlier start: no notice holds the window now.
     hub = std::make_unique<hub::Hub>(setup());
     ASSERT_EQ(lw::save_install_notice_answer(hub->store, false).code, 0);
-    window = std::make_unique<MainWindow>(*hub, MainWindow::Mode::Normal);
+    window = make_window(MainWindow::Mode::Normal);
     MainWindow& w = *window;
     auto owned = std::make_unique<FakeReportPoster>();
     poster = owned.get();

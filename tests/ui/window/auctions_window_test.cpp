@@ -1,0 +1,122 @@
+// The Auctions page in the main window: the row after "Your game", a sync from what is kept each
+// time the page is shown and after a look that found the game's files changed, the Hub's game scan
+// read only while no job of the window runs, and the window going while the page's job runs.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ui/support/window_fixture.h"
+#include "ui/auction/controller/auctions_controller.h"
+#include "ui/auction/page/auctions_page.h"
+#include "ui/window/pages/backups_page.h"
+
+namespace hubui {
+namespace {
+
+using test::WindowTest;
+
+class AuctionsWindowTest : public WindowTest {
+protected:
+    auc::AuctionsController& auctions() { return *window->auctions(); }
+    bool auctions_settled() {
+        return test::wait_until([this] { return window->auctions()->settled(); });
+    }
+    // Where the fixture's characters of WoW Forever live.
+    std::string saved_character() const {
+        return std::string("home/") + test::game_below_home +
+               "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua";
+    }
+};
+
+TEST_F(AuctionsWindowTest, ShowingThePageSyncsFromWhatIsKept) {
+    MainWindow& w = open_window();
+    ASSERT_NE(w.auctions(), nullptr);
+    EXPECT_EQ(w.navigation()->item(w.row_of(PageId::auctions))->text(), "Auctions");
+    EXPECT_EQ(w.page_stack()->widget(w.row_of(PageId::auctions)), auctions().page());
+    EXPECT_EQ(auctions().snapshot(), nullptr) << "nothing before the page is shown";
+
+    w.show_page(PageId::auctions);
+    ASSERT_TRUE(auctions_settled());
+    const auto first = auctions().snapshot();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(auctions().page()->snapshot(), first);
+    EXPECT_TRUE(auction_server.calls().empty()) << "a sync from what is kept asks the price server nothing";
+
+    w.show_page(PageId::your_game);
+    w.show_page(PageId::auctions);
+    ASSERT_TRUE(auctions_settled());
+    EXPECT_NE(auctions().snapshot(), first) << "each visit syncs again";
+}
+
+TEST_F(AuctionsWindowTest, ALookThatFoundChangedFilesSyncsAgain) {
+    // A file the look passes over counts as changed at every look: none here.
+    std::filesystem::remove(temp.at(std::string("home/") + test::game_below_home +
+                                    "/_forever_/WTF/Account/ACC2/SavedVariables/CorvaneSuite.lua"));
+    MainWindow& w = open_window();
+    w.look_again();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_TRUE(auctions_settled());
+    const auto after_first = auctions().snapshot();
+    ASSERT_NE(after_first, nullptr) << "the first look saw every saved file as new";
+
+    w.look_again();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_TRUE(auctions_settled());
+    EXPECT_EQ(auctions().snapshot(), after_first) << "nothing changed, nothing to sync";
+
+    temp.write(saved_character(), "CorvaneSuiteCharDB = {\n\t[\"level\"] = 160,\n}\n");
+    w.look_again();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_TRUE(auctions_settled());
+    EXPECT_NE(auctions().snapshot(), after_first);
+}
+
+TEST_F(AuctionsWindowTest, TheGameScanIsReadOnlyWhileNoJobOfTheWindowRuns) {
+    MainWindow& w = open_window();
+    w.backups_page()->version_choice()->setCurrentIndex(1);
+    gated.close_gate();
+    script.answers = {true};
+    w.back_up_clicked();
+    ASSERT_FALSE(w.jobs_idle());
+    auctions().request_sync();
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    ASSERT_TRUE(auctions_settled());
+    ASSERT_NE(auctions().snapshot(), nullptr);
+    EXPECT_TRUE(auctions().snapshot()->realms.empty()) << "the scan was not read while the back-up ran";
+
+    auctions().request_sync();
+    ASSERT_TRUE(auctions_settled());
+    EXPECT_EQ(auctions().snapshot()->realms, (std::vector<std::string>{"Ashbury", "Mistvale"}));
+}
+
+TEST_F(AuctionsWindowTest, TheWindowGoesWhileThePagesJobRuns) {
+    MainWindow& w = open_window();
+    gated.close_gate_to_reads();
+    w.show_page(PageId::auctions);
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    ASSERT_FALSE(auctions().settled());
+    QPointer<auc::AuctionsPage> page = auctions().page();
+    // The gate opens as the controller waits for its job, as a slow disk would answer at last.
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gated.open_gate();
+    });
+    window.reset();
+    opener.join();
+    EXPECT_TRUE(page.isNull()) << "the page went with the window";
+}
+
+}  // namespace
+}  // namespace hubui

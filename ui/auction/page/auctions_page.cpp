@@ -1,0 +1,246 @@
+#include "ui/auction/page/auctions_page.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "prices/settings/price_credit.h"
+#include "ui/auction/page/page_style.h"
+#include "ui/auction/tabs/overview_tab.h"
+#include "ui/auction/tabs/portfolio_tab.h"
+#include "ui/auction/tabs/screener_tab.h"
+#include "ui/auction/tabs/terminal_tab.h"
+#include "ui/auction/tabs/watchlist_tab.h"
+#include "ui/auction/widgets/elided_label.h"
+
+namespace hubui::auc {
+namespace {
+
+constexpr int portfolio_tab_id = 4;
+constexpr int house_picker_min_width = 250;
+
+QLabel* plain_label(const QString& text, const QString& name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+AuctionsPage::AuctionsPage(Callbacks callbacks, QWidget* parent) : QWidget(parent), callbacks_(std::move(callbacks)) {
+    setObjectName(QStringLiteral("auctionsPage"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(auctions_page_style_sheet());
+    build_header();
+    build_tabs();
+    connect_controls();
+    tab_group_->button(0)->setChecked(true);
+    fill_house_picker();
+    overview_->fill();
+    watchlist_tab_->fill();
+    portfolio_tab_->fill_tiles();
+}
+
+AuctionsPage::~AuctionsPage() {
+    // The widgets go while the tabs whose handlers they call still exist.
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        delete child;
+}
+
+void AuctionsPage::build_header() {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(24, 18, 24, 12);
+    main->setSpacing(10);
+
+    auto* title_row = new QHBoxLayout;
+    title_row->setSpacing(10);
+    title_row->addWidget(plain_label(QStringLiteral("Auctions"), QStringLiteral("aucTitle")));
+    title_row->addStretch();
+    title_row->addWidget(plain_label(QStringLiteral("REGION"), QStringLiteral("aucCaption")));
+    region_ = new QComboBox;
+    region_->setAccessibleName(QStringLiteral("Region"));
+    for (const char* code : {"us", "eu", "kr", "tw"}) {
+        const QString text = QString::fromLatin1(code);
+        region_->addItem(text.toUpper(), text);
+    }
+    region_->setMinimumWidth(72);
+    title_row->addWidget(region_);
+    title_row->addWidget(plain_label(QStringLiteral("AUCTION HOUSE"), QStringLiteral("aucCaption")));
+    house_ = new QComboBox;
+    house_->setAccessibleName(QStringLiteral("Auction house"));
+    // Wide enough for most house names; no wider, so that the header fits the page at the window's
+    // minimum size. Longer names widen it while there is room.
+    house_->setMinimumWidth(house_picker_min_width);
+    house_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    title_row->addWidget(house_);
+    refresh_ = new QPushButton(QStringLiteral("Refresh"));
+    refresh_->setObjectName(QStringLiteral("aucRefresh"));
+    refresh_->setMinimumWidth(110);
+    refresh_->setToolTip(
+        QStringLiteral("Ask the price server now. Corvane Hub also checks by itself once an hour, when Blizzard's data "
+                       "is refreshed."));
+    title_row->addWidget(refresh_);
+    main->addLayout(title_row);
+
+    auto* house_row = new QHBoxLayout;
+    house_row->setSpacing(10);
+    house_line_ = new ElidedLabel;
+    house_line_->setObjectName(QStringLiteral("aucYourHouse"));
+    house_row->addWidget(house_line_, 1);
+    claim_ = new QPushButton(QStringLiteral("Use this as my house"));
+    claim_->setObjectName(QStringLiteral("aucClaim"));
+    claim_->setToolTip(QStringLiteral("You are only looking at this house. Pick the realm it is yours on."));
+    claim_menu_ = new QMenu(claim_);
+    claim_->setMenu(claim_menu_);
+    claim_->hide();
+    house_row->addWidget(claim_);
+    automatic_ = new QPushButton(QStringLiteral("Back to automatic"));
+    automatic_->setObjectName(QStringLiteral("aucAutomatic"));
+    automatic_->setToolTip(QStringLiteral("Let Corvane Hub find your house from your own scans again."));
+    automatic_->hide();
+    house_row->addWidget(automatic_);
+    main->addLayout(house_row);
+
+    auto* status_row = new QHBoxLayout;
+    status_row->setSpacing(12);
+    age_ = plain_label(QStringLiteral("No Blizzard data yet"), QStringLiteral("aucAge"));
+    status_row->addWidget(age_);
+    status_ = new ElidedLabel;
+    status_->setObjectName(QStringLiteral("aucStatus"));
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_row->addWidget(status_, 1);
+    main->addLayout(status_row);
+}
+
+void AuctionsPage::build_tabs() {
+    auto* main = static_cast<QVBoxLayout*>(layout());
+    auto* tab_row = new QHBoxLayout;
+    tab_row->setSpacing(4);
+    tab_group_ = new QButtonGroup(this);
+    tab_group_->setExclusive(true);
+    // A doubled ampersand shows as one.
+    const QString names[] = {QStringLiteral("Market Overview"), QStringLiteral("Item Terminal"),
+                             QStringLiteral("Screener"), QStringLiteral("Watchlist && Alerts"),
+                             QStringLiteral("Portfolio P&&L")};
+    int id = 0;
+    for (const QString& name : names) {
+        auto* button = new QPushButton(name);
+        button->setObjectName(QStringLiteral("aucTab"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setCheckable(true);
+        tab_group_->addButton(button, id++);
+        tab_row->addWidget(button);
+    }
+    tab_row->addStretch();
+    main->addLayout(tab_row);
+
+    stack_ = new QStackedWidget;
+    overview_ = std::make_unique<OverviewTab>(*this);
+    stack_->addWidget(overview_->build());
+    terminal_ = std::make_unique<TerminalTab>(*this);
+    stack_->addWidget(terminal_->build());
+    screener_ = std::make_unique<ScreenerTab>(*this);
+    stack_->addWidget(screener_->build());
+    watchlist_tab_ = std::make_unique<WatchlistTab>(*this);
+    stack_->addWidget(watchlist_tab_->build());
+    portfolio_tab_ = std::make_unique<PortfolioTab>(*this);
+    stack_->addWidget(portfolio_tab_->build());
+    main->addWidget(stack_, 1);
+
+    const std::string credit = lw::price_credit_texts();
+    footer_ = plain_label(QString::fromStdString(credit), QStringLiteral("aucFooter"));
+    footer_->setWordWrap(true);
+    main->addWidget(footer_);
+}
+
+void AuctionsPage::connect_controls() {
+    connect(tab_group_, &QButtonGroup::idClicked, this, [this](int id) { show_tab(id); });
+    connect(refresh_, &QPushButton::clicked, this, [this] {
+        if (callbacks_.refresh_clicked) callbacks_.refresh_clicked();
+    });
+    // Only the player's picks: a refill from code never reports a choice.
+    connect(region_, &QComboBox::activated, this, [this](int index) { region_picked(index); });
+    connect(house_, &QComboBox::activated, this, [this](int index) { house_picked(index); });
+    connect(automatic_, &QPushButton::clicked, this, [this] { back_to_automatic(); });
+}
+
+void AuctionsPage::apply_snapshot(std::shared_ptr<const hub::AuctionSnapshot> snapshot) {
+    apply_snapshot(std::move(snapshot), watchlist_generation_);
+}
+
+void AuctionsPage::apply_snapshot(std::shared_ptr<const hub::AuctionSnapshot> snapshot,
+                                  std::uint64_t watchlist_generation) {
+    const bool place_changed = snapshot_ == nullptr || snapshot == nullptr || snapshot->region != snapshot_->region ||
+                               snapshot->house_id != snapshot_->house_id;
+    snapshot_ = std::move(snapshot);
+    if (snapshot_ == nullptr) {
+        watchlist_.clear();
+    } else if (watchlist_generation >= watchlist_generation_) {
+        watchlist_ = snapshot_->watchlist;
+    }
+    if (place_changed) {
+        chosen_item_ = 0;
+        history_.reset();
+        history_item_ = 0;
+        terminal_->show_no_history(snapshot_ != nullptr ? snapshot_->synced_at : 0);
+    }
+    fill_house_picker();
+    overview_->fill();
+    terminal_->fill();
+    screener_->fill();
+    watchlist_tab_->fill();
+    portfolio_tab_->fill_tiles();
+}
+
+void AuctionsPage::set_status(const QString& text) { status_->set_full_text(text); }
+
+void AuctionsPage::set_refreshing(bool busy) {
+    refresh_->setEnabled(!busy);
+    refresh_->setText(busy ? QStringLiteral("Refreshing...") : QStringLiteral("Refresh"));
+}
+
+void AuctionsPage::show_history(std::int64_t item, std::shared_ptr<const lw::V2ItemHistory> history,
+                                const QString& message) {
+    // An answer for an item the player has left since is of no use.
+    if (item != chosen_item_) return;
+    history_ = std::move(history);
+    history_item_ = item;
+    terminal_->show_history(message);
+}
+
+void AuctionsPage::show_portfolio(std::shared_ptr<const hub::PortfolioData> data, double now) {
+    portfolio_ = std::move(data);
+    portfolio_time_ = now;
+    portfolio_asked_ = true;
+    portfolio_tab_->show_portfolio();
+}
+
+int AuctionsPage::watch_index(const WatchKey& key) const {
+    for (std::size_t i = watchlist_.size(); i > 0; --i) {
+        const lw::WatchItem& entry = watchlist_[i - 1];
+        if (entry.itemId == key.item && entry.houseId == key.house) return static_cast<int>(i - 1);
+    }
+    return -1;
+}
+
+void AuctionsPage::change_watchlist(std::vector<lw::WatchItem> items) {
+    watchlist_ = std::move(items);
+    ++watchlist_generation_;
+    if (callbacks_.watchlist_changed) callbacks_.watchlist_changed(watchlist_);
+}
+
+void AuctionsPage::show_tab(int id) {
+    stack_->setCurrentIndex(id);
+    if (id != portfolio_tab_id || portfolio_asked_) return;
+    portfolio_asked_ = true;
+    if (callbacks_.portfolio_wanted) callbacks_.portfolio_wanted();
+}
+
+}  // namespace hubui::auc
