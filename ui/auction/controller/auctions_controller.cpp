@@ -15,6 +15,7 @@
 
 #include "auction/jobs/auction_jobs.h"
 #include "auction/jobs/portfolio_job.h"
+#include "core/store/hub_store.h"
 #include "ui/auction/page/auctions_page.h"
 
 namespace hubui::auc {
@@ -49,10 +50,15 @@ AuctionsController::AuctionsController(hub::Hub& hub, lw::IPriceFetcher& fetcher
       }) {
     page_ = make_page();
 
-    // The item icon cache is made here, only when the data folder is safe for stores
-    // (lw::HubStore::folder_is_safe): its folder "icons" in the data folder, options_.icon_fetcher,
-    // and a clock of now() in whole seconds. Its icons_changed runs repaint_icons, and it becomes
-    // the current icon cache of the process until the controller goes.
+    // Pictures are kept only where the hub keeps its stores: never inside a game install.
+    const lw::HubStore store{hub.setup.fs, hub.setup.data_folder};
+    if (store.folder_is_safe()) {
+        const QString folder = QString::fromStdString(hub.setup.data_folder) + QStringLiteral("/icons");
+        icon_cache_ = std::make_unique<IconCache>(
+            folder, options_.icon_fetcher, [this] { return static_cast<qint64>(now()); }, hub.setup.fs);
+        icon_cache_->icons_changed = [this] { repaint_icons(); };
+        set_current_icon_cache(icon_cache_.get());
+    }
 
     refresh_timer_ = new QTimer(context_.get());
     refresh_timer_->setSingleShot(true);
@@ -65,7 +71,7 @@ AuctionsController::AuctionsController(hub::Hub& hub, lw::IPriceFetcher& fetcher
 }
 
 AuctionsController::~AuctionsController() {
-    // The current icon cache is cleared here when it is this controller's.
+    if (icon_cache_ != nullptr && current_icon_cache() == icon_cache_.get()) set_current_icon_cache(nullptr);
     // The page may outlive the controller: its handlers must no longer reach it.
     if (page_ != nullptr) page_->set_callbacks({});
 }
@@ -244,8 +250,10 @@ void AuctionsController::on_task_done(const std::string& text) {
 void AuctionsController::on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                                       std::uint64_t watchlist_generation, const std::string& task_text) {
     snapshot_ = std::move(snapshot);
-    // The icon cache learns the snapshot's price server, region and whether downloads are allowed
-    // here.
+    if (icon_cache_ != nullptr) {
+        const lw::PriceConfigRead& settings = snapshot_->price_settings;
+        icon_cache_->set_region(settings.endpoint, snapshot_->region, settings.ok && settings.enabled);
+    }
     if (forced) {
         if (page_ != nullptr) page_->set_refreshing(false);
         const double t = now();

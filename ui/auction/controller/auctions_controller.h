@@ -30,6 +30,7 @@
 #include "hub/jobs/job_runner.h"
 #include "net/icon_fetcher.h"
 #include "prices/net/price_fetcher.h"
+#include "ui/auction/icons/icon_cache.h"
 #include "ui/auction/page/auctions_page.h"
 
 class QObject;
@@ -79,6 +80,8 @@ public:
     int refresh_interval_ms() const { return refresh_interval_ms_; }
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot() const { return snapshot_; }
     const std::shared_ptr<const hub::PortfolioData>& portfolio() const { return portfolio_; }
+    // Null when the data folder is not safe for stores: then no icons are shown or downloaded.
+    IconCache* icon_cache() const { return icon_cache_.get(); }
 
 private:
     using Task = std::function<std::string()>;
@@ -108,7 +111,7 @@ private:
     Options options_;
     hub::AuctionDesk desk_;
     hub::RefreshSchedule schedule_;
-    // The item icon cache joins here (see the constructor).
+    std::unique_ptr<IconCache> icon_cache_;
     QPointer<AuctionsPage> page_;
     // The job completions, the timers and the page's handlers run in this object's context, so none
     // runs once the controller is gone.

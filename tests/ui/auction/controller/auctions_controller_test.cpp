@@ -19,9 +19,12 @@
 
 #include "auction/watch/watchlist.h"
 #include "core/store/hub_store.h"
+#include "prices/settings/price_addresses.h"
+#include "tests/ui/auction/icons/icon_test_support.h"
 #include "tests/ui/auction/support/controller_world.h"
 #include "tests/ui/auction/support/page_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
+#include "ui/auction/icons/icon_cache.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/elided_label.h"
 
@@ -280,6 +283,38 @@ TEST_F(ControllerTest, ThePageOutlivesTheControllerWithoutReachingIt) {
     w.page->refresh_button()->click();
     w.page->tab_buttons()->button(4)->click();
     EXPECT_FALSE(w.page->callbacks().refresh_clicked);
+}
+
+TEST_F(ControllerTest, TheIconCacheFollowsEachSnapshotsRegionAndIsTheCurrentOneWhileTheControllerLives) {
+    test::FakeIconFetcher icons;
+    w.icon_fetcher = &icons;
+    w.serve_market();
+    AuctionsController& c = w.make();
+    ASSERT_NE(c.icon_cache(), nullptr);
+    EXPECT_EQ(current_icon_cache(), c.icon_cache());
+    EXPECT_EQ(icons.count(), 0u) << "no region before the first snapshot";
+
+    sync_now(c);
+    ASSERT_TRUE(wait_until([&] { return icons.count() > 0; }));
+    const std::optional<std::string> list = lw::icon_list_url(c.snapshot()->price_settings.endpoint, "us");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(icons.requests()[0].url.toString().toStdString(), *list);
+
+    w.controller.reset();
+    EXPECT_EQ(current_icon_cache(), nullptr);
+}
+
+TEST(ControllerIcons, ADataFolderInsideAGameInstallGetsNoIconCache) {
+    test::ControllerWorld w("Interface/AddOns/hub");
+    test::FakeIconFetcher icons;
+    w.icon_fetcher = &icons;
+    w.serve_market();
+    AuctionsController& c = w.make();
+    EXPECT_EQ(c.icon_cache(), nullptr);
+    EXPECT_EQ(current_icon_cache(), nullptr);
+    c.page()->callbacks().refresh_clicked();
+    ASSERT_TRUE(w.settle());
+    EXPECT_EQ(icons.count(), 0u);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class ControllerWorld {
 public:
     static constexpr const char* region = "us";
 
-    ControllerWorld() : hub(setup()) {}
+    // A data folder below the fixture's, when given (e.g. one the store rules refuse).
+    explicit ControllerWorld(std::string data_below = {}) : data_below_(std::move(data_below)), hub(setup()) {}
     ~ControllerWorld() {
         fetcher.open_gate();
         controller.reset();
@@ -70,6 +71,7 @@ public:
         options.auto_refresh = auto_refresh;
         options.jitter_seconds = 0;
         options.clock = [this] { return clock_now; };
+        options.icon_fetcher = icon_fetcher;
         options.choose_export_file = [this] {
             ++choices;
             return export_file;
@@ -88,6 +90,11 @@ public:
         return lw::test::TempFolder::read(world.data() + "/" + name + ".lua");
     }
 
+private:
+    // First, as the Hub's setup reads it.
+    std::string data_below_;
+
+public:
     hub::test::DeskWorld world;
     lw::test::FakeWowProcess wow;
     lw::test::FixedClock stamps;
@@ -96,6 +103,7 @@ public:
     double clock_now = hub::test::now;
     QString export_file;
     int choices = 0;
+    IconFetcher* icon_fetcher = nullptr;
     std::unique_ptr<AuctionsController> controller;
     QPointer<AuctionsPage> page;
 
@@ -105,7 +113,7 @@ private:
         s.fs = &world.fs;
         s.wow = &wow;
         s.clock = &stamps;
-        s.data_folder = world.data();
+        s.data_folder = data_below_.empty() ? world.data() : world.data() + "/" + data_below_;
         s.temp_folder = world.temp.make_dir("tmp");
         return s;
     }
