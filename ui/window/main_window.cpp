@@ -44,7 +44,8 @@ public:
 
 }  // namespace
 
-MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override)
+MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override,
+                       auc::IconFetcher* icon_override)
     : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
           post_queued(
               this,
@@ -82,7 +83,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auction_options.auto_refresh = mode_ == Mode::Normal;
     auction_options.jitter_seconds = -1;
     // Background mode downloads no item icons.
-    auction_options.icon_fetcher = mode_ == Mode::Normal ? &icon_fetcher_ : nullptr;
+    if (mode_ == Mode::Normal) auction_options.icon_fetcher = icon_override != nullptr ? icon_override : &icon_fetcher_;
     auctions_ = std::make_unique<auc::AuctionsController>(
         hub_, price_override != nullptr ? *price_override : auctions_fetcher_, std::move(auction_options));
     auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };

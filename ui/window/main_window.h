@@ -61,8 +61,9 @@ public:
 
     // Background mode builds the same window hidden and starts no timer and no start-up pass. A
     // price override, when given, serves the Auctions page instead of the window's own fetcher for
-    // it; it must outlive the window.
-    MainWindow(hub::Hub& hub, Mode mode, QWidget* parent = nullptr, lw::IPriceFetcher* price_override = nullptr);
+    // it, and an icon override its item icons in normal mode; each must outlive the window.
+    MainWindow(hub::Hub& hub, Mode mode, QWidget* parent = nullptr, lw::IPriceFetcher* price_override = nullptr,
+               auc::IconFetcher* icon_override = nullptr);
     ~MainWindow() override;
 
     Mode mode() const { return mode_; }

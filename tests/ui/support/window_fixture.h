@@ -35,6 +35,7 @@
 #include "tests/support/forwarding_file_system.h"
 #include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/auction/icons/icon_test_support.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 
@@ -292,10 +293,10 @@ protected:
         return *window;
     }
 
-    // The window on the Hub made already; its Auctions page asks the price server in memory, never
-    // the network.
+    // The window on the Hub made already; its Auctions page asks the price server and the icon
+    // host in memory, never the network.
     std::unique_ptr<MainWindow> make_window(MainWindow::Mode mode) {
-        return std::make_unique<MainWindow>(*hub, mode, nullptr, &auction_server);
+        return std::make_unique<MainWindow>(*hub, mode, nullptr, &auction_server, &icon_server);
     }
 
     // The window with a release zip of 2.0.0 chosen (the fixture has 1.0.0 in both flavours), on
@@ -342,6 +343,7 @@ protected:
     ScriptedDialogs script;
     // The Auctions page's price server; it answers nothing unless a test says what.
     lw::test::FakePriceFetcher auction_server;
+    hubui::auc::test::FakeIconFetcher icon_server;
     std::unique_ptr<hub::Hub> hub;
     std::unique_ptr<MainWindow> window;
 

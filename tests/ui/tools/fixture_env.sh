@@ -17,6 +17,11 @@ fixture_env() {
     export LOCALAPPDATA="$HOME/.local/share"
     export TMPDIR="$root/tmp"
     export XDG_RUNTIME_DIR="$root/runtime"
+    # Every request the program makes for itself (the auction sync, item icons) meets a closed local
+    # port through the standard proxy variables, which Qt follows: nothing leaves this machine.
+    export https_proxy=http://127.0.0.1:9 http_proxy=http://127.0.0.1:9
+    export HTTPS_PROXY="$https_proxy" HTTP_PROXY="$http_proxy"
+    unset no_proxy NO_PROXY all_proxy ALL_PROXY
     # A real X server, whatever the test run chose for the other window tests.
     unset QT_QPA_PLATFORM WINEPREFIX XDG_DOCUMENTS_DIR WAYLAND_DISPLAY
 }

@@ -21,11 +21,11 @@ void style_application(QApplication& app) {
     theme::apply_theme(app);
 }
 
-RealWindow::RealWindow()
+RealWindow::RealWindow(lw::IPriceFetcher* prices)
     : fs_(lw::make_real_file_system()), wow_(lw::make_real_wow_process()), clock_(lw::make_system_clock()) {
     hub_ = std::make_unique<hub::Hub>(platform_hub_setup(fs_.get(), wow_.get(), clock_.get(), lw::data_folder()));
     hub_->sweep_stale_zip_folders();
-    window_ = std::make_unique<MainWindow>(*hub_, MainWindow::Mode::Normal);
+    window_ = std::make_unique<MainWindow>(*hub_, MainWindow::Mode::Normal, nullptr, prices);
 }
 
 RealWindow::~RealWindow() {

@@ -16,6 +16,7 @@
 #include "core/platform/file_system.h"
 #include "core/platform/wow_process.h"
 #include "hub/hub.h"
+#include "prices/net/price_fetcher.h"
 #include "ui/window/main_window.h"
 
 class QTreeWidgetItem;
@@ -27,7 +28,9 @@ void style_application(QApplication& app);
 
 class RealWindow {
 public:
-    RealWindow();
+    // With a price server given, the Auctions page asks it instead of the network; it must outlive
+    // the window.
+    explicit RealWindow(lw::IPriceFetcher* prices = nullptr);
     ~RealWindow();
     RealWindow(const RealWindow&) = delete;
     RealWindow& operator=(const RealWindow&) = delete;

@@ -6,22 +6,31 @@
 // home, see fixture_env.sh), selects each navigation row in turn as a click would, paints, and
 // grabs the window's pixels from the X server. Every page again at the window's minimum size
 // ("min-" files), the focus ring on a few kinds of control as the Tab key leaves it ("focus-"
-// files), and with a release zip the Install page after choosing it ("install-with-zip").
+// files), each tab of the Auctions page over a small market served from memory ("auctions-"
+// files, at both sizes), and with a release zip the Install page after choosing it
+// ("install-with-zip").
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
 
+#include "tests/ui/tools/fixture_market.h"
 #include "tests/ui/tools/real_window.h"
+#include "ui/auction/controller/auctions_controller.h"
+#include "ui/auction/page/auctions_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
@@ -75,6 +84,22 @@ public:
         return ok;
     }
 
+    // Each tab of the Auctions page, in button order.
+    bool shoot_auction_tabs(const QString& prefix) {
+        window_.show_page(PageId::auctions);
+        hubui::auc::AuctionsPage* page = window_.auctions()->page();
+        bool ok = true;
+        const QList<QAbstractButton*> buttons = page->tab_buttons()->buttons();
+        for (int id = 0; id < buttons.size(); ++id) {
+            QAbstractButton* button = page->tab_buttons()->button(id);
+            if (button == nullptr) continue;
+            button->click();
+            ok = shoot(prefix + QStringLiteral("auctions-%1-").arg(id + 1) + slug(button->text())) && ok;
+        }
+        page->tab_buttons()->button(0)->click();
+        return ok;
+    }
+
     // That page with the keyboard's focus on the widget, as the Tab key puts it there.
     bool shoot_focus(PageId page, QWidget* widget, const QString& name) {
         window_.show_page(page);
@@ -111,19 +136,37 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
 
-    hubui::tools::RealWindow real;
+    hubui::tools::FixtureMarket market(static_cast<double>(QDateTime::currentSecsSinceEpoch()));
+    hubui::tools::RealWindow real(&market);
     MainWindow& window = real.window();
     if (!hubui::tools::show_and_wait_exposed(window, 30000)) {
         std::fprintf(stderr, "window_shots: the window was not shown\n");
         return 1;
     }
+    // The Auctions page's first sync starts a moment after the window opens.
+    hubui::auc::AuctionsController* auctions = window.auctions();
+    const auto synced = [auctions] {
+        return !auctions->start_timer()->isActive() && auctions->settled() && auctions->snapshot() != nullptr;
+    };
+    if (!hubui::tools::wait_until(synced, 30000)) {
+        std::fprintf(stderr, "window_shots: the Auctions page got no market\n");
+        return 1;
+    }
+    // The fixture's characters never opened the auction house in game: the player picks one.
+    auctions->page()->callbacks().house_chosen("1-alliance");
+    if (!hubui::tools::wait_until([&] { return synced() && auctions->snapshot()->has_house_summary; }, 30000)) {
+        std::fprintf(stderr, "window_shots: the Auctions page did not show the house picked\n");
+        return 1;
+    }
     Shooter shooter(window, folder);
     bool ok = shooter.shoot_pages(QString());
+    ok = shooter.shoot_auction_tabs(QString()) && ok;
     const QSize first_size = window.size();
 
     window.resize(window.minimumSize());
     hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
     ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
+    ok = shooter.shoot_auction_tabs(QStringLiteral("min-")) && ok;
 
     ok = shooter.shoot_focus(PageId::backups, window.navigation(), QStringLiteral("navigation")) && ok;
     ok = shooter.shoot_focus(PageId::backups, window.backups_page()->back_up_button(), QStringLiteral("button")) && ok;
