@@ -5,10 +5,11 @@
 #   fresh  a forced sync that finds everything fresh in the cache (the server answers 304 to the
 #          house list, the only question asked);
 #   parse  a forced sync into an empty data folder: every document asked, read, checked and kept;
-#   read   the same documents read once with the document readers alone.
+#   read   the same documents read once with the document readers alone, each text read as the
+#          price client reads its kept files.
 # Each is run RUNS times (5 at least) as a whole process; the script prints the medians of the
 # work's own time, of the whole process's time and of its peak resident memory, then the ratios the
-# targets speak of: fresh / read time (target <= 1.5) and peak memory / documents' text size
+# targets speak of: fresh / read time (target <= 1.3) and peak memory / documents' text size
 # (target < 2).
 set -euo pipefail
 
@@ -59,5 +60,5 @@ for row in "read $read_w $read_p $read_m" "fresh $fresh_w $fresh_p $fresh_m" "pa
     set -- $row
     printf '%-8s %10.4f %12.2f %14s %12s\n' "$1" "$2" "$3" "$4" "$(ratio "$4" "$text_kib")"
 done
-echo "fresh / read: work $(ratio "$fresh_w" "$read_w"), process $(ratio "$fresh_p" "$read_p") (target <= 1.5)"
+echo "fresh / read: work $(ratio "$fresh_w" "$read_w"), process $(ratio "$fresh_p" "$read_p") (target <= 1.3)"
 echo "parse / read: work $(ratio "$parse_w" "$read_w"), process $(ratio "$parse_p" "$read_p")"

@@ -8,6 +8,7 @@
 //   auction_sync fresh <folder>    a forced sync over the cache the last `parse` left: the server
 //                                  answers 304 to the house list and everything else is fresh
 //   auction_sync read <folder>     the same documents read once with the document readers alone,
+//                                  each text read as the price client reads its kept files and
 //                                  every result kept until the end, as a sync keeps them
 //
 // Each mode prints one line, "<mode> seconds=<s>", the time of the work itself; bench/auction.sh
