@@ -1,6 +1,8 @@
 #include "prices/cache/cache_digest.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "core/base/paths.h"
 #include "core/value/key_index.h"
@@ -13,10 +15,22 @@ namespace {
 // A digest text is short; anything longer is not one.
 constexpr std::size_t digest_read_limit = 64;
 
-std::string digest_path(const V2PriceClient& client, std::string_view name) {
+std::string digest_name(std::string_view name) {
     std::string file(name);
     file += cache_digest_suffix;
-    return join_path(price_cache_folder(client), file);
+    return file;
+}
+
+std::string digest_path(const V2PriceClient& client, std::string_view name) {
+    return join_path(price_cache_folder(client), digest_name(name));
+}
+
+// The program only ever creates a digest as a file of its own at its name. A link standing there
+// is somebody else's, whatever it leads to, so it vouches for nothing.
+bool digest_is_no_link(const V2PriceClient& client, std::string_view name) {
+    const std::optional<std::string> folder = client.fs->resolve_links(price_cache_folder(client));
+    const std::optional<std::string> digest = client.fs->resolve_links(digest_path(client, name));
+    return folder && digest && *digest == join_path(*folder, digest_name(name));
 }
 
 bool digest_allowed(const V2PriceClient& client, std::string_view name) {
@@ -39,7 +53,7 @@ bool cache_digest_matches(const V2PriceClient& client, std::string_view name, st
     if (!digest_allowed(client, name)) return false;
     std::string text;
     if (!client.fs->read_prefix(digest_path(client, name), text, digest_read_limit)) return false;
-    return text == cache_digest_text(file_bytes);
+    return text == cache_digest_text(file_bytes) && digest_is_no_link(client, name);
 }
 
 void write_cache_digest(const V2PriceClient& client, std::string_view name, std::string_view file_bytes) {

@@ -94,6 +94,10 @@ TEST(CacheDigest, MatchesOnlyTheBytesItWasMadeFor) {
     cache.fs->remove(cache.path("us-catalog.v2.digest"));
     cache.temp.make_dir("price-v2/us-catalog.v2.digest");
     EXPECT_FALSE(cache_digest_matches(cache.client, "us-catalog.v2", bytes));
+    // A link is no digest, not even one to the right text beside it.
+    cache.fs->remove(cache.path("us-catalog.v2.digest"));
+    cache.temp.link(cache.temp.write("price-v2/right.txt", right), "price-v2/us-catalog.v2.digest");
+    EXPECT_FALSE(cache_digest_matches(cache.client, "us-catalog.v2", bytes));
     // Refused names have none.
     EXPECT_FALSE(cache_digest_matches(cache.client, "us-catalog.v3", bytes));
 }

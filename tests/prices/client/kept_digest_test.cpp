@@ -236,6 +236,10 @@ TEST(KeptDigest, ADigestThatIsMissingWrongOrNotAFileMeansTheFullCheck) {
          [&](KeptSetup& s, const std::string&) {
              s.temp.link(s.temp.write("mine.txt", "the player's"), "price-v2/" + c.name + ".digest");
          }},
+        {"a link to the right digest",
+         [&](KeptSetup& s, const std::string& file) {
+             s.temp.link(s.temp.write("right.txt", right(file)), "price-v2/" + c.name + ".digest");
+         }},
         {"a link to nothing",
          [&](KeptSetup& s, const std::string&) { s.temp.link(s.temp.at("gone"), "price-v2/" + c.name + ".digest"); }},
     };
