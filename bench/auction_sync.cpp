@@ -8,6 +8,7 @@
 //   auction_sync fresh <folder>    a forced sync over the cache the last `parse` left: the server
 //                                  answers 304 to the house list and everything else is fresh
 //   auction_sync read <folder>     the same documents read once with the document readers alone,
+//                                  each text read as the price client reads its kept files and
 //                                  every result kept until the end, as a sync keeps them
 //
 // Each mode prints one line, "<mode> seconds=<s>", the time of the work itself; bench/auction.sh
@@ -199,12 +200,19 @@ bool write_text(const fs::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// Through the program's own file system, as the price client reads its cache.
+// Through the program's own file system: the server's answers as a whole text, as the fetcher
+// hands them over.
 std::optional<std::string> read_text(const fs::path& path) {
     static const std::unique_ptr<lw::IFileSystem> files = lw::make_real_file_system();
     std::string text;
     if (!files->read_text(path.string(), text)) return std::nullopt;
     return text;
+}
+
+// As the price client reads its kept files: into a buffer that is parsed where it lies and dropped.
+bool read_buffer(const fs::path& path, lw::ReadBuffer& out) {
+    static const std::unique_ptr<lw::IFileSystem> files = lw::make_real_file_system();
+    return files->read_prefix_buffer(path.string(), out, SIZE_MAX);
 }
 
 std::string base_url() { return *lw::price_base_url(lw::built_in_price_origin(), "eu", 2); }
@@ -322,16 +330,17 @@ int read_alone(const fs::path& folder) {
     std::optional<lw::V2Catalog> catalog;
     std::optional<lw::V2ItemHistory> history;
     std::vector<lw::V2HouseSummary> summaries;
-    if (std::optional<std::string> t = read_text(docs / "houses.json")) houses = lw::parse_houses(*t, &why);
-    if (std::optional<std::string> t = read_text(docs / "catalog.json")) catalog = lw::parse_catalog(*t, &why);
+    lw::ReadBuffer text;
+    if (read_buffer(docs / "houses.json", text)) houses = lw::parse_houses(text.view(), &why);
+    if (read_buffer(docs / "catalog.json", text)) catalog = lw::parse_catalog(text.view(), &why);
     for (int h = 0; h < houses_count; ++h) {
-        std::optional<std::string> t = read_text(docs / ("summary-" + std::to_string(h) + ".json"));
-        if (!t) break;
-        std::optional<lw::V2HouseSummary> s = lw::parse_house_summary(*t, house_ids[h], &why);
+        if (!read_buffer(docs / ("summary-" + std::to_string(h) + ".json"), text)) break;
+        std::optional<lw::V2HouseSummary> s = lw::parse_house_summary(text.view(), house_ids[h], &why);
         if (s) summaries.push_back(std::move(*s));
     }
-    if (std::optional<std::string> t = read_text(docs / "history.json"))
-        history = lw::parse_item_history(*t, house_ids[0], probe_item, &why);
+    if (read_buffer(docs / "history.json", text))
+        history = lw::parse_item_history(text.view(), house_ids[0], probe_item, &why);
+    text.release();
     const double took = seconds_since(start);
     if (!houses || !catalog || !history || summaries.size() != houses_count) {
         std::fprintf(stderr, "a document did not read: %s\n", why.c_str());

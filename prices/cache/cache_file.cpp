@@ -4,6 +4,7 @@
 
 #include "core/addon/plans_addon.h"
 #include "core/base/paths.h"
+#include "prices/cache/cache_digest.h"
 #include "prices/cache/cache_names.h"
 #include "prices/documents/text_scan.h"
 #include "prices/settings/price_checks.h"
@@ -32,6 +33,18 @@ bool read_head_number(std::string_view line, std::size_t& pos, double& out) {
 
 std::string path_of(const V2PriceClient& client, std::string_view name) {
     return join_path(price_cache_folder(client), name);
+}
+
+bool write_entry(const V2PriceClient& client, std::string_view name, const CacheEntry& entry, bool canonical) {
+    if (!price_cache_usable(client) || !parse_cache_name(name)) return false;
+    const std::string folder = price_cache_folder(client);
+    if (!client.fs->is_dir(folder) && !client.fs->make_dirs(folder)) return false;
+    std::string text = cache_head_line(entry);
+    text += entry.body;
+    if (!write_file_replacing(*client.fs, join_path(folder, name), text)) return false;
+    // Only once the file is in place: a digest of bytes that never got there is of no use.
+    if (canonical) write_cache_digest(client, name, text);
+    return true;
 }
 
 }  // namespace
@@ -86,43 +99,53 @@ bool price_cache_usable(const V2PriceClient& client) {
     return client.fs != nullptr && client.store != nullptr && client.store->folder_is_safe();
 }
 
-std::optional<CacheEntry> read_cache_entry(const V2PriceClient& client, std::string_view name) {
+CacheEntry KeptFile::entry() const {
+    CacheEntry entry;
+    entry.etag = head.etag;
+    entry.fetched = head.fetched;
+    entry.newest = head.newest;
+    entry.oldest = head.oldest;
+    entry.body = std::string(body());
+    return entry;
+}
+
+std::optional<KeptFile> read_kept_file(const V2PriceClient& client, std::string_view name) {
     if (!price_cache_usable(client) || !parse_cache_name(name)) return std::nullopt;
     const std::string path = path_of(client, name);
     if (!client.fs->is_file(path)) return std::nullopt;
-    std::string text;
-    if (!client.fs->read_prefix(path, text, cache_file_max_bytes) || text.size() > cache_file_max_bytes) {
+    KeptFile kept;
+    if (!client.fs->read_prefix_buffer(path, kept.text, cache_file_max_bytes) ||
+        kept.text.size() > cache_file_max_bytes) {
         remove_cache_file(client, name);
         return std::nullopt;
     }
-    std::optional<CacheHead> head = parse_cache_head(text);
+    std::optional<CacheHead> head = parse_cache_head(kept.text.view());
     if (!head) {
         remove_cache_file(client, name);
         return std::nullopt;
     }
-    CacheEntry entry;
-    entry.etag = std::move(head->etag);
-    entry.fetched = head->fetched;
-    entry.newest = head->newest;
-    entry.oldest = head->oldest;
-    // The body is moved out of the text read, not copied: a summary's is up to 48 MiB.
-    text.erase(0, head->body_start);
-    entry.body = std::move(text);
-    return entry;
+    kept.head = std::move(*head);
+    return kept;
+}
+
+std::optional<CacheEntry> read_cache_entry(const V2PriceClient& client, std::string_view name) {
+    const std::optional<KeptFile> kept = read_kept_file(client, name);
+    if (!kept) return std::nullopt;
+    return kept->entry();
 }
 
 bool write_cache_entry(const V2PriceClient& client, std::string_view name, const CacheEntry& entry) {
-    if (!price_cache_usable(client) || !parse_cache_name(name)) return false;
-    const std::string folder = price_cache_folder(client);
-    if (!client.fs->is_dir(folder) && !client.fs->make_dirs(folder)) return false;
-    std::string text = cache_head_line(entry);
-    text += entry.body;
-    return write_file_replacing(*client.fs, join_path(folder, name), text);
+    return write_entry(client, name, entry, false);
+}
+
+bool write_canonical_entry(const V2PriceClient& client, std::string_view name, const CacheEntry& entry) {
+    return write_entry(client, name, entry, true);
 }
 
 void remove_cache_file(const V2PriceClient& client, std::string_view name) {
     if (!price_cache_usable(client) || !parse_cache_name(name)) return;
     client.fs->remove(path_of(client, name));
+    remove_cache_digest(client, name);
 }
 
 }  // namespace lw

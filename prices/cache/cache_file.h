@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/read_buffer.h"
 #include "prices/client/price_client.h"
 
 namespace lw {
@@ -48,12 +49,28 @@ std::string price_cache_folder(const V2PriceClient& client);
 // Whether the cache may be touched at all: a file system, a store and a safe data folder.
 bool price_cache_usable(const V2PriceClient& client);
 
+// A kept file read whole, for a reader that parses the body once where it lies and then drops it
+// (a summary's body is up to 48 MiB: no copy of it is made).
+struct KeptFile {
+    CacheHead head;
+    ReadBuffer text;  // the whole file, head line included
+
+    std::string_view body() const { return text.view().substr(head.body_start); }
+    // The entry, its body copied out of the text.
+    CacheEntry entry() const;
+};
+
 // None for a refused name, an unsafe folder or a missing file; a file that cannot be read, is too
 // long or has a bad head line is removed and gives none.
+std::optional<KeptFile> read_kept_file(const V2PriceClient& client, std::string_view name);
 std::optional<CacheEntry> read_cache_entry(const V2PriceClient& client, std::string_view name);
 // True when the file was replaced by the entry's head line and body.
 bool write_cache_entry(const V2PriceClient& client, std::string_view name, const CacheEntry& entry);
-// Removes the file of an accepted name; a failure is not reported (the next read or sweep tries again).
+// The same for an entry whose body is the canonical text of its document and whose times are the
+// document's: its digest is put beside it, so later reads may skip the canonical check.
+bool write_canonical_entry(const V2PriceClient& client, std::string_view name, const CacheEntry& entry);
+// Removes the file of an accepted name and its digest; a failure is not reported (the next read
+// or sweep tries again).
 void remove_cache_file(const V2PriceClient& client, std::string_view name);
 
 }  // namespace lw

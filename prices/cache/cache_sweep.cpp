@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/paths.h"
+#include "prices/cache/cache_digest.h"
 #include "prices/cache/cache_documents.h"
 #include "prices/cache/cache_file.h"
 #include "prices/cache/cache_names.h"
@@ -22,7 +23,7 @@ bool refresh_as(const V2PriceClient& client, std::string_view name, CacheEntry& 
     const DocumentTimes times = document_times(*document);
     entry.newest = times.newest;
     entry.oldest = times.oldest;
-    return write_cache_entry(client, name, entry);
+    return write_canonical_entry(client, name, entry);
 }
 
 struct KeptHistory {
@@ -61,17 +62,24 @@ void sweep_price_cache(const V2PriceClient& client, double now) {
     std::vector<KeptHistory> histories;
     for (const std::string& name : *names) {
         const std::optional<CacheName> parsed = parse_cache_name(name);
-        if (!parsed) continue;
+        if (!parsed) {
+            // A digest is of use only beside its file; one left alone is removed.
+            const std::optional<std::string_view> owner = cache_digest_owner(name);
+            if (owner && !std::binary_search(names->begin(), names->end(), *owner)) {
+                client.fs->remove(join_path(folder, name));
+            }
+            continue;
+        }
         const std::string path = join_path(folder, name);
         std::string prefix;
         const std::optional<CacheHead> head =
             client.fs->read_prefix(path, prefix, cache_head_max_index) ? parse_cache_head(prefix) : std::nullopt;
         if (!head || now - head->newest > seconds_in_30_days) {
-            client.fs->remove(path);
+            remove_cache_file(client, name);
             continue;
         }
         if (now - head->oldest > seconds_in_30_days && !refresh_cache_file(client, name, now)) {
-            client.fs->remove(path);
+            remove_cache_file(client, name);
             continue;
         }
         if (parsed->kind == CacheKind::item_history) histories.push_back({head->fetched, name});
@@ -85,7 +93,7 @@ void sweep_price_cache(const V2PriceClient& client, double now) {
     // Each removal is tried once; a failed one is not made up for by removing another file.
     const std::size_t surplus = histories.size() - cache_max_histories;
     for (std::size_t i = 0; i < surplus; ++i)
-        client.fs->remove(join_path(folder, histories[i].name));
+        remove_cache_file(client, histories[i].name);
 }
 
 }  // namespace lw

@@ -1,5 +1,6 @@
 #include "prices/client/cached_download.h"
 
+#include "prices/cache/cache_digest.h"
 #include "prices/cache/cache_file.h"
 #include "prices/cache/cache_names.h"
 #include "prices/cache/cache_sweep.h"
@@ -23,26 +24,36 @@ V2Fetched<Document> cached_download(const V2PriceClient& client, const PriceConf
     V2Fetched<Document> result;
 
     // The kept copy, brought to its canonical form and its 30-day rule; one the reader or the
-    // rule no longer takes is removed and counts as none.
-    std::optional<CacheEntry> entry = read_cache_entry(client, name);
-    if (entry) {
-        std::optional<Document> kept = Kind::read(entry->body, key, nullptr);
+    // rule no longer takes is removed and counts as none. Its body is parsed where it lies in the
+    // text read, and copied out only when the entry must be written back.
+    std::optional<KeptFile> file = read_kept_file(client, name);
+    std::optional<CacheEntry> entry;
+    if (file) {
+        std::optional<Document> kept = Kind::read(file->body(), key, nullptr);
+        const std::size_t values_read = kept ? Kind::kept_values(*kept) : 0;
         if (kept && Kind::trim(*kept, now)) {
-            std::string body = Kind::body(*kept);
             const DocumentTimes times = document_times(*kept);
-            if (body != entry->body || times.newest != entry->newest || times.oldest != entry->oldest) {
-                entry->body = std::move(body);
-                entry->newest = times.newest;
-                entry->oldest = times.oldest;
-                write_cache_entry(client, name, *entry);
-                after_write(client, now);
+            entry = CacheEntry{file->head.etag, {}, file->head.fetched, times.newest, times.oldest};
+            const bool same_times = times.newest == file->head.newest && times.oldest == file->head.oldest;
+            // A file its digest shows to be a canonical text this program wrote reads back into a
+            // document that prints as the same bytes; only a trim could make them differ.
+            const bool known_canonical = same_times && Kind::kept_values(*kept) == values_read &&
+                                         cache_digest_matches(client, name, file->text.view());
+            if (!known_canonical) {
+                std::string body = Kind::body(*kept);
+                if (!same_times || body != file->body()) {
+                    entry->body = std::move(body);
+                    file.reset();
+                    write_canonical_entry(client, name, *entry);
+                    after_write(client, now);
+                }
             }
             result.doc = std::move(kept);
             result.from_cache = true;
             result.time = entry->fetched;
         } else {
+            file.reset();
             remove_cache_file(client, name);
-            entry.reset();
         }
     }
 
@@ -64,7 +75,8 @@ V2Fetched<Document> cached_download(const V2PriceClient& client, const PriceConf
         result.not_modified = true;
         result.time = now;
         entry->fetched = now;
-        write_cache_entry(client, name, *entry);
+        if (file) entry->body = std::string(file->body());
+        write_canonical_entry(client, name, *entry);
         after_write(client, now);
         return result;
     }
@@ -92,7 +104,7 @@ V2Fetched<Document> cached_download(const V2PriceClient& client, const PriceConf
         const DocumentTimes times = document_times(*fresh);
         kept.newest = times.newest;
         kept.oldest = times.oldest;
-        const bool written = write_cache_entry(client, name, kept);
+        const bool written = write_canonical_entry(client, name, kept);
         after_write(client, now);
         if (!written) result.message = answer_not_kept;
         result.doc = std::move(fresh);
