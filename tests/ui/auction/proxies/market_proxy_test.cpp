@@ -21,7 +21,7 @@ namespace {
 std::vector<lw::MarketRow> ten_rows() {
     std::vector<lw::MarketRow> rows(10);
     const char* const names[10] = {"Copper Ore", "Iron Ore",    "Silk Cloth", "",         "Ärger Stein",
-                                   "Mageweave",  "Thorium Ore", "Runecloth",  "Arcanite", "Dark Iron Ore"};
+                                   "Mageweave",  "Thorium Ore", "Runecloth",  "Σίσυφος Dust", "Dark Iron Ore"};
     const char* const categories[10] = {"Ore & Bars",  "Ore & Bars", "Trade Goods", "Other",      "Other",
                                         "Trade Goods", "Ore & Bars", "Trade Goods", "Ore & Bars", "Ore & Bars"};
     for (int i = 0; i < 10; ++i) {
@@ -98,6 +98,7 @@ TEST(MarketProxy, TheSearchIsTrimmedAndIgnoresCase) {
         {"IRON", {7771, 7779}},
         {"item 7773", {7773}},  // a row without a name is found by the text it shows
         {"ÄRGER", {7774}},
+        {"ΣΊΣΥΦΟΣ", {7778}},  // the final sigma folds as a sigma does
         {"cloth", {7772, 7777}},
         {"zzz", {}},
         {" \t", {7770, 7771, 7772, 7773, 7774, 7775, 7776, 7777, 7778, 7779}},
