@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "auction/desk/auction_snapshot.h"
@@ -73,10 +74,49 @@ inline lw::CraftRow craft(std::int64_t recipe, std::int64_t product, std::string
     return row;
 }
 
-// A day and a week of history, four items and three crafts in neither order of their names.
+inline lw::CategoryHeat heat(std::string name, int items, double change_24h, double change_7d) {
+    lw::CategoryHeat record;
+    record.name = std::move(name);
+    record.item_count = items;
+    record.listed_value = 1'500'000.0 * items;
+    record.listed_gold = record.listed_value / 10'000;
+    record.change_24h = change_24h;
+    record.change_7d = change_7d;
+    return record;
+}
+
+// A day and a week of history, four items and three crafts in neither order of their names; the
+// herbs' best mover is Beta, the ores' worst Gamma; Alpha and Beta rose, Gamma fell.
 inline std::shared_ptr<hub::AuctionSnapshot> market_snapshot() {
     auto snap = full_snapshot();
+    lw::V2Catalog catalog;
+    for (const auto& [id, name] :
+         {std::pair<std::int64_t, const char*>{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}, {4, "Delta"}}) {
+        lw::V2CatalogItem entry;
+        entry.id = id;
+        entry.name = name;
+        catalog.items.push_back(entry);
+    }
+    snap->catalog = catalog;
     snap->item_rows = four_rows();
+    snap->gainers = {snap->item_rows[1], snap->item_rows[0]};
+    snap->losers = {snap->item_rows[2]};
+    snap->totals.listed_items = 4;
+    snap->totals.listed_auctions = 1234;
+    snap->totals.listed_units = 140;
+    snap->totals.turnover_units = 75;
+    snap->totals.listed_value = 5'000'000;
+    snap->totals.rising = 2;
+    snap->totals.falling = 1;
+    snap->totals.unchanged = 1;
+    snap->categories = {
+        heat("Herbs", 2, 5.0, 2.5),   heat("Ore & Bars", 1, -8.0, -1.0), heat("Consumables", 0, 0, 0),
+        heat("Enchants", 0, 0, 0),    heat("Trade Goods", 0, 0, 0),      heat("Equipment (BoE)", 0, 0, 0),
+        heat("Recipes", 1, 0.0, 0.0), heat("Containers", 0, 0, 0),       heat("Other", 0, 0, 0)};
+    snap->categories[0].top_gainer = 2;
+    snap->categories[0].top_gain = 6.0;
+    snap->categories[1].top_loser = 3;
+    snap->categories[1].top_loss = -8.0;
     snap->crafts = {craft(900002, 2841, "Zinc Bar", 10), craft(900003, 2842, "Bronze Bar", 26),
                     craft(900004, 2843, "Tin Bar", 5)};
     snap->totals.has_day_history = true;
