@@ -10,15 +10,9 @@
 #include <array>
 
 #include "auction/desk/auction_snapshot.h"
+#include "ui/auction/tabs/tile_text.h"
 
 namespace hubui::auc {
-
-struct TileText {
-    QString value;
-    QString note;
-
-    bool operator==(const TileText&) const = default;
-};
 
 // ITEMS LISTED, LISTED SUPPLY VALUE, EST. TURNOVER (24H), BREADTH (24H); `snapshot` may be null.
 std::array<TileText, 4> overview_tiles(const hub::AuctionSnapshot* snapshot);
