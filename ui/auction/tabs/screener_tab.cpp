@@ -98,6 +98,7 @@ void ScreenerTab::build_screener_view(QStackedWidget* views) {
     filters->setSpacing(8);
     search_ = new QLineEdit;
     search_->setPlaceholderText(QStringLiteral("Find an item"));
+    search_->setAccessibleName(QStringLiteral("Find an item"));
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(150);
     search_->setMaximumWidth(280);
@@ -127,6 +128,7 @@ void ScreenerTab::build_screener_view(QStackedWidget* views) {
     market_proxy_->setSourceModel(market_model_);
     market_table_ = make_item_table(market_proxy_, true);
     market_table_->setObjectName(QStringLiteral("aucScreenerTable"));
+    market_table_->setAccessibleName(QStringLiteral("Items"));
     setup_market_table(market_table_, market_model_, item_base_width);
     market_table_->sortByColumn(market_model_->column_of(screener_preset_sort_column(0)), Qt::DescendingOrder);
     layout->addWidget(market_table_, 1);
@@ -150,6 +152,7 @@ void ScreenerTab::build_craft_view(QStackedWidget* views) {
     craft_proxy_->setSourceModel(craft_model_);
     craft_table_ = make_item_table(craft_proxy_, true);
     craft_table_->setObjectName(QStringLiteral("aucCraftTable"));
+    craft_table_->setAccessibleName(QStringLiteral("Crafting Margins"));
     set_flex_columns(craft_table_, {{recipe_section, craft_flex_base}, {prices_section, craft_flex_base}}, {1, 4});
     // Unsorted until the player clicks a header: the rows keep the snapshot's order.
     craft_table_->sortByColumn(-1, Qt::AscendingOrder);
