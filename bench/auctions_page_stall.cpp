@@ -1,0 +1,178 @@
+// The longest time the Auctions page keeps the GUI thread from its event loop when a snapshot of a
+// house of 100,000 items arrives, and while the player works the Screener over it:
+//
+//   auctions_page_stall [items] [seed]
+//
+// Builds the page with every tab, shows it, and ticks a timer every 10 ms; for each step it prints
+// the longest gap between two ticks (10 ms is an idle page; everything above it is time the page
+// could not paint or answer) and how long the step's own call took. Each step runs from the event
+// loop and is followed by half a second of the loop, so the work it leaves for later turns (the
+// tables' column fits, the painting of the shown tab) counts in its gap.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench/bench_random.h"
+#include "ui/auction/page/auctions_page.h"
+#include "ui/auction/widgets/flex_table.h"
+
+namespace {
+
+class Ticker {
+public:
+    Ticker() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    void reset() {
+        last_ = clock_.nsecsElapsed();
+        longest_ = 0;
+    }
+    double longest_ms() const { return static_cast<double>(longest_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+const char* const categories[] = {"Herbs",           "Ore & Bars", "Consumables", "Enchants", "Trade Goods",
+                                  "Equipment (BoE)", "Recipes",    "Containers",  "Other"};
+const char* const words[] = {"Copper", "Bar",    "Elixir", "of",      "the",     "Mongoose", "Runecloth",
+                             "Silk",   "Gloves", "Arcane", "Crystal", "Greater", "Healing",  "Potion",
+                             "Black",  "Lotus",  "Thick",  "Leather", "Bolt",    "Pattern:", "Formula:"};
+
+std::shared_ptr<hub::AuctionSnapshot> big_snapshot(std::size_t items, std::uint64_t seed, double synced) {
+    bench::Random random(seed);
+    auto snap = std::make_shared<hub::AuctionSnapshot>();
+    snap->synced_at = synced;
+    snap->region = "eu";
+    snap->house_id = "4372-horde";
+    lw::V2HouseList houses;
+    houses.region = "eu";
+    lw::V2House house;
+    house.id = "4372-horde";
+    house.name = "Stormrage Horde";
+    house.faction = "Horde";
+    houses.houses = {house};
+    snap->houses = houses;
+    lw::V2HouseSummary summary;
+    summary.house_id = "4372-horde";
+    summary.updated = synced - 3600;
+    snap->summaries = {summary};
+    snap->has_house_summary = true;
+    snap->totals.has_day_history = true;
+    snap->totals.has_week_history = true;
+    snap->item_rows.reserve(items);
+    for (std::size_t i = 0; i < items; ++i) {
+        lw::MarketRow row;
+        row.item_id = static_cast<std::int64_t>(i + 1);
+        const std::size_t length = 1 + random.below(5);
+        for (std::size_t w = 0; w < length; ++w) {
+            if (w > 0) row.name += ' ';
+            row.name += words[random.below(std::size(words))];
+        }
+        row.category = categories[random.below(std::size(categories))];
+        row.quality = static_cast<int>(random.below(6));
+        row.lowest = random.between(1, 10'000'000);
+        row.market = row.lowest + random.between(0, 100'000);
+        row.supply = random.between(1, 5'000);
+        row.auctions = random.between(1, 200);
+        row.listed_value = static_cast<double>(row.supply * row.market);
+        if (random.chance(0.7)) row.deal_14d = random.unit() * 40 - 20;
+        if (random.chance(0.7)) row.deal_30d = random.unit() * 40 - 20;
+        row.change_24h = random.unit() * 30 - 15;
+        row.change_7d = random.unit() * 60 - 30;
+        row.volatility = random.unit() * 25;
+        row.turnover = random.between(0, 1'000);
+        for (int d = 0; d < 30; ++d)
+            row.trend.push_back(random.between(1, 10'000'000));
+        snap->item_rows.push_back(std::move(row));
+    }
+    std::sort(snap->item_rows.begin(), snap->item_rows.end(),
+              [](const lw::MarketRow& a, const lw::MarketRow& b) { return a.listed_value > b.listed_value; });
+    snap->gainers.assign(snap->item_rows.begin(), snap->item_rows.begin() + std::min<std::size_t>(8, items));
+    snap->losers = snap->gainers;
+    return snap;
+}
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void step(Ticker& ticker, const char* what, const std::function<void()>& work) {
+    settle(200);
+    ticker.reset();
+    double call_ms = 0;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        call_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    });
+    settle(500);
+    // A call longer than the wait above ends it; the ticks after the call still count.
+    settle(300);
+    std::printf("%-44s longest gap %8.1f ms   call %8.1f ms\n", what, ticker.longest_ms(), call_ms);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::size_t items = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const double synced = 1'700'000'000;
+    const auto first = big_snapshot(items, seed, synced);
+    const auto second = big_snapshot(items, seed + 1, synced + 3600);
+    std::printf("%zu items\n", items);
+
+    hubui::auc::AuctionsPage page(hubui::auc::AuctionsPage::Callbacks{});
+    page.resize(1280, 860);
+    page.show();
+    Ticker ticker;
+    QWidget* screener = page.tab_stack()->widget(2);
+    auto* table = screener->findChild<hubui::auc::FlexTable*>("aucScreenerTable");
+    auto* search = screener->findChild<QLineEdit*>();
+    QComboBox* preset = nullptr;
+    for (QComboBox* box : screener->findChildren<QComboBox*>())
+        if (box->accessibleName() == "Show") preset = box;
+
+    step(ticker, "first snapshot, Market Overview shown", [&] { page.apply_snapshot(first); });
+    step(ticker, "next snapshot, Market Overview shown", [&] { page.apply_snapshot(second); });
+    page.tab_stack()->setCurrentIndex(2);
+    step(ticker, "next snapshot, Screener shown", [&] { page.apply_snapshot(first); });
+    step(ticker, "Screener: search \"c\"", [&] { search->setText("c"); });
+    step(ticker, "Screener: search \"co\"", [&] { search->setText("co"); });
+    step(ticker, "Screener: search cleared", [&] { search->clear(); });
+    step(ticker, "Screener: screen \"Deals\"", [&] { preset->setCurrentIndex(1); });
+    step(ticker, "Screener: screen \"Everything listed\"", [&] { preset->setCurrentIndex(0); });
+    step(ticker, "Screener: sort by Item", [&] { table->sortByColumn(0, Qt::AscendingOrder); });
+    step(ticker, "next snapshot, Screener sorted by Item", [&] { page.apply_snapshot(second); });
+    step(ticker, "no snapshot", [&] { page.apply_snapshot(nullptr); });
+    return 0;
+}

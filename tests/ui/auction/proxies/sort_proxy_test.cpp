@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+#include <optional>
+#include <vector>
+
+#include "ui/auction/models/item_roles.h"
+#include "ui/auction/models/market_columns.h"
+#include "ui/auction/models/market_model.h"
+#include "ui/auction/proxies/sort_proxy.h"
+
+namespace hubui::auc {
+namespace {
+
+const std::vector<int> every_column = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+lw::MarketRow row(qint64 id, std::optional<double> deal, qint64 lowest = 100) {
+    lw::MarketRow r;
+    r.item_id = id;
+    r.name = "Item " + std::to_string(id);
+    r.deal_14d = deal;
+    r.lowest = lowest;
+    return r;
+}
+
+std::vector<qint64> proxy_items(const QAbstractItemModel& proxy) {
+    std::vector<qint64> ids;
+    for (int i = 0; i < proxy.rowCount(); ++i)
+        ids.push_back(proxy.index(i, 0).data(ItemIdRole).toLongLong());
+    return ids;
+}
+
+TEST(SortProxy, CellsWithoutAValueStayLastInBothOrders) {
+    MarketModel model(every_column, nullptr);
+    model.set_rows({row(1, std::nullopt), row(2, 7.5), row(3, -2.0), row(4, std::nullopt), row(5, 30.0)});
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+
+    proxy.sort(market_column::deal, Qt::AscendingOrder);
+    std::vector<qint64> ids = proxy_items(proxy);
+    EXPECT_EQ(std::vector<qint64>(ids.begin(), ids.begin() + 3), (std::vector<qint64>{3, 2, 5}));
+    EXPECT_FALSE(proxy.index(3, market_column::deal).data(SortKeyRole).isValid());
+    EXPECT_FALSE(proxy.index(4, market_column::deal).data(SortKeyRole).isValid());
+
+    proxy.sort(market_column::deal, Qt::DescendingOrder);
+    ids = proxy_items(proxy);
+    EXPECT_EQ(std::vector<qint64>(ids.begin(), ids.begin() + 3), (std::vector<qint64>{5, 2, 3}));
+    EXPECT_FALSE(proxy.index(3, market_column::deal).data(SortKeyRole).isValid());
+    EXPECT_FALSE(proxy.index(4, market_column::deal).data(SortKeyRole).isValid());
+}
+
+TEST(SortProxy, MoneySortsAsCopperNotAsText) {
+    MarketModel model(every_column, nullptr);
+    // "9c" < "1g" < "50s" as texts.
+    model.set_rows({row(1, std::nullopt, 10'000), row(2, std::nullopt, 9), row(3, std::nullopt, 5'000)});
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    proxy.sort(market_column::lowest, Qt::AscendingOrder);
+    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{2, 3, 1}));
+}
+
+TEST(SortProxy, TextKeysCompareWithoutCase) {
+    QStandardItemModel model(0, 1);
+    for (const char* key : {"c", "B", "a", "D"}) {
+        auto* item = new QStandardItem(QString::fromUtf8(key));
+        item->setData(QString::fromUtf8(key), SortKeyRole);
+        model.appendRow(item);
+    }
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::AscendingOrder);
+    QStringList order;
+    for (int i = 0; i < proxy.rowCount(); ++i)
+        order << proxy.index(i, 0).data().toString();
+    EXPECT_EQ(order, (QStringList{"a", "B", "c", "D"}));
+}
+
+TEST(SortProxy, TheSortedColumnsTitleCarriesTheArrow) {
+    MarketModel model(screener_columns, nullptr);
+    model.set_rows({row(1, 2.0), row(2, std::nullopt)});
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    EXPECT_EQ(proxy.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("Item")));
+
+    QSignalSpy header_changed(&proxy, &QAbstractItemModel::headerDataChanged);
+    const int deal = model.column_of(market_column::deal);
+    proxy.sort(deal, Qt::AscendingOrder);
+    EXPECT_EQ(proxy.headerData(deal, Qt::Horizontal), QVariant(QStringLiteral("Deal % \u25B2")));
+    EXPECT_EQ(proxy.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("Item")));
+    // Only the title: the tip and the alignment stay the model's.
+    EXPECT_EQ(proxy.headerData(deal, Qt::Horizontal, Qt::ToolTipRole),
+              model.headerData(deal, Qt::Horizontal, Qt::ToolTipRole));
+    EXPECT_EQ(proxy.headerData(deal, Qt::Horizontal, Qt::TextAlignmentRole), QVariant(130));
+    ASSERT_EQ(header_changed.count(), 1);
+    EXPECT_EQ(header_changed[0][0].value<Qt::Orientation>(), Qt::Horizontal);
+    EXPECT_EQ(header_changed[0][1].toInt(), 0);
+    EXPECT_EQ(header_changed[0][2].toInt(), 11);
+
+    proxy.sort(deal, Qt::DescendingOrder);
+    EXPECT_EQ(proxy.headerData(deal, Qt::Horizontal), QVariant(QStringLiteral("Deal % \u25BC")));
+    proxy.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(proxy.headerData(deal, Qt::Horizontal), QVariant(QStringLiteral("Deal %")));
+    EXPECT_EQ(proxy.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("Item \u25BC")));
+    EXPECT_EQ(header_changed.count(), 3);
+}
+
+TEST(SortProxy, NewRowsAreSortedAsTheyArrive) {
+    MarketModel model(every_column, nullptr);
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    proxy.sort(market_column::deal, Qt::DescendingOrder);
+    model.set_rows({row(1, 1.0), row(2, std::nullopt), row(3, 3.0), row(4, 2.0)});
+    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 4, 1, 2}));
+}
+
+TEST(SortProxy, PassesTheModelTester) {
+    MarketModel model(every_column, nullptr);
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.set_rows({row(1, 1.0), row(2, std::nullopt), row(3, 3.0)});
+    proxy.sort(market_column::deal, Qt::AscendingOrder);
+    model.set_rows({row(4, std::nullopt), row(5, 3.0)});
+    proxy.sort(market_column::item, Qt::DescendingOrder);
+    model.set_rows({});
+}
+
+}  // namespace
+}  // namespace hubui::auc

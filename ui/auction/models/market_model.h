@@ -1,0 +1,50 @@
+#pragma once
+
+// Every item an auction house lists, one `MarketRow` a row, in the columns a tab chooses by id
+// (market_columns.h). The rows are the sync's, replaced whole on every snapshot; the proxies sort
+// and filter them and the tabs pick a row by item.
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "auction/market/market_records.h"
+#include "ui/auction/models/market_cells.h"
+
+namespace hubui::auc {
+
+class MarketModel : public QAbstractTableModel {
+public:
+    // Column i shows the column id at position i of `columns` for the model's whole life.
+    MarketModel(std::vector<int> columns, QObject* parent);
+    ~MarketModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Replaces every row in one reset; the change columns' flags stay.
+    void set_rows(std::vector<lw::MarketRow> rows);
+    // Whether the 24h and 7d columns show their figures (a house without a day or a week of
+    // history shows the dash). Every cell is announced changed when a flag changes.
+    void set_change_columns(bool day, bool week);
+
+    // The position of a column id in the order, or -1.
+    int column_of(int column_id) const;
+    // Null outside the rows.
+    const lw::MarketRow* row_at(int row) const;
+    // The first row of the item, or -1.
+    int row_of_item(qint64 item_id) const;
+    // The row's item text case-folded (fold_text.h); the row must exist.
+    const QString& folded_item_text(int row) const { return texts_[static_cast<std::size_t>(row)].folded; }
+
+private:
+    std::vector<int> columns_;
+    std::vector<lw::MarketRow> rows_;
+    ChangeColumns change_shown_;
+    // One per row, made with the rows.
+    std::vector<MarketItemTexts> texts_;
+};
+
+}  // namespace hubui::auc
