@@ -290,7 +290,7 @@ void AuctionsController::repaint_icons() {
     if (page_ == nullptr) return;
     for (QAbstractItemView* view : page_->findChildren<QAbstractItemView*>())
         view->viewport()->update();
-    // The item terminal's tile is tinted anew here too, once the terminal has one.
+    page_->tint_item_tile();
 }
 
 }  // namespace hubui::auc

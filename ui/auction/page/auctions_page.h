@@ -41,11 +41,13 @@
 #include "auction/portfolio/portfolio_data.h"
 #include "auction/watch/watchlist.h"
 #include "prices/documents/item_history.h"
+#include "ui/auction/page/terminal_parts.h"
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 
@@ -104,6 +106,9 @@ public:
     void show_portfolio(std::shared_ptr<const hub::PortfolioData> data, double now);
     // Replaces the handlers, for example with none when the controller goes before the page.
     void set_callbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // Shows the chosen item's icon on the Item Terminal's tile, or its letter while there is none;
+    // the controller calls it again when new icons arrived.
+    void tint_item_tile();
 
     // --- the working watchlist, which the Watchlist tab edits ---
     const std::vector<lw::WatchItem>& working_watchlist() const { return watchlist_; }
@@ -162,6 +167,18 @@ private:
     void house_picked(int index);
     void back_to_automatic();
 
+    // --- the item operations the tabs share (auctions_page_items.cpp) ---
+    // Makes the item the chosen one (nothing for an id of 0 or less), shows it in the Item
+    // Terminal's list and, when show_terminal, switches to that tab. An item other than the held
+    // history's drops that history and asks for the item's through item_selected.
+    void select_item(std::int64_t item, bool show_terminal);
+    // The one handler by which every item table of the other tabs opens its row's item in the Item
+    // Terminal; all of them connect it to a double-click, so that a click only selects a row.
+    void open_in_terminal(const QModelIndex& index);
+    // Widens or narrows the Item Terminal's list pane to its item names, as far as the other panes
+    // allow.
+    void fit_terminal_list();
+
     Callbacks callbacks_;
     std::shared_ptr<const hub::AuctionSnapshot> snapshot_;
     std::shared_ptr<const lw::V2ItemHistory> history_;
@@ -172,6 +189,8 @@ private:
     std::int64_t chosen_item_ = 0;
     std::vector<lw::WatchItem> watchlist_;
     std::uint64_t watchlist_generation_ = 0;
+    // Set by the Item Terminal when it builds.
+    TerminalParts terminal_parts_;
 
     QComboBox* region_ = nullptr;
     QComboBox* house_ = nullptr;
