@@ -88,8 +88,10 @@ TEST_F(AuctionsPageTest, BeforeAnySnapshotTheFrameIsThereAndEmpty) {
     EXPECT_EQ(title->text(), "Auctions");
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
     std::vector<std::string> captions;
-    for (const QLabel* label : page.findChildren<QLabel*>(QStringLiteral("aucCaption")))
-        captions.push_back(label->text().toStdString());
+    for (const QLabel* label : page.findChildren<QLabel*>(QStringLiteral("aucCaption"))) {
+        // The tabs have captions of their own.
+        if (!page.tab_stack()->isAncestorOf(label)) captions.push_back(label->text().toStdString());
+    }
     EXPECT_EQ(captions, (std::vector<std::string>{"REGION", "AUCTION HOUSE"}));
 
     EXPECT_EQ(entries(page.region_picker()),
