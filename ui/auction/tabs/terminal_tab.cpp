@@ -112,6 +112,7 @@ QWidget* TerminalTab::build_list_pane() {
     search_ = new QLineEdit;
     search_->setPlaceholderText(QStringLiteral("Find an item"));
     search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(QStringLiteral("Find an item"));
     column->addWidget(search_);
 
     model_ = new MarketModel(terminal_columns, card);
@@ -119,6 +120,7 @@ QWidget* TerminalTab::build_list_pane() {
     proxy_->setSourceModel(model_);
     list_ = make_item_table(proxy_, false);
     list_->setObjectName(QStringLiteral("aucItemList"));
+    list_->setAccessibleName(QStringLiteral("Items"));
     setup_market_table(list_, model_, 110);
     column->addWidget(list_, 1);
     card->setMinimumWidth(226);
@@ -226,6 +228,7 @@ QWidget* TerminalTab::build_stats_pane() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(QStringLiteral("Item stats"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("aucCardBody"));
     auto* grid = new QGridLayout(body);

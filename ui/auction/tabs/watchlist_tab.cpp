@@ -40,8 +40,9 @@ QLabel* plain_label(const QString& text, const QString& name) {
     return label;
 }
 
-QLineEdit* line_box(const QString& placeholder) {
+QLineEdit* line_box(const QString& name, const QString& placeholder) {
     auto* box = new QLineEdit;
+    box->setAccessibleName(name);
     box->setPlaceholderText(placeholder);
     return box;
 }
@@ -126,6 +127,7 @@ QWidget* WatchlistTab::build_list_card() {
     model_ = new WatchModel(card);
     table_ = make_item_table(model_, false);
     table_->setObjectName(QStringLiteral("aucWatchTable"));
+    table_->setAccessibleName(QStringLiteral("Watchlist"));
     table_->setColumnHidden(note_column, true);
     table_->setItemDelegateForColumn(0, new ItemDelegate(table_));
     set_flex_columns(table_, {{0, 120}}, {});
@@ -149,10 +151,10 @@ QFrame* WatchlistTab::build_editor() {
     for (int i = 0; i < 4; ++i)
         grid->addWidget(plain_label(captions[i], QStringLiteral("aucCaption")), 0, i);
 
-    item_box_ = line_box(QStringLiteral("Item name or number"));
-    buy_box_ = line_box(QStringLiteral("e.g. 45s or 1g 20s"));
-    sell_box_ = line_box(QStringLiteral("e.g. 2g"));
-    note_box_ = line_box(QStringLiteral("Optional"));
+    item_box_ = line_box(QStringLiteral("Item"), QStringLiteral("Item name or number"));
+    buy_box_ = line_box(QStringLiteral("Buy at or below"), QStringLiteral("e.g. 45s or 1g 20s"));
+    sell_box_ = line_box(QStringLiteral("Sell at or above"), QStringLiteral("e.g. 2g"));
+    note_box_ = line_box(QStringLiteral("Note"), QStringLiteral("Optional"));
     note_box_->setMaxLength(note_box_max_chars);
     grid->addWidget(item_box_, 1, 0);
     grid->addWidget(buy_box_, 1, 1);
@@ -193,6 +195,7 @@ QWidget* WatchlistTab::build_side_column() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(QStringLiteral("Triggered alerts"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("aucCardBody"));
     alert_body_ = new QVBoxLayout(body);
