@@ -39,20 +39,17 @@ QString row_item_text(const lw::MarketRow& row) {
     return QStringLiteral("Item ") + QString::number(row.item_id);
 }
 
+QString short_age_text(double seconds) {
+    const double age = std::min(seconds, age_max_seconds);
+    if (!(age >= 90)) return QStringLiteral("just now");
+    if (age < 3600) return QString::number(static_cast<qint64>(age / 60)) + QStringLiteral(" min old");
+    if (age < 172800) return QString::number(static_cast<qint64>(age / 3600)) + QStringLiteral(" h old");
+    return QString::number(static_cast<qint64>(age / 86400)) + QStringLiteral(" d old");
+}
+
 QString source_age_text(const lw::PriceSource& source) {
     if (source.label.empty()) return QStringLiteral("No price yet");
-    const double age = std::min(source.age, age_max_seconds);
-    QString when;
-    if (!(age >= 90)) {
-        when = QStringLiteral("just now");
-    } else if (age < 3600) {
-        when = QString::number(static_cast<qint64>(age / 60)) + QStringLiteral(" min old");
-    } else if (age < 172800) {
-        when = QString::number(static_cast<qint64>(age / 3600)) + QStringLiteral(" h old");
-    } else {
-        when = QString::number(static_cast<qint64>(age / 86400)) + QStringLiteral(" d old");
-    }
-    return QString::fromStdString(source.label) + QStringLiteral(", ") + when;
+    return QString::fromStdString(source.label) + QStringLiteral(", ") + short_age_text(source.age);
 }
 
 }  // namespace hubui::auc

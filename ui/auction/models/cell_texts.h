@@ -23,9 +23,10 @@ QString signed_percent_text(double x, int decimals);
 QString grouped_count_text(qint64 n);
 // The catalogue name, or "Item <id>" for an item the catalogue lacks.
 QString row_item_text(const lw::MarketRow& row);
-// "No price yet", or the price's source and how old it is: "Blizzard API, 5 min old". Truncated
-// to whole units, unlike the rounded ages of the alert lines, so that a price never reads younger
-// than it is.
+// "just now", "5 min old", "3 h old", "2 d old": truncated to whole units, unlike the rounded ages
+// of the alert lines, so that a price never reads younger than it is.
+QString short_age_text(double seconds);
+// "No price yet", or the price's source and how old it is: "Blizzard API, 5 min old".
 QString source_age_text(const lw::PriceSource& source);
 
 }  // namespace hubui::auc

@@ -1,14 +1,32 @@
 #pragma once
 
-// The Item Terminal tab of the Auctions page (stack index 1). Made and owned by the page; see
-// auctions_page.h for what the page gives it.
+// The Item Terminal tab of the Auctions page (stack index 1): a searchable list of the shown
+// house's items, and for the chosen one its header, price chart, "Item Stats" card and price depth.
+// Made and owned by the page; see auctions_page.h for what the page gives it. The page's shared
+// item operations (choosing an item, the item tile, fitting the list pane) reach the widgets
+// through the TerminalParts the tab hands the page when it builds.
 
-class QString;
+#include <QString>
+
+#include <vector>
+
+class QBoxLayout;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace hubui::auc {
 
 class AuctionsPage;
+class DepthChart;
+class ElidedLabel;
+class FlexTable;
+class MarketModel;
+class MarketProxy;
+class PriceChart;
+class ResizeSplitter;
 
 class TerminalTab {
 public:
@@ -19,17 +37,53 @@ public:
 
     // Builds the tab once; the page's stack takes the widget over.
     QWidget* build();
-    // From the page's snapshot.
+    // From the page's snapshot: the list's rows, then the chosen item (the first row when the
+    // snapshot does not list it).
     void fill();
     // The page took the chosen item's history (AuctionsPage::held_history); the message is the
     // history job's, empty or the reason there is none.
     void show_history(const QString& message);
     // The place changed: the chart shows no history, measured from the reference time.
     void show_no_history(double reference);
+    // The header, the stats card and the depth card for the page's chosen item.
+    void fill_item_stats();
 
 private:
+    struct StatRow {
+        QString name;
+        QLabel* value = nullptr;
+    };
+
+    QWidget* build_list_pane();
+    QWidget* build_chart_pane();
+    QWidget* build_stats_pane();
+    void connect_controls();
+    void show_empty_stats(const QString& name);
+    // Every row of that caption gets the text and the style.
+    void set_stat_row(const QString& name, const QString& text, const QString& style);
+    void apply_series() const;
+
     AuctionsPage& page_;
     QWidget* widget_ = nullptr;
+    ResizeSplitter* splitter_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    MarketModel* model_ = nullptr;
+    MarketProxy* proxy_ = nullptr;
+    FlexTable* list_ = nullptr;
+    QLabel* tile_ = nullptr;
+    ElidedLabel* item_name_ = nullptr;
+    ElidedLabel* note_line_ = nullptr;
+    QLabel* price_ = nullptr;
+    QLabel* change_ = nullptr;
+    QLabel* badge_ = nullptr;
+    QBoxLayout* controls_ = nullptr;
+    QButtonGroup* window_group_ = nullptr;
+    std::vector<QPushButton*> series_buttons_;
+    PriceChart* chart_ = nullptr;
+    QLabel* chart_note_ = nullptr;
+    std::vector<StatRow> stat_rows_;
+    ElidedLabel* depth_note_ = nullptr;
+    DepthChart* depth_ = nullptr;
 };
 
 }  // namespace hubui::auc

@@ -118,6 +118,8 @@ TEST_F(ControllerTest, OnlyTheLastItemChosenWhileASyncRunsHasItsHistoryRead) {
     // Before a house is known the choice is dropped, not kept for later.
     c.page()->callbacks().item_selected(100);
     ASSERT_TRUE(w.settle());
+    // The first snapshot of a house has the Item Terminal choose the house's first item.
+    sync_now(c);
 
     hold_a_forced_sync(c);
     for (const std::int64_t item : {200, 300, 400})

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -86,6 +87,19 @@ TEST(CellTexts, SourceAgeTruncatesToWholeUnits) {
         source.age = c.age;
         EXPECT_EQ(source_age_text(source), QString::fromUtf8(c.text)) << c.label << " " << c.age;
     }
+}
+
+TEST(CellTexts, ShortAgeBandsEndOneSecondBeforeTheNextUnit) {
+    struct Case {
+        double age;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-5, "just now"},  {89, "just now"},      {90, "1 min old"},    {3599, "59 min old"},
+        {3600, "1 h old"}, {172'799, "47 h old"}, {172'800, "2 d old"}, {std::nan(""), "just now"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(short_age_text(c.age), QString::fromUtf8(c.text)) << c.age;
 }
 
 TEST(CellTexts, FoldedTextsContainEachOtherExactlyAsQtSearchesWithoutCase) {
