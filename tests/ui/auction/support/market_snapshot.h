@@ -83,7 +83,7 @@ inline lw::V2HouseSummary alliance_summary() {
 }
 
 // The full page snapshot with the catalogue, both summaries and the tables made from them.
-inline std::shared_ptr<hub::AuctionSnapshot> market_snapshot() {
+inline std::shared_ptr<hub::AuctionSnapshot> summary_market_snapshot() {
     auto snap = full_snapshot();
     snap->catalog = fixture_catalog();
     snap->summaries = {horde_summary(), alliance_summary()};

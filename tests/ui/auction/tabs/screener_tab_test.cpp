@@ -247,10 +247,13 @@ TEST_F(ScreenerTabTest, ADoubleClickOpensTheItemInTheTerminal) {
     page.show();
     page.tab_buttons()->button(2)->click();
     QApplication::processEvents();
+    // The snapshot chose the terminal's first item; the row clicked holds another.
+    const std::int64_t chosen = page.chosen_item();
+    ASSERT_NE(chosen, 4);
     const QRect cell = market->visualRect(market->model()->index(1, 0));
     QTest::mouseClick(market->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(page.tab_stack()->currentIndex(), 2);
-    EXPECT_EQ(page.chosen_item(), 0);
+    EXPECT_EQ(page.chosen_item(), chosen);
     EXPECT_TRUE(recorded.calls.empty());
 
     double_click(market, cell.center());

@@ -34,7 +34,7 @@ namespace hubui::auc {
 namespace {
 
 using test::button_named;
-using test::market_snapshot;
+using test::summary_market_snapshot;
 
 const QString dash = QStringLiteral("\u2013");
 const QString default_note = QStringLiteral(
@@ -128,7 +128,7 @@ TEST_F(TerminalTabTest, IsBuiltWithItsPanesAndEmptyStates) {
 }
 
 TEST_F(TerminalTabTest, ASnapshotChoosesItsFirstItemAndShowsItsStats) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     EXPECT_EQ(page.chosen_item(), 2840) << "Copper Bar has the largest listed value";
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"item 2840"}));
     EXPECT_EQ(name->full_text(), QStringLiteral("Copper Bar"));
@@ -152,7 +152,7 @@ TEST_F(TerminalTabTest, ASnapshotChoosesItsFirstItemAndShowsItsStats) {
 }
 
 TEST_F(TerminalTabTest, TheHistoryFillsTheChartStatsAndDepth) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     page.show_history(2840, test::copper_bar_history(), QString());
     EXPECT_EQ(chart_note()->text(), default_note);
     EXPECT_FALSE(chart->data().hourly_rows.empty());
@@ -163,13 +163,13 @@ TEST_F(TerminalTabTest, TheHistoryFillsTheChartStatsAndDepth) {
     EXPECT_EQ(depth_note()->full_text(), QStringLiteral("800 units within 10% of the lowest"));
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"item 2840"})) << "a new snapshot keeps the history";
 
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     EXPECT_EQ(recorded.calls.size(), 1u);
     EXPECT_EQ(stat(20)->text(), QStringLiteral("800 units (50%)"));
 }
 
 TEST_F(TerminalTabTest, AHistoryWithoutDepthShowsNoUnitsAndTheDefaultDepthNote) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     auto history = std::make_shared<lw::V2ItemHistory>(*test::copper_bar_history());
     history->depth.clear();
     page.show_history(2840, history, QString());
@@ -179,7 +179,7 @@ TEST_F(TerminalTabTest, AHistoryWithoutDepthShowsNoUnitsAndTheDefaultDepthNote) 
 }
 
 TEST_F(TerminalTabTest, AFailedHistoryShowsItsMessageUnderTheChart) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     page.show_history(2840, nullptr, QStringLiteral("No price history for this item yet."));
     EXPECT_EQ(chart_note()->text(), QStringLiteral("No price history for this item yet."));
     EXPECT_EQ(stat(20)->text(), dash);
@@ -188,7 +188,7 @@ TEST_F(TerminalTabTest, AFailedHistoryShowsItsMessageUnderTheChart) {
 }
 
 TEST_F(TerminalTabTest, AHistoryForAnItemLeftSinceChangesNothing) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     test::click_row(list, 1);
     ASSERT_EQ(page.chosen_item(), 2770);
     page.show_history(2840, test::copper_bar_history(), QStringLiteral("late"));
@@ -199,7 +199,7 @@ TEST_F(TerminalTabTest, AHistoryForAnItemLeftSinceChangesNothing) {
 }
 
 TEST_F(TerminalTabTest, AClickInTheListChoosesTheItemWithoutLeavingTheTab) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     ASSERT_EQ(shown_items().size(), 5u);
     test::click_row(list, 1);
     EXPECT_EQ(page.chosen_item(), 2770);
@@ -216,7 +216,7 @@ TEST_F(TerminalTabTest, AClickInTheListChoosesTheItemWithoutLeavingTheTab) {
 }
 
 TEST_F(TerminalTabTest, TheSearchFiltersTheListAndChoosesNothing) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     test::type_into(search, QStringLiteral("  ore "));
     EXPECT_EQ(shown_items(), (std::vector<QString>{QStringLiteral("Copper Ore"), QStringLiteral("Tin Ore")}));
     EXPECT_EQ(page.chosen_item(), 2840);
@@ -227,7 +227,7 @@ TEST_F(TerminalTabTest, TheSearchFiltersTheListAndChoosesNothing) {
 }
 
 TEST_F(TerminalTabTest, NoteLinesOfItemsWithOddOrMissingCatalogueEntries) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     const struct {
         int row;
         std::int64_t item;
@@ -251,18 +251,18 @@ TEST_F(TerminalTabTest, NoteLinesOfItemsWithOddOrMissingCatalogueEntries) {
 }
 
 TEST_F(TerminalTabTest, ASnapshotWithoutTheChosenItemChoosesItsFirstAndAnEmptyOneNone) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     test::click_row(list, 1);
     ASSERT_EQ(page.chosen_item(), 2770);
 
-    auto without = market_snapshot();
+    auto without = summary_market_snapshot();
     without->summaries.front().items.erase(without->summaries.front().items.begin() + 1);
     without->fill_snapshot_tables();
     page.apply_snapshot(without);
     EXPECT_EQ(page.chosen_item(), 2840);
     EXPECT_EQ(name->full_text(), QStringLiteral("Copper Bar"));
 
-    auto empty = market_snapshot();
+    auto empty = summary_market_snapshot();
     empty->summaries.front().items.clear();
     empty->fill_snapshot_tables();
     page.apply_snapshot(empty);
@@ -273,9 +273,9 @@ TEST_F(TerminalTabTest, ASnapshotWithoutTheChosenItemChoosesItsFirstAndAnEmptyOn
 }
 
 TEST_F(TerminalTabTest, WithoutTheShownHousesSummaryThereIsNoData) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     ASSERT_EQ(page.chosen_item(), 2840);
-    auto no_summary = market_snapshot();
+    auto no_summary = summary_market_snapshot();
     no_summary->has_house_summary = false;
     no_summary->summaries.erase(no_summary->summaries.begin());
     page.apply_snapshot(no_summary);
@@ -285,7 +285,7 @@ TEST_F(TerminalTabTest, WithoutTheShownHousesSummaryThereIsNoData) {
 }
 
 TEST_F(TerminalTabTest, TheHeaderPriceFallsBackToTheLowestAndAFresherScanIsLive) {
-    auto scanned = market_snapshot();
+    auto scanned = summary_market_snapshot();
     lw::RealmScan scan;
     scan.key = "Stormrage-Horde";
     scan.time = test::synced - 600;
@@ -301,7 +301,7 @@ TEST_F(TerminalTabTest, TheHeaderPriceFallsBackToTheLowestAndAFresherScanIsLive)
     EXPECT_EQ(badge()->objectName(), QStringLiteral("aucBadgeLive"));
 
     // A summary row without a price gives no source price: the row's lowest shows.
-    auto unpriced = market_snapshot();
+    auto unpriced = summary_market_snapshot();
     unpriced->summaries.front().items[3].columns[1] = 0;
     unpriced->summaries.front().items[3].columns[2] = 0;
     page.apply_snapshot(unpriced);
@@ -311,7 +311,7 @@ TEST_F(TerminalTabTest, TheHeaderPriceFallsBackToTheLowestAndAFresherScanIsLive)
 }
 
 TEST_F(TerminalTabTest, WithoutADayOfHistoryChangesAreStillBuilding) {
-    auto young = market_snapshot();
+    auto young = summary_market_snapshot();
     young->history_start = young->summaries.front().updated - 3600;
     young->fill_snapshot_tables();
     ASSERT_FALSE(young->totals.has_day_history);
@@ -323,7 +323,7 @@ TEST_F(TerminalTabTest, WithoutADayOfHistoryChangesAreStillBuilding) {
 }
 
 TEST_F(TerminalTabTest, TheWindowAndSeriesButtonsDriveTheChart) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     page.show_history(2840, test::copper_bar_history(), QString());
     EXPECT_EQ(chart->chart_window(), 1);
     EXPECT_TRUE(button_named(root, QStringLiteral("7d"))->isChecked());
@@ -364,10 +364,10 @@ TEST_F(TerminalTabTest, TheChartControlsStackOnANarrowMiddlePane) {
 }
 
 TEST_F(TerminalTabTest, APlaceChangeClearsTheChart) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     page.show_history(2840, test::copper_bar_history(), QString());
     ASSERT_FALSE(chart->data().hourly_rows.empty());
-    auto other = market_snapshot();
+    auto other = summary_market_snapshot();
     other->house_id = "4372-alliance";
     page.apply_snapshot(other);
     EXPECT_EQ(page.held_history(), nullptr);

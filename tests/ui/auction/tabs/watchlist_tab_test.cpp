@@ -41,7 +41,7 @@ namespace hubui::auc {
 namespace {
 
 using test::button_named;
-using test::market_snapshot;
+using test::summary_market_snapshot;
 using test::watch;
 
 const QString dash = QStringLiteral("\u2013");
@@ -166,7 +166,7 @@ TEST_F(WatchlistTabTest, WithoutASnapshotTheListIsEmptyAndNothingCanBeSaved) {
 }
 
 TEST_F(WatchlistTabTest, TheTableShowsTheWorkingListWithHousesPricesAndReachedTargets) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-horde", 6000, 5000), entry(2840, "4372-alliance", 100, 0, "cheap"),
                        entry(765, "77-neutral", 10), entry(2770, "9-nowhere", 0, 10, {}, false)};
     snap->alerts = {alert(snap->watchlist[0], 0, "Copper Bar is at 52s 66c"),
@@ -191,17 +191,17 @@ TEST_F(WatchlistTabTest, TheTableShowsTheWorkingListWithHousesPricesAndReachedTa
     EXPECT_TRUE(buy.data(Qt::ForegroundRole).isValid());
     EXPECT_FALSE(other.data(Qt::ForegroundRole).isValid());
 
-    snap = market_snapshot();
+    snap = summary_market_snapshot();
     page.apply_snapshot(snap);
     EXPECT_EQ(alert_texts(), (std::vector<std::string>{"aucNote: " + quiet_note.toStdString()}));
 }
 
 TEST_F(WatchlistTabTest, AddingResolvesTheItemAndSavesTheWholeList) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     add(QStringLiteral("tin ore"), QStringLiteral("1g 20s"), QString(), QStringLiteral("  for bars  "));
     EXPECT_TRUE(editor->isHidden());
     ASSERT_EQ(recorded.watchlists.size(), 1u);
-    std::vector<lw::WatchItem> expected = market_snapshot()->watchlist;
+    std::vector<lw::WatchItem> expected = summary_market_snapshot()->watchlist;
     expected.push_back(entry(2771, "4372-horde", 12000, 0, "for bars"));
     EXPECT_EQ(last_saved(), expected);
     EXPECT_EQ(page.working_watchlist(), expected);
@@ -210,7 +210,7 @@ TEST_F(WatchlistTabTest, AddingResolvesTheItemAndSavesTheWholeList) {
 }
 
 TEST_F(WatchlistTabTest, TheItemBoxTakesNumbersAndNamesAsTheRulesSay) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist.clear();
     page.apply_snapshot(snap);
     const struct {
@@ -245,7 +245,7 @@ TEST_F(WatchlistTabTest, TheItemBoxTakesNumbersAndNamesAsTheRulesSay) {
 }
 
 TEST_F(WatchlistTabTest, PricesAreCheckedAfterTheItem) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     const struct {
         const char* item;
         const char* buy;
@@ -263,17 +263,17 @@ TEST_F(WatchlistTabTest, PricesAreCheckedAfterTheItem) {
         EXPECT_EQ(item_box->text(), QString::fromUtf8(c.item)) << "the editor keeps the player's input";
     }
     EXPECT_TRUE(recorded.watchlists.empty());
-    EXPECT_EQ(page.working_watchlist(), market_snapshot()->watchlist);
+    EXPECT_EQ(page.working_watchlist(), summary_market_snapshot()->watchlist);
 }
 
 TEST_F(WatchlistTabTest, EntriesThatCannotBeKeptAreRefused) {
-    page.apply_snapshot(market_snapshot());
+    page.apply_snapshot(summary_market_snapshot());
     // 101 characters, 202 bytes once written as UTF-8.
     const QString long_note = QString(101, QChar(0x00E9));
     add(QStringLiteral("2840"), QStringLiteral("1s"), QString(), long_note);
     EXPECT_EQ(status->text(), QStringLiteral("That entry cannot be kept. Check the prices and the note."));
 
-    auto commodities = market_snapshot();
+    auto commodities = summary_market_snapshot();
     commodities->house_id = "commodities";
     page.apply_snapshot(commodities);
     add(QStringLiteral("2840"), QStringLiteral("1s"));
@@ -282,7 +282,7 @@ TEST_F(WatchlistTabTest, EntriesThatCannotBeKeptAreRefused) {
 }
 
 TEST_F(WatchlistTabTest, AddingAWatchedItemOfTheSameHouseReplacesIt) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-alliance", 5), entry(2840, "4372-horde", 40), entry(765, "4372-horde", 9)};
     page.apply_snapshot(snap);
     add(QStringLiteral("Copper Bar"), QStringLiteral("2g"));
@@ -290,7 +290,7 @@ TEST_F(WatchlistTabTest, AddingAWatchedItemOfTheSameHouseReplacesIt) {
               (std::vector<lw::WatchItem>{entry(2840, "4372-alliance", 5), entry(2840, "4372-horde", 20000),
                                           entry(765, "4372-horde", 9)}));
 
-    auto other = market_snapshot();
+    auto other = summary_market_snapshot();
     other->house_id = "4372-alliance";
     other->watchlist = last_saved();
     page.apply_snapshot(other);
@@ -300,7 +300,7 @@ TEST_F(WatchlistTabTest, AddingAWatchedItemOfTheSameHouseReplacesIt) {
 }
 
 TEST_F(WatchlistTabTest, AFullListTakesNoNewItemButEditsStillWork) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist.clear();
     for (int i = 1; i <= 500; ++i)
         snap->watchlist.push_back(entry(100000 + i, "4372-horde", i));
@@ -323,7 +323,7 @@ TEST_F(WatchlistTabTest, AFullListTakesNoNewItemButEditsStillWork) {
 }
 
 TEST_F(WatchlistTabTest, TheEditorOpensForTheEntryOrFromTheChosenItem) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-horde", 12000, 20000, "bars", false)};
     page.apply_snapshot(snap);
     ASSERT_EQ(page.chosen_item(), 2840);
@@ -355,7 +355,7 @@ TEST_F(WatchlistTabTest, TheEditorOpensForTheEntryOrFromTheChosenItem) {
 // The editor shows an entry's item by name; saving it unchanged keeps the entry's item, also when
 // the catalogue lacks the item ("Item <id>") or another item has the same name.
 TEST_F(WatchlistTabTest, TheNameTheEditorShowsKeepsItsItem) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->catalog->items.push_back(test::catalog_item(5000, "Copper Bar", "Ore & Bars", "", 1));
     snap->watchlist = {entry(5000, "4372-horde", 5), entry(123456, "4372-horde", 6)};
     page.apply_snapshot(snap);
@@ -382,7 +382,7 @@ TEST_F(WatchlistTabTest, TheNameTheEditorShowsKeepsItsItem) {
 }
 
 TEST_F(WatchlistTabTest, EditingAnotherHousesEntryMovesItToTheShownHouse) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-alliance", 5), entry(765, "4372-horde", 9)};
     page.apply_snapshot(snap);
     table->setCurrentIndex(table->model()->index(0, 0));
@@ -395,7 +395,7 @@ TEST_F(WatchlistTabTest, EditingAnotherHousesEntryMovesItToTheShownHouse) {
 }
 
 TEST_F(WatchlistTabTest, RemoveTakesTheCurrentEntryOrNothing) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-horde", 5)};
     snap->alerts = {alert(snap->watchlist[0], 0, "Copper Bar is cheap")};
     page.apply_snapshot(snap);
@@ -420,7 +420,7 @@ TEST_F(WatchlistTabTest, RemoveTakesTheCurrentEntryOrNothing) {
 // the player edits another entry and saves. The removed entry stays removed and the edited one is
 // the one changed.
 TEST_F(WatchlistTabTest, AStaleSnapshotDoesNotBringBackARemovedEntry) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-horde", 40), entry(2770, "4372-horde", 90), entry(765, "4372-horde", 9)};
     page.apply_snapshot(snap, page.watchlist_generation());
 
@@ -443,13 +443,13 @@ TEST_F(WatchlistTabTest, AStaleSnapshotDoesNotBringBackARemovedEntry) {
 // store's list, with an entry the player added elsewhere in front): Save changes the entry the
 // editor was opened for, wherever it is now.
 TEST_F(WatchlistTabTest, SaveChangesTheEditedEntryWhereverTheNewListPutIt) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->watchlist = {entry(2840, "4372-horde", 40), entry(2770, "4372-horde", 90)};
     page.apply_snapshot(snap);
     test::click_row(table, 1, true);
     ASSERT_EQ(item_box->text(), QStringLiteral("Copper Ore"));
 
-    auto newer = market_snapshot();
+    auto newer = summary_market_snapshot();
     newer->watchlist = {entry(765, "4372-horde", 9), entry(2840, "4372-horde", 40), entry(2770, "4372-horde", 90)};
     page.apply_snapshot(newer, page.watchlist_generation());
     test::type_into(buy_box, QStringLiteral("1s"));
@@ -459,7 +459,7 @@ TEST_F(WatchlistTabTest, SaveChangesTheEditedEntryWhereverTheNewListPutIt) {
 
     // An entry that has gone meanwhile is saved as a new one.
     test::click_row(table, 0, true);
-    auto gone = market_snapshot();
+    auto gone = summary_market_snapshot();
     gone->watchlist = {entry(2840, "4372-horde", 40)};
     page.apply_snapshot(gone, page.watchlist_generation());
     test::type_into(buy_box, QStringLiteral("2s"));
@@ -468,7 +468,7 @@ TEST_F(WatchlistTabTest, SaveChangesTheEditedEntryWhereverTheNewListPutIt) {
 }
 
 TEST_F(WatchlistTabTest, TheSourceCardTellsWhichPriceIsNewer) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     page.apply_snapshot(snap);
     EXPECT_EQ(source_badge()->text(), QStringLiteral("Blizzard API"));
     EXPECT_EQ(source_note()->text(),
@@ -495,7 +495,7 @@ TEST_F(WatchlistTabTest, TheSourceCardTellsWhichPriceIsNewer) {
 }
 
 TEST_F(WatchlistTabTest, ServerTextsStayPlainText) {
-    auto snap = market_snapshot();
+    auto snap = summary_market_snapshot();
     snap->catalog->items[0].name = "<b>Silverleaf</b>";
     snap->watchlist = {entry(765, "4372-horde", 9, 0, "<i>note</i>")};
     snap->alerts = {alert(snap->watchlist[0], 0, "<b>Silverleaf</b> is cheap")};
