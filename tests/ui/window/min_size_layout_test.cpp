@@ -52,11 +52,22 @@ bool is_control(const QWidget* widget) {
            qobject_cast<const QAbstractItemView*>(widget) != nullptr;
 }
 
-// What of `root` lies outside [0, width) horizontally in `viewport`'s coordinates, or is cut.
-std::vector<std::string> cut_controls(QWidget* root, QWidget* viewport, const QString& where) {
+// The scroll area below `root` whose contents hold the widget, or null.
+QScrollArea* scrolled_by(QWidget* widget, QWidget* root) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr && up != root; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up->parentWidget());
+        if (area != nullptr && up == area->viewport()) return area;
+    }
+    return nullptr;
+}
+
+// What of `root` lies outside [0, width) horizontally in `viewport`'s coordinates, or is cut. With
+// `nested`, what a scroll area below `root` holds is left to that area.
+std::vector<std::string> cut_controls(QWidget* root, QWidget* viewport, const QString& where, bool nested = false) {
     std::vector<std::string> cut;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!is_control(widget) || !widget->isVisibleTo(root) || widget->window() != root->window()) continue;
+        if (nested && scrolled_by(widget, root) != nullptr) continue;
         // Parts of a control (a table's header buttons, a scroll area's own bars) go with it.
         if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) != nullptr) continue;
         if (widget->parentWidget() != nullptr &&
@@ -112,13 +123,19 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
         QWidget* shown = w.page_stack()->currentWidget();
         auto* area = qobject_cast<QScrollArea*>(shown);
         if (area == nullptr) {
-            // A page without a scroll area (Auctions, whose tabs scroll on their own) fits as it is.
+            // A page without a scroll area (Auctions, whose tabs scroll on their own, sideways too
+            // below their 916 px) fits as it is, and each scrolled body holds its controls whole.
             if (shown->width() < shown->minimumSizeHint().width()) {
                 problems.push_back(page.toStdString() + " is " + std::to_string(shown->width()) + " px wide of " +
                                    std::to_string(shown->minimumSizeHint().width()));
             }
-            for (const std::string& cut : cut_controls(shown, shown, page))
+            for (const std::string& cut : cut_controls(shown, shown, page, true))
                 problems.push_back(cut);
+            for (QScrollArea* inner : shown->findChildren<QScrollArea*>()) {
+                if (inner->widget() == nullptr || !inner->isVisibleTo(shown)) continue;
+                for (const std::string& cut : cut_controls(inner->widget(), inner->widget(), page, true))
+                    problems.push_back(cut);
+            }
             continue;
         }
         if (area->horizontalScrollBar()->maximum() > 0) {
