@@ -8,6 +8,7 @@
 #include "tests/ui/auction/support/table_cells.h"
 #include "ui/auction/models/cell_texts.h"
 #include "ui/auction/models/cell_values.h"
+#include "ui/auction/models/fold_text.h"
 
 namespace hubui::auc {
 namespace {
@@ -85,6 +86,28 @@ TEST(CellTexts, SourceAgeTruncatesToWholeUnits) {
         source.age = c.age;
         EXPECT_EQ(source_age_text(source), QString::fromUtf8(c.text)) << c.label << " " << c.age;
     }
+}
+
+TEST(CellTexts, FoldedTextsContainEachOtherExactlyAsQtSearchesWithoutCase) {
+    struct Case {
+        const char* haystack;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"Linen Cloth", "CLOTH"}, {"Linen Cloth", "cloth "},
+        {"Straße", "SS"},         {"Straße", "\u1E9E"},
+        {"ΣΊΣΥΦΟΣ", "σίσυφος"},   {"ǅemal", "ǆ"},
+        {"İstanbul", "istanbul"}, {"\U00010400x", "\U00010428X"},
+        {"Item 2589", "item 25"}, {"abc", ""},
+        {"K", "\u212A"},          {"ﬁne", "FI"},
+    };
+    for (const Case& c : cases) {
+        const QString haystack = QString::fromUtf8(c.haystack);
+        const QString needle = QString::fromUtf8(c.needle);
+        EXPECT_EQ(fold_text(haystack).contains(fold_text(needle)), haystack.contains(needle, Qt::CaseInsensitive))
+            << c.haystack << " / " << c.needle;
+    }
+    EXPECT_EQ(fold_text(u"Copper BAR"), QStringLiteral("copper bar"));
 }
 
 TEST(CellTexts, ToolTipsShowTheirTextLiterally) {
