@@ -14,6 +14,7 @@ void MarketProxy::refilter() {
     // rather than invalidateFilter's removal of every run of rows that left: with scattered rows
     // each run is a signal and a rebuild of the whole mapping, seconds for a letter typed into a
     // house of 100,000 items.
+    defer_idle_ranking();
     invalidate();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/auction/proxies/sort_proxy.h"
 
 #include <QAbstractTableModel>
-#include <QTimer>
 
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/proxies/sort_keys.h"
@@ -11,6 +10,8 @@ namespace hubui::auc {
 SortProxy::SortProxy(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortRole(SortKeyRole);
     setDynamicSortFilter(true);
+    idle_timer_.setSingleShot(true);
+    connect(&idle_timer_, &QTimer::timeout, this, [this] { rank_next_column(); });
 }
 
 SortProxy::~SortProxy() = default;
@@ -23,6 +24,7 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void SortProxy::sort(int column, Qt::SortOrder order) {
+    defer_idle_ranking();
     QSortFilterProxyModel::sort(column, order);
     const int columns = columnCount();
     if (columns > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
@@ -72,24 +74,28 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
     rank_while_idle();
 }
 
+namespace {
+// How long the table must have been left alone before the ranking starts or goes on.
+constexpr int settle_ms = 250;
+}  // namespace
+
 void SortProxy::rank_while_idle() {
-    // The first column waits until the change has been shown and the window is quiet again; the
-    // others follow one per turn of the event loop, so input is never kept waiting for more than
-    // one column.
-    constexpr int settle_ms = 250;
-    if (idle_ranking_ || ranks_.model() == nullptr) return;
-    idle_ranking_ = true;
-    QTimer::singleShot(settle_ms, this, [this] { rank_next_column(); });
+    // The first column waits until the change has been shown and the window is quiet again, and
+    // every further change waits as long again; the others follow one per turn of the event loop,
+    // so input is never kept waiting for more than one column.
+    if (ranks_.model() == nullptr) return;
+    idle_timer_.start(settle_ms);
+}
+
+void SortProxy::defer_idle_ranking() {
+    if (idle_timer_.isActive()) idle_timer_.start(settle_ms);
 }
 
 void SortProxy::rank_next_column() {
     // A small table ranks a column faster than a sort needs it.
     constexpr int rows_worth_it = 2000;
-    if (ranks_.model() == nullptr || ranks_.model()->rowCount() < rows_worth_it || !ranks_.rank_next()) {
-        idle_ranking_ = false;
-        return;
-    }
-    QTimer::singleShot(0, this, [this] { rank_next_column(); });
+    if (ranks_.model() == nullptr || ranks_.model()->rowCount() < rows_worth_it || !ranks_.rank_next()) return;
+    idle_timer_.start(0);
 }
 
 bool SortProxy::lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const {

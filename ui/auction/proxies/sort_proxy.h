@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QVariant>
 
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
 protected:
     bool lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const override;
+    // The user is busy with the table (a sort, a search): ranking ahead waits until they pause.
+    void defer_idle_ranking();
 
 private:
     // Ranks the columns a sort has not needed yet while nothing else happens, one column per
@@ -36,7 +39,7 @@ private:
     // Holds no table unless the source is a flat one: ranks are kept by row.
     mutable ColumnRanks ranks_;
     std::vector<QMetaObject::Connection> source_connections_;
-    bool idle_ranking_ = false;
+    QTimer idle_timer_;
 };
 
 }  // namespace hubui::auc
