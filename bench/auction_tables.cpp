@@ -2,7 +2,7 @@
 // and one click on another column's header take, from the proxy's work to the view's next paint,
 // with the auction pages' own proxy and with a stock QSortFilterProxyModel over the same model.
 //
-//   auction_tables [items] [runs] [seed]
+//   auction_tables [items] [runs] [seed] [both|ours|stock]
 //
 // The rows are made in memory (names from a vocabulary, one in a hundred without a name, a few
 // with letters beyond ASCII; prices, changes, deals, gaps and flips at random), shown by a
@@ -195,6 +195,7 @@ Figures measure(ProxyUnderTest under_test, MarketModel& model, const std::vector
     timed_ms(view, counter, [] {});
     // The table has been shown and the user starts typing a moment later, not within its first paint.
     settle();
+    view.viewport()->update();
     const auto repeat = [&](const std::string& step, const std::function<void()>& before,
                             const std::function<void()>& change, const std::function<void()>& untimed_first = {}) {
         std::vector<double> times;
@@ -255,6 +256,9 @@ int main(int argc, char** argv) {
     const int items = argc > 1 ? std::atoi(argv[1]) : 100'000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
     const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    const std::string which = argc > 4 ? argv[4] : "both";
+    const bool with_ours = which != "stock";
+    const bool with_stock = which != "ours";
 
     const std::vector<lw::MarketRow> rows = make_rows(items, seed);
 
@@ -263,7 +267,9 @@ int main(int argc, char** argv) {
     hubui::auc::MarketProxy ours(nullptr);
     ours.setSourceModel(&ours_model);
     const Figures ours_figures =
-        measure({"MarketProxy", &ours, [&](const QString& text) { ours.set_text(text); }}, ours_model, rows, runs);
+        with_ours
+            ? measure({"MarketProxy", &ours, [&](const QString& text) { ours.set_text(text); }}, ours_model, rows, runs)
+            : Figures{};
 
     MarketModel stock_model(hubui::auc::screener_columns, nullptr);
     stock_model.set_rows(rows);
@@ -274,14 +280,17 @@ int main(int argc, char** argv) {
     stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
     stock.setSourceModel(&stock_model);
     const Figures stock_figures =
-        measure({"QSortFilterProxyModel", &stock, [&](const QString& text) { stock.setFilterFixedString(text); }},
-                stock_model, rows, runs);
+        with_stock
+            ? measure({"QSortFilterProxyModel", &stock, [&](const QString& text) { stock.setFilterFixedString(text); }},
+                      stock_model, rows, runs)
+            : Figures{};
 
     std::printf("%d items, median of %d runs, ms (change + posted events + the view painted)\n", items, runs);
     std::printf("%-44s %12s %22s\n", "step", "MarketProxy", "QSortFilterProxyModel");
-    for (std::size_t i = 0; i < ours_figures.steps.size(); ++i) {
-        std::printf("%-44s %12.1f %22.1f\n", ours_figures.steps[i].first.c_str(), ours_figures.steps[i].second,
-                    stock_figures.steps[i].second);
+    const Figures& named = with_ours ? ours_figures : stock_figures;
+    for (std::size_t i = 0; i < named.steps.size(); ++i) {
+        std::printf("%-44s %12.1f %22.1f\n", named.steps[i].first.c_str(),
+                    with_ours ? ours_figures.steps[i].second : 0.0, with_stock ? stock_figures.steps[i].second : 0.0);
     }
     return 0;
 }
