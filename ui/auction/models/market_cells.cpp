@@ -5,7 +5,6 @@
 #include "auction/money/money_text.h"
 #include "ui/auction/models/cell_texts.h"
 #include "ui/auction/models/cell_values.h"
-#include "ui/auction/models/fold_text.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/theme/colors.h"
@@ -18,6 +17,23 @@ namespace col = market_column;
 
 // A deal this close to the average reads as "at average"; both bounds belong to the deals.
 constexpr double deal_threshold = 0.05;
+
+bool is_ascii(const std::string& text) {
+    for (const char byte : text) {
+        if (static_cast<unsigned char>(byte) >= 0x80) return false;
+    }
+    return true;
+}
+
+// QString::toLower of an ASCII text, straight from its bytes: Qt's own looks up the properties of
+// every character, and with the text made first it was most of what a refill of 100,000 rows cost.
+QString ascii_lower(const std::string& text) {
+    QString lower(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (const char byte : text)
+        *out++ = QLatin1Char(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte);
+    return lower;
+}
 
 QString fixed1(double x) { return QString::number(x, 'f', 1); }
 
@@ -35,10 +51,10 @@ std::optional<double> trend_move(const lw::MarketRow& row) {
     return (static_cast<double>(row.trend.back()) - first) / first;
 }
 
-QVariant display(const lw::MarketRow& row, const MarketItemTexts& texts, int id, ChangeColumns shown) {
+QVariant display(const lw::MarketRow& row, int id, ChangeColumns shown) {
     switch (id) {
         case col::item:
-            return texts.shown;
+            return row_item_text(row);
         case col::category:
             return QString::fromStdString(row.category);
         case col::lowest:
@@ -66,10 +82,10 @@ QVariant display(const lw::MarketRow& row, const MarketItemTexts& texts, int id,
     }
 }
 
-QVariant tool_tip(const lw::MarketRow& row, const MarketItemTexts& texts, int id, ChangeColumns shown) {
+QVariant tool_tip(const lw::MarketRow& row, int id, ChangeColumns shown) {
     switch (id) {
         case col::item: {
-            QString tip = texts.shown;
+            QString tip = row_item_text(row);
             if (!row.category.empty()) tip += QStringLiteral(" - ") + QString::fromStdString(row.category);
             tip += QStringLiteral(" (item ") + QString::number(row.item_id) + QLatin1Char(')');
             return tip_value(tip);
@@ -89,7 +105,7 @@ QVariant tool_tip(const lw::MarketRow& row, const MarketItemTexts& texts, int id
         default:
             break;
     }
-    const QVariant shown_value = display(row, texts, id, shown);
+    const QVariant shown_value = display(row, id, shown);
     return shown_value.isValid() ? tip_value(shown_value.toString()) : QVariant();
 }
 
@@ -163,11 +179,18 @@ int alignment(int id) { return id == col::item || id == col::category || id == c
 
 MarketItemTexts market_item_texts(const lw::MarketRow& row) {
     MarketItemTexts texts;
-    texts.shown = row_item_text(row);
-    texts.key = texts.shown.toLower();
-    texts.folded = fold_text(texts.shown);
-    // Most names lower-case and fold alike; one text then serves both.
-    if (texts.folded == texts.key) texts.folded = texts.key;
+    if (row.name.empty()) {
+        texts.key = QStringLiteral("item ") + QString::number(row.item_id);
+    } else if (is_ascii(row.name)) {
+        texts.key = ascii_lower(row.name);
+    } else {
+        const QString shown = QString::fromStdString(row.name);
+        texts.key = shown.toLower();
+        texts.folded = shown.toCaseFolded();
+        return texts;
+    }
+    // ASCII letters lower-case and fold alike.
+    texts.folded = texts.key;
     return texts;
 }
 
@@ -175,9 +198,9 @@ QVariant market_cell(const lw::MarketRow& row, const MarketItemTexts& texts, int
     if (id < 0 || id >= col::count) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return display(row, texts, id, shown);
+            return display(row, id, shown);
         case Qt::ToolTipRole:
-            return tool_tip(row, texts, id, shown);
+            return tool_tip(row, id, shown);
         case Qt::TextAlignmentRole:
             return alignment(id);
         case Qt::ForegroundRole:

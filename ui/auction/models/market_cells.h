@@ -11,12 +11,16 @@
 
 namespace hubui::auc {
 
-// The item's texts, made once per row when the rows arrive: every sort, search and paint of the
-// item column reads them, and making them again at each would cost far more than keeping them.
+// What sorting and searching read of the item's text (row_item_text), made once per row when the
+// rows arrive: a sort reads the key of every row and a search the folded text of every row at each
+// letter typed, so making them again each time would cost far more than keeping them. The text
+// itself is made when a cell is shown; keeping it too would double what a refill allocates.
 struct MarketItemTexts {
-    QString shown;   // row_item_text
-    QString key;     // shown, lower-cased: the column's sort key
-    QString folded;  // shown, case-folded: what a search looks in
+    QString key;  // lower-cased: the column's sort key
+    // Case-folded: Qt folds one character at a time, as its comparisons without case do, so a
+    // folded text contains another folded one exactly when the two originals do without regard to
+    // case. A search over many rows then folds only what the user typed. For ASCII it is the key.
+    QString folded;
 };
 
 MarketItemTexts market_item_texts(const lw::MarketRow& row);

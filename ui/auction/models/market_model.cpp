@@ -9,6 +9,13 @@ MarketModel::MarketModel(std::vector<int> columns, QObject* parent)
 
 MarketModel::~MarketModel() = default;
 
+QModelIndex MarketModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size() ||
+        static_cast<std::size_t>(column) >= columns_.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int MarketModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -18,12 +25,12 @@ int MarketModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant MarketModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.model() != this || index.parent().isValid()) return {};
-    const int row = index.row();
-    const int column = index.column();
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
-    const auto at = static_cast<std::size_t>(row);
-    return market_cell(rows_[at], texts_[at], columns_[static_cast<std::size_t>(column)], role, change_shown_);
+    // An index of this model is one that index() made: inside the table, with no parent.
+    if (index.model() != this) return {};
+    const auto at = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    if (at >= rows_.size() || column >= columns_.size()) return {};
+    return market_cell(rows_[at], texts_[at], columns_[column], role, change_shown_);
 }
 
 QVariant MarketModel::headerData(int section, Qt::Orientation orientation, int role) const {

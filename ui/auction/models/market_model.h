@@ -19,6 +19,9 @@ public:
     MarketModel(std::vector<int> columns, QObject* parent);
     ~MarketModel() override;
 
+    // The base class asks rowCount and columnCount through their virtual calls for every index; a
+    // sort of 100,000 rows asks for millions of indexes.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -36,7 +39,7 @@ public:
     const lw::MarketRow* row_at(int row) const;
     // The first row of the item, or -1.
     int row_of_item(qint64 item_id) const;
-    // The row's item text case-folded (fold_text.h); the row must exist.
+    // The row's item text case-folded (market_cells.h); the row must exist.
     const QString& folded_item_text(int row) const { return texts_[static_cast<std::size_t>(row)].folded; }
 
 private:

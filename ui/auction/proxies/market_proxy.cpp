@@ -1,6 +1,5 @@
 #include "ui/auction/proxies/market_proxy.h"
 
-#include "ui/auction/models/fold_text.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/proxies/screener_presets.h"
 
@@ -10,21 +9,30 @@ MarketProxy::MarketProxy(QObject* parent) : SortProxy(parent) {}
 
 MarketProxy::~MarketProxy() = default;
 
+void MarketProxy::refilter() {
+    // The whole mapping made again (one filter pass, one sort on the kept ranks, one layout change)
+    // rather than invalidateFilter's removal of every run of rows that left: with scattered rows
+    // each run is a signal and a rebuild of the whole mapping, seconds for a letter typed into a
+    // house of 100,000 items.
+    defer_idle_ranking();
+    invalidate();
+}
+
 void MarketProxy::set_text(const QString& text) {
     text_ = text.trimmed();
-    folded_text_ = fold_text(text_);
-    invalidateFilter();
+    folded_text_ = text_.toCaseFolded();
+    refilter();
 }
 
 void MarketProxy::set_category(const QString& category) {
     category_ = category;
     category_bytes_ = category.toStdString();
-    invalidateFilter();
+    refilter();
 }
 
 void MarketProxy::set_preset(int preset) {
     preset_ = preset;
-    invalidateFilter();
+    refilter();
 }
 
 bool MarketProxy::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {

@@ -32,6 +32,8 @@ protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
 
 private:
+    void refilter();
+
     QString text_;
     QString category_;
     int preset_ = 0;

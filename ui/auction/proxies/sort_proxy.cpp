@@ -1,12 +1,17 @@
 #include "ui/auction/proxies/sort_proxy.h"
 
+#include <QAbstractTableModel>
+
 #include "ui/auction/models/item_roles.h"
+#include "ui/auction/proxies/sort_keys.h"
 
 namespace hubui::auc {
 
 SortProxy::SortProxy(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortRole(SortKeyRole);
     setDynamicSortFilter(true);
+    idle_timer_.setSingleShot(true);
+    connect(&idle_timer_, &QTimer::timeout, this, [this] { rank_next_column(); });
 }
 
 SortProxy::~SortProxy() = default;
@@ -19,25 +24,95 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void SortProxy::sort(int column, Qt::SortOrder order) {
+    defer_idle_ranking();
     QSortFilterProxyModel::sort(column, order);
     const int columns = columnCount();
     if (columns > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
+void SortProxy::setSourceModel(QAbstractItemModel* model) {
+    for (const QMetaObject::Connection& connection : source_connections_)
+        disconnect(connection);
+    source_connections_.clear();
+    ranks_.set_model(dynamic_cast<QAbstractTableModel*>(model));
+    if (model != nullptr) {
+        // Connected before the base class connects its own handlers, which re-sort at once on some
+        // of these: the ranks must be stale by then. The "about to" signals come before any row
+        // moves; dataChanged has none, so this order is what keeps a changed key from being
+        // compared by its old rank.
+        const auto stale = [this] {
+            ranks_.stale();
+            rank_while_idle();
+        };
+        // A change that leaves every sort key as it was keeps the ranks.
+        const auto data_changed = [this, stale](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(SortKeyRole)) stale();
+        };
+        using Model = QAbstractItemModel;
+        source_connections_ = {
+            connect(model, &Model::dataChanged, this, data_changed),
+            connect(model, &Model::layoutAboutToBeChanged, this, stale),
+            connect(model, &Model::layoutChanged, this, stale),
+            connect(model, &Model::modelAboutToBeReset, this, stale),
+            connect(model, &Model::modelReset, this, stale),
+            connect(model, &Model::rowsAboutToBeInserted, this, stale),
+            connect(model, &Model::rowsInserted, this, stale),
+            connect(model, &Model::rowsAboutToBeRemoved, this, stale),
+            connect(model, &Model::rowsRemoved, this, stale),
+            connect(model, &Model::rowsAboutToBeMoved, this, stale),
+            connect(model, &Model::rowsMoved, this, stale),
+            connect(model, &Model::columnsAboutToBeInserted, this, stale),
+            connect(model, &Model::columnsInserted, this, stale),
+            connect(model, &Model::columnsAboutToBeRemoved, this, stale),
+            connect(model, &Model::columnsRemoved, this, stale),
+            connect(model, &Model::columnsAboutToBeMoved, this, stale),
+            connect(model, &Model::columnsMoved, this, stale),
+            connect(model, &QObject::destroyed, this, [this] { ranks_.set_model(nullptr); }),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+    rank_while_idle();
+}
+
+namespace {
+// How long the table must have been left alone before the ranking starts or goes on.
+constexpr int settle_ms = 250;
+}  // namespace
+
+void SortProxy::rank_while_idle() {
+    // The first column waits until the change has been shown and the window is quiet again, and
+    // every further change waits as long again; the others follow one per turn of the event loop,
+    // so input is never kept waiting for more than one column.
+    if (ranks_.model() == nullptr) return;
+    idle_timer_.start(settle_ms);
+}
+
+void SortProxy::defer_idle_ranking() {
+    if (idle_timer_.isActive()) idle_timer_.start(settle_ms);
+}
+
+void SortProxy::rank_next_column() {
+    // A small table ranks a column faster than a sort needs it.
+    constexpr int rows_worth_it = 2000;
+    if (ranks_.model() == nullptr || ranks_.model()->rowCount() < rows_worth_it || !ranks_.rank_next()) return;
+    idle_timer_.start(0);
+}
+
 bool SortProxy::lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const {
-    const QVariant left = source_left.data(SortKeyRole);
-    const QVariant right = source_right.data(SortKeyRole);
-    if (!left.isValid() || !right.isValid()) {
-        if (!left.isValid() && !right.isValid()) return false;
-        // Qt sorts descending by asking with the sides swapped; answering by the order keeps the
-        // cells without a value last both ways.
-        return sortOrder() == Qt::AscendingOrder ? left.isValid() : !left.isValid();
+    // Called some 1.7 million times for a sort of 100,000 rows: the ranked path is kept short.
+    const int column = source_left.column();
+    if (ranks_.model() != nullptr && source_left.model() == ranks_.model() && source_right.column() == column) {
+        const std::vector<int>* ranks = ranks_.of(column);
+        const auto left = static_cast<std::size_t>(source_left.row());
+        const auto right = static_cast<std::size_t>(source_right.row());
+        if (ranks != nullptr && left < ranks->size() && right < ranks->size()) {
+            const int left_rank = (*ranks)[left];
+            const int right_rank = (*ranks)[right];
+            if ((left_rank | right_rank) >= 0) return left_rank < right_rank;
+            return rank_less(left_rank, right_rank, sortOrder());
+        }
     }
-    if (left.typeId() == QMetaType::QString) {
-        const QString& left_text = *static_cast<const QString*>(left.constData());
-        return QString::compare(left_text, right.toString(), Qt::CaseInsensitive) < 0;
-    }
-    return left.toDouble() < right.toDouble();
+    return sort_key_less(source_left.data(SortKeyRole), source_right.data(SortKeyRole), sortOrder());
 }
 
 }  // namespace hubui::auc

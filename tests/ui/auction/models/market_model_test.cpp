@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/ui/auction/support/table_cells.h"
+#include "ui/auction/models/cell_texts.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
@@ -264,6 +265,41 @@ TEST(MarketModel, ANameThatLooksLikeMarkupShowsAsWritten) {
     EXPECT_EQ(auc_test::shown_tip(cell(model, 0, 0, Qt::ToolTipRole)),
               QStringLiteral("<b>Linen</b> & <i>Silk</i> - Trade Goods (item 2589)"));
     EXPECT_EQ(cell(model, 0, 0, SortKeyRole), QVariant(QStringLiteral("<b>linen</b> & <i>silk</i>")));
+}
+
+TEST(MarketModel, FoldedNamesHoldWhatACaseInsensitiveSearchFinds) {
+    struct Case {
+        const char* name;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"Linen Cloth", "CLOTH"},
+        {"Linen Cloth", "cloth "},
+        {"Straße", "SS"},
+        {"Straße", "\u1E9E"},
+        {"ΣΊΣΥΦΟΣ", "σίσυφος"},
+        {"ǅemal", "ǆ"},
+        {"İstanbul", "istanbul"},
+        {"\U00010400x", "\U00010428X"},
+        {"", "item 25"},
+        {"abc", ""},
+        {"K", "\u212A"},
+        {"ﬁne", "FI"},
+        {"Éclat d'Argent", "éCLAT"},
+        {"IJssel", "ĳ"},
+        {"Mixed CASE ascii [Z@]", "e a"},
+    };
+    for (const Case& c : cases) {
+        lw::MarketRow row = linen();
+        row.name = c.name;
+        const MarketItemTexts texts = market_item_texts(row);
+        const QString shown = row_item_text(row);
+        const QString needle = QString::fromUtf8(c.needle);
+        EXPECT_EQ(texts.folded.contains(needle.toCaseFolded()), shown.contains(needle, Qt::CaseInsensitive))
+            << c.name << " / " << c.needle;
+        EXPECT_EQ(texts.key, shown.toLower()) << c.name;
+        EXPECT_EQ(texts.folded, shown.toCaseFolded()) << c.name;
+    }
 }
 
 TEST(MarketModel, PassesTheModelTester) {

@@ -20,8 +20,9 @@ namespace {
 // either side of the deals' bound, rows 6 and 7 are the two ways a change is no momentum.
 std::vector<lw::MarketRow> ten_rows() {
     std::vector<lw::MarketRow> rows(10);
-    const char* const names[10] = {"Copper Ore", "Iron Ore",    "Silk Cloth", "",         "Ärger Stein",
-                                   "Mageweave",  "Thorium Ore", "Runecloth",  "Σίσυφος Dust", "Dark Iron Ore"};
+    const char* const names[10] = {"Copper Ore",   "Iron Ore",     "Silk Cloth",  "",
+                                   "Ärger Stein",  "Mageweave",    "Thorium Ore", "Runecloth",
+                                   "Σίσυφος Dust", "Dark Iron Ore"};
     const char* const categories[10] = {"Ore & Bars",  "Ore & Bars", "Trade Goods", "Other",      "Other",
                                         "Trade Goods", "Ore & Bars", "Trade Goods", "Ore & Bars", "Ore & Bars"};
     for (int i = 0; i < 10; ++i) {

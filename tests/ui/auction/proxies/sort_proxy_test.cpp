@@ -116,6 +116,34 @@ TEST(SortProxy, NewRowsAreSortedAsTheyArrive) {
     EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 4, 1, 2}));
 }
 
+TEST(SortProxy, EachNewSetOfRowsIsSortedByItsOwnKeys) {
+    MarketModel model(every_column, nullptr);
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    model.set_rows({row(1, 1.0), row(2, 2.0), row(3, 3.0)});
+    proxy.sort(market_column::deal, Qt::AscendingOrder);
+    ASSERT_EQ(proxy_items(proxy), (std::vector<qint64>{1, 2, 3}));
+    // As many rows, ordered the other way round: what the proxy knew of the old keys is no guide.
+    model.set_rows({row(1, 3.0), row(2, 2.0), row(3, 1.0)});
+    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 2, 1}));
+}
+
+TEST(SortProxy, KeysThatChangeInPlaceAreSortedAgain) {
+    MarketModel model(every_column, nullptr);
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&model);
+    std::vector<lw::MarketRow> rows = {row(1, std::nullopt), row(2, std::nullopt), row(3, std::nullopt)};
+    rows[0].change_24h = 3.0;
+    rows[1].change_24h = 2.0;
+    rows[2].change_24h = 1.0;
+    model.set_change_columns(false, false);
+    model.set_rows(rows);
+    proxy.sort(market_column::change_24h, Qt::AscendingOrder);
+    ASSERT_EQ(proxy_items(proxy), (std::vector<qint64>{1, 2, 3}));
+    model.set_change_columns(true, true);
+    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 2, 1}));
+}
+
 TEST(SortProxy, PassesTheModelTester) {
     MarketModel model(every_column, nullptr);
     SortProxy proxy(nullptr);
