@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench/bench_random.h"
+#include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/flex_table.h"
 
@@ -147,8 +148,6 @@ int main(int argc, char** argv) {
     const std::size_t items = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const double synced = 1'700'000'000;
-    const auto first = big_snapshot(items, seed, synced);
-    const auto second = big_snapshot(items, seed + 1, synced + 3600);
     std::printf("%zu items\n", items);
 
     hubui::auc::AuctionsPage page(hubui::auc::AuctionsPage::Callbacks{});
@@ -162,17 +161,43 @@ int main(int argc, char** argv) {
     for (QComboBox* box : screener->findChildren<QComboBox*>())
         if (box->accessibleName() == "Show") preset = box;
 
-    step(ticker, "first snapshot, Market Overview shown", [&] { page.apply_snapshot(first); });
-    step(ticker, "next snapshot, Market Overview shown", [&] { page.apply_snapshot(second); });
+    // Each snapshot arrives as the controller hands it over: new, with its item texts made on the
+    // worker; the one it replaces is held through the call and let go after it, as the
+    // controller's worker does.
+    std::uint64_t made = 0;
+    std::shared_ptr<const hub::AuctionSnapshot> next;
+    std::shared_ptr<const hub::AuctionSnapshot> shown;
+    std::shared_ptr<const hub::AuctionSnapshot> replaced;
+    const auto arrive = [&] {
+        replaced.reset();
+        std::shared_ptr<const hub::AuctionSnapshot> snapshot =
+            big_snapshot(items, seed + made, synced + 3600.0 * static_cast<double>(made));
+        ++made;
+        const hubui::auc::MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
+        hubui::auc::keep_item_texts(rows, hubui::auc::make_item_texts(*rows));
+        next = std::move(snapshot);
+    };
+    const auto apply = [&] {
+        replaced = std::move(shown);
+        shown = next;
+        page.apply_snapshot(std::move(next));
+    };
+
+    arrive();
+    step(ticker, "first snapshot, Market Overview shown", apply);
+    arrive();
+    step(ticker, "next snapshot, Market Overview shown", apply);
     page.tab_stack()->setCurrentIndex(2);
-    step(ticker, "next snapshot, Screener shown", [&] { page.apply_snapshot(first); });
+    arrive();
+    step(ticker, "next snapshot, Screener shown", apply);
     step(ticker, "Screener: search \"c\"", [&] { search->setText("c"); });
     step(ticker, "Screener: search \"co\"", [&] { search->setText("co"); });
     step(ticker, "Screener: search cleared", [&] { search->clear(); });
     step(ticker, "Screener: screen \"Deals\"", [&] { preset->setCurrentIndex(1); });
     step(ticker, "Screener: screen \"Everything listed\"", [&] { preset->setCurrentIndex(0); });
     step(ticker, "Screener: sort by Item", [&] { table->sortByColumn(0, Qt::AscendingOrder); });
-    step(ticker, "next snapshot, Screener sorted by Item", [&] { page.apply_snapshot(second); });
+    arrive();
+    step(ticker, "next snapshot, Screener sorted by Item", apply);
     step(ticker, "no snapshot", [&] { page.apply_snapshot(nullptr); });
     return 0;
 }

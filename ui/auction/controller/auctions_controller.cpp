@@ -16,6 +16,7 @@
 #include "auction/jobs/auction_jobs.h"
 #include "auction/jobs/portfolio_job.h"
 #include "core/store/hub_store.h"
+#include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 
 namespace hubui::auc {
@@ -249,6 +250,24 @@ void AuctionsController::on_task_done(const std::string& text) {
 
 void AuctionsController::on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                                       std::uint64_t watchlist_generation, const std::string& task_text) {
+    // The tables' item texts of a large house cost the GUI thread tens of milliseconds; the worker
+    // makes them, and the page's tables take them with the rows.
+    if (snapshot != nullptr && !snapshot->item_rows.empty()) {
+        const MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
+        auto texts = std::make_shared<std::shared_ptr<const std::vector<MarketItemTexts>>>();
+        const hub::JobStart start = jobs_.start([rows, texts] { *texts = make_item_texts(*rows); },
+                                                [this, rows, texts, forced, snapshot, watchlist_generation, task_text] {
+                                                    keep_item_texts(rows, *texts);
+                                                    finish_sync(forced, snapshot, watchlist_generation, task_text);
+                                                });
+        if (start) return;
+    }
+    finish_sync(forced, std::move(snapshot), watchlist_generation, task_text);
+}
+
+void AuctionsController::finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
+                                     std::uint64_t watchlist_generation, const std::string& task_text) {
+    std::shared_ptr<const hub::AuctionSnapshot> replaced = std::move(snapshot_);
     snapshot_ = std::move(snapshot);
     if (icon_cache_ != nullptr) {
         const lw::PriceConfigRead& settings = snapshot_->price_settings;
@@ -265,6 +284,12 @@ void AuctionsController::on_sync_done(bool forced, std::shared_ptr<const hub::Au
     if (page_ != nullptr) {
         page_->apply_snapshot(snapshot_, watchlist_generation);
         if (!task_text.empty()) page_->set_status(QString::fromStdString(task_text));
+    }
+    // Freeing the rows of a large house costs the GUI thread tens of milliseconds; when nothing
+    // else holds the replaced snapshot, the worker lets it go.
+    if (replaced != nullptr && replaced.use_count() == 1 && !jobs_.busy()) {
+        auto retired = std::make_shared<std::shared_ptr<const hub::AuctionSnapshot>>(std::move(replaced));
+        if (jobs_.start([retired] { retired->reset(); }, [this] { pump(); })) return;
     }
     pump();
 }

@@ -100,6 +100,9 @@ private:
     // task's that ran before the sync and must stay on the status line.
     void on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                       std::uint64_t watchlist_generation, const std::string& task_text);
+    // The rest of on_sync_done, once the item texts of the snapshot's rows were made on the worker.
+    void finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
+                     std::uint64_t watchlist_generation, const std::string& task_text);
     void on_history_done(hub::ItemHistory history);
     void on_portfolio_done(std::shared_ptr<const hub::PortfolioData> portfolio);
     void start_refresh();

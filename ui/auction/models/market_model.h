@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <vector>
 
 #include "auction/market/market_records.h"
@@ -27,8 +28,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    using SharedRows = std::shared_ptr<const std::vector<lw::MarketRow>>;
+
     // Replaces every row in one reset; the change columns' flags stay.
     void set_rows(std::vector<lw::MarketRow> rows);
+    // The same without a copy: the rows are a snapshot's, which every tab shows at once (null: no
+    // rows). Models given the same rows share their item texts too.
+    void share_rows(SharedRows rows);
     // Whether the 24h and 7d columns show their figures (a house without a day or a week of
     // history shows the dash). Every cell is announced changed when a flag changes.
     void set_change_columns(bool day, bool week);
@@ -40,14 +46,23 @@ public:
     // The first row of the item, or -1.
     int row_of_item(qint64 item_id) const;
     // The row's item text case-folded (market_cells.h); the row must exist.
-    const QString& folded_item_text(int row) const { return texts_[static_cast<std::size_t>(row)].folded; }
+    const QString& folded_item_text(int row) const { return (*texts_)[static_cast<std::size_t>(row)].folded; }
 
 private:
+    using SharedTexts = std::shared_ptr<const std::vector<MarketItemTexts>>;
+
     std::vector<int> columns_;
-    std::vector<lw::MarketRow> rows_;
+    // Never null.
+    SharedRows rows_;
     ChangeColumns change_shown_;
-    // One per row, made with the rows.
-    std::vector<MarketItemTexts> texts_;
+    // One per row, made with the rows; never null.
+    SharedTexts texts_;
 };
+
+// The item texts of the rows, one per row. Touches no Qt object, so a worker can make them ahead:
+// for 100,000 rows they cost tens of milliseconds.
+std::shared_ptr<const std::vector<MarketItemTexts>> make_item_texts(const std::vector<lw::MarketRow>& rows);
+// Hands texts made ahead to the models that are given those rows next. GUI thread only.
+void keep_item_texts(const MarketModel::SharedRows& rows, std::shared_ptr<const std::vector<MarketItemTexts>> texts);
 
 }  // namespace hubui::auc

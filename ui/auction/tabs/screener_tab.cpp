@@ -187,7 +187,9 @@ void ScreenerTab::connect_controls() {
 
 void ScreenerTab::fill() {
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot = page_.snapshot();
-    market_model_->set_rows(snapshot != nullptr ? snapshot->item_rows : std::vector<lw::MarketRow>());
+    // Shares the snapshot's rows, as the terminal's list does: no copy of 100,000 rows per table.
+    market_model_->share_rows(snapshot != nullptr ? MarketModel::SharedRows(snapshot, &snapshot->item_rows)
+                                                  : MarketModel::SharedRows());
     update_screener_count();
     // The lookup holds the snapshot, so the reagents' names stay while the rows show.
     CraftModel::NameLookup names = [snapshot](qint64 item) {

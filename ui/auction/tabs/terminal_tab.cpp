@@ -289,8 +289,9 @@ void TerminalTab::apply_series() const {
 }
 
 void TerminalTab::fill() {
-    const hub::AuctionSnapshot* snap = page_.snapshot().get();
-    model_->set_rows(snap != nullptr ? snap->item_rows : std::vector<lw::MarketRow>{});
+    const std::shared_ptr<const hub::AuctionSnapshot>& snapshot = page_.snapshot();
+    model_->share_rows(snapshot != nullptr ? MarketModel::SharedRows(snapshot, &snapshot->item_rows)
+                                           : MarketModel::SharedRows());
     page_.terminal_parts_.widest_name = -1;
     QTimer::singleShot(0, &page_, [this] { page_.fit_terminal_list(); });
     if (model_->row_of_item(page_.chosen_item_) < 0) {

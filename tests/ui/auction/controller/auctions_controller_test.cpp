@@ -25,6 +25,7 @@
 #include "tests/ui/auction/support/page_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "ui/auction/icons/icon_cache.h"
+#include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/elided_label.h"
 
@@ -285,6 +286,30 @@ TEST_F(ControllerTest, ThePageOutlivesTheControllerWithoutReachingIt) {
     w.page->refresh_button()->click();
     w.page->tab_buttons()->button(4)->click();
     EXPECT_FALSE(w.page->callbacks().refresh_clicked);
+}
+
+TEST_F(ControllerTest, ASnapshotReplacedByTheNextSyncIsLetGoAndTheTablesShowTheNewOnesRows) {
+    w.serve_market();
+    AuctionsController& c = w.make();
+    sync_now(c);
+    ASSERT_NE(c.snapshot(), nullptr);
+    std::weak_ptr<const hub::AuctionSnapshot> first = c.snapshot();
+    sync_now(c);
+    EXPECT_TRUE(first.expired()) << "neither the page nor its tables keep the old rows";
+    ASSERT_NE(c.snapshot(), nullptr);
+    EXPECT_NE(c.snapshot(), first.lock());
+    EXPECT_EQ(w.page->snapshot(), c.snapshot());
+    ASSERT_FALSE(c.snapshot()->item_rows.empty());
+    // Whatever table lists the items shows the snapshot's own rows.
+    int tables = 0;
+    for (QAbstractItemModel* any : w.page->findChildren<QAbstractItemModel*>()) {
+        // The models have no meta-object of their own.
+        auto* model = dynamic_cast<MarketModel*>(any);
+        if (model == nullptr || model->rowCount() != static_cast<int>(c.snapshot()->item_rows.size())) continue;
+        ++tables;
+        EXPECT_EQ(model->row_at(0), &c.snapshot()->item_rows[0]);
+    }
+    EXPECT_GE(tables, 2) << "the terminal's list and the screener";
 }
 
 TEST_F(ControllerTest, TheIconCacheFollowsEachSnapshotsRegionAndIsTheCurrentOneWhileTheControllerLives) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSignalSpy>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -300,6 +301,42 @@ TEST(MarketModel, FoldedNamesHoldWhatACaseInsensitiveSearchFinds) {
         EXPECT_EQ(texts.key, shown.toLower()) << c.name;
         EXPECT_EQ(texts.folded, shown.toCaseFolded()) << c.name;
     }
+}
+
+TEST(MarketModel, SharedRowsAreShownWithoutACopyAndTheirTextsAreMadeOnce) {
+    lw::MarketRow other = linen();
+    other.item_id = 2592;
+    other.name = "Wool Cloth";
+    auto rows = std::make_shared<const std::vector<lw::MarketRow>>(std::vector<lw::MarketRow>{linen(), other});
+    MarketModel first(terminal_columns, nullptr);
+    MarketModel second(screener_columns, nullptr);
+    first.share_rows(rows);
+    second.share_rows(rows);
+    EXPECT_EQ(first.row_at(1), &(*rows)[1]) << "the rows are the snapshot's own";
+    EXPECT_EQ(second.row_at(1), &(*rows)[1]);
+    EXPECT_EQ(first.folded_item_text(1), "wool cloth");
+    EXPECT_EQ(first.folded_item_text(1).constData(), second.folded_item_text(1).constData())
+        << "two tables of one snapshot share its texts";
+
+    // Texts made ahead (on a worker) are the ones the next table of those rows takes.
+    auto fresh = std::make_shared<const std::vector<lw::MarketRow>>(std::vector<lw::MarketRow>{other});
+    const auto made = make_item_texts(*fresh);
+    keep_item_texts(fresh, made);
+    first.share_rows(fresh);
+    EXPECT_EQ(first.folded_item_text(0).constData(), (*made)[0].folded.constData());
+    // Texts that do not fit the rows are not taken.
+    keep_item_texts(rows, made);
+    second.share_rows(rows);
+    EXPECT_EQ(second.folded_item_text(1), "wool cloth");
+
+    // The table holds its rows: the snapshot may go before it.
+    std::weak_ptr<const std::vector<lw::MarketRow>> watched = fresh;
+    fresh.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(first.row_at(0)->item_id, 2592);
+    first.share_rows(nullptr);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(first.rowCount(), 0);
 }
 
 TEST(MarketModel, PassesTheModelTester) {
