@@ -25,37 +25,12 @@
 #include <string>
 
 #include "bench/bench_random.h"
+#include "bench/stall_ticker.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/flex_table.h"
 
 namespace {
-
-class Ticker {
-public:
-    Ticker() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    void reset() {
-        last_ = clock_.nsecsElapsed();
-        longest_ = 0;
-    }
-    double longest_ms() const { return static_cast<double>(longest_) / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
 
 const char* const categories[] = {"Herbs",           "Ore & Bars", "Consumables", "Enchants", "Trade Goods",
                                   "Equipment (BoE)", "Recipes",    "Containers",  "Other"};
@@ -124,7 +99,7 @@ void settle(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void step(Ticker& ticker, const char* what, const std::function<void()>& work) {
+void step(bench::StallTicker& ticker, const char* what, const std::function<void()>& work) {
     settle(200);
     ticker.reset();
     double call_ms = 0;
@@ -153,7 +128,7 @@ int main(int argc, char** argv) {
     hubui::auc::AuctionsPage page(hubui::auc::AuctionsPage::Callbacks{});
     page.resize(1280, 860);
     page.show();
-    Ticker ticker;
+    bench::StallTicker ticker;
     QWidget* screener = page.tab_stack()->widget(2);
     auto* table = screener->findChild<hubui::auc::FlexTable*>("aucScreenerTable");
     auto* search = screener->findChild<QLineEdit*>();

@@ -39,38 +39,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/stall_ticker.h"
 #include "tests/ui/tools/real_window.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/sessions_page.h"
 
 namespace {
-
-// Ticks every 10 ms and keeps the longest gap between two ticks since the last reset.
-class Ticker {
-public:
-    Ticker() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    void reset() {
-        last_ = clock_.nsecsElapsed();
-        longest_ = 0;
-    }
-    double longest_ms() const { return static_cast<double>(longest_) / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
 
 // Lets the window work for `ms` milliseconds after its first runner is idle.
 bool settle(hubui::MainWindow& window, int ms) {
@@ -145,7 +119,7 @@ void scroll_to_ends(QTableView* table) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     hubui::tools::style_application(app);
-    Ticker ticker;
+    bench::StallTicker ticker;
     struct Step {
         const char* name;
         double longest_ms;

@@ -17,19 +17,13 @@
 #include "ui/auction/tabs/terminal_tab.h"
 #include "ui/auction/tabs/watchlist_tab.h"
 #include "ui/auction/widgets/elided_label.h"
+#include "ui/auction/widgets/page_widgets.h"
 
 namespace hubui::auc {
 namespace {
 
 constexpr int portfolio_tab_id = 4;
 constexpr int house_picker_min_width = 250;
-
-QLabel* plain_label(const QString& text, const QString& name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 }  // namespace
 

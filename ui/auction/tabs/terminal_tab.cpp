@@ -50,13 +50,6 @@ const QString stat_style = QStringLiteral("aucStat");
 // Below this width of the middle pane the window and series buttons stack in two rows.
 constexpr int stacked_controls_below = 530;
 
-QLabel* plain_label(const QString& text, const QString& name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 ElidedLabel* elided_label(const QString& text, const QString& name) {
     auto* label = new ElidedLabel;
     label->setObjectName(name);

@@ -33,13 +33,6 @@ namespace {
 constexpr int note_column = 6;
 constexpr int note_box_max_chars = 200;
 
-QLabel* plain_label(const QString& text, const QString& name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLineEdit* line_box(const QString& name, const QString& placeholder) {
     auto* box = new QLineEdit;
     box->setAccessibleName(name);

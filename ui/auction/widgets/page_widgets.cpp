@@ -47,6 +47,13 @@ std::pair<QLabel*, ElidedLabel*> add_stat_tile(QLayout* layout, const QString& c
     return {value, note};
 }
 
+QLabel* plain_label(const QString& text, const QString& name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QLabel* make_section_title(const QString& text) {
     auto* title = new QLabel;
     title->setObjectName(QStringLiteral("aucSection"));

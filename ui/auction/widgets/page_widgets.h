@@ -31,6 +31,10 @@ QFrame* make_card();
 // ("aucNote", empty), added to the layout. Returns the value and the note label.
 std::pair<QLabel*, ElidedLabel*> add_stat_tile(QLayout* layout, const QString& caption);
 
+// A label of that object name whose text is never read as markup: texts from servers and saved
+// files go through it.
+QLabel* plain_label(const QString& text, const QString& name);
+
 // A plain-text title "aucSection"; a title with digits is set as rich text whose digits use the
 // semibold font, escaped.
 QLabel* make_section_title(const QString& text);
