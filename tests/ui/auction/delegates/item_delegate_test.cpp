@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QStandardItem>
 
 #include "tests/support/temp_folder.h"
@@ -81,14 +83,9 @@ TEST(ItemDelegate, WithoutAnIconPaintsABadgeOutlinedInTheQualityColour) {
 
 TEST(ItemDelegate, PaintsTheCachedIconInsideTheOutline) {
     lw::test::TempFolder temp;
-    const QString folder = QString::fromStdString(temp.make_dir("icons"));
     test::TestClock clock;
-    const QByteArray list = "corvane-icons 1 " + QByteArray::number(clock.now) + "\n" +
-                            test::list_body("us", clock.now - 60, {{25, test::icon_url("inv_ore_copper.png")}});
-    temp.write("icons/list-us.json", list.toStdString());
-    temp.write("icons/inv_ore_copper.png", test::png_bytes(32, 32, QColor(10, 200, 30)).toStdString());
-    IconCache cache(folder, nullptr, clock.clock());
-    cache.set_region(test::price_origin(), "us", true);
+    const std::unique_ptr<IconCache> made = test::cache_with_one_icon(temp, clock, 25, QColor(10, 200, 30));
+    IconCache& cache = *made;
     ASSERT_TRUE(test::settle(cache));
     cache.icon_pixmap(25);
     ASSERT_TRUE(test::settle(cache));

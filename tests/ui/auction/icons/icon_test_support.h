@@ -30,6 +30,7 @@
 #include "core/net/server_hosts.h"
 #include "net/icon_fetcher.h"
 #include "prices/settings/price_config.h"
+#include "tests/support/temp_folder.h"
 #include "ui/auction/icons/icon_cache.h"
 
 namespace hubui::auc::test {
@@ -149,6 +150,20 @@ inline bool pump_until(const std::function<bool()>& condition) {
 }
 
 // Runs the event loop until the cache has no disk work out and a few turns went by without any.
+// A cache over an icons folder whose "us" list gives the item a 32x32 picture of that colour kept on
+// disk; the region is set, nothing is read yet.
+inline std::unique_ptr<IconCache> cache_with_one_icon(lw::test::TempFolder& temp, TestClock& clock, qint64 item,
+                                                      const QColor& color) {
+    const QString folder = QString::fromStdString(temp.make_dir("icons"));
+    const QByteArray list = "corvane-icons 1 " + QByteArray::number(clock.now) + "\n" +
+                            list_body("us", clock.now - 60, {{item, icon_url("inv_ore_copper.png")}});
+    temp.write("icons/list-us.json", list.toStdString());
+    temp.write("icons/inv_ore_copper.png", png_bytes(32, 32, color).toStdString());
+    auto cache = std::make_unique<IconCache>(folder, nullptr, clock.clock());
+    cache->set_region(price_origin(), "us", true);
+    return cache;
+}
+
 inline bool settle(const IconCache& cache) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int quiet_turns = 0;
