@@ -36,7 +36,8 @@ const TalentClass* TalentData::find_class(int game, const std::string& token) co
 }
 
 bool TalentData::has_game(int game) const {
-    return ok && game >= 0 && game < static_cast<int>(games.size()) && games[game].present;
+    if (!ok || game < 0 || game >= static_cast<int>(games.size()) || !games[game].present) return false;
+    return std::any_of(classes.begin(), classes.end(), [&](const TalentClass& c) { return c.game == game; });
 }
 
 std::string no_talent_data_text(int game) {

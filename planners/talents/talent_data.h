@@ -13,7 +13,7 @@ namespace hub {
 inline constexpr int talent_game_count = 2;
 
 struct TalentGame {
-    // False when the lines hold no talents of this game version (this build ships none for one).
+    // True once the game's line was read.
     bool present = false;
     std::string tag;
     std::string alphabet;
@@ -92,6 +92,8 @@ struct TalentData {
     // Sorted by name, byte order.
     std::vector<const TalentClass*> classes_of(int game) const;
     const TalentClass* find_class(int game, const std::string& token) const;
+    // True only when the game has classes to plan for: a game line alone (this build ships no
+    // WoW Forever talents) must not lead to an empty planner.
     bool has_game(int game) const;
 };
 

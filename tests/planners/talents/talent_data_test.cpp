@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "talents/talent_fixtures.h"
 
@@ -243,6 +244,12 @@ TEST(TalentParser, RefusesEveryBadLineNamingItAndWhy) {
         "t|2|1|0|1|1|1|1|B|",       "t|3|1|0|2|1|1|1|C|",  "t|4|1|0|3|1|1|1|D|"};
     std::vector<std::string> two_trees(era.begin(), era.begin() + 10);  // up to Ferocity
     std::vector<std::string> last_b = with(era, n, "b|x|1|1|0|Title||LW1:DRUID:Title::0000");
+    const std::string forever_game = "game|forever|LW2|10|60|51|" + alphabet52;
+    // A tree counts its letters in its own game's alphabet, not the first game's.
+    std::vector<std::string> short_forever_letters = era;
+    for (const char* line : {"game|forever|LW2|10|60|51|ab", "class|HUNTER|Hunter|7", "tree|1|Beast Mastery",
+                             "t|100001|1|0|0|1|1|1|A|", "t|100002|1|0|1|1|1|1|B|", "t|100003|1|0|2|1|1|1|C|"})
+        short_forever_letters.push_back(line);
 
     const Refusal cases[] = {
         {"empty", {}, "talent data line 1: Classic or WoW Forever is missing"},
@@ -307,6 +314,13 @@ TEST(TalentParser, RefusesEveryBadLineNamingItAndWhy) {
         {"forever only", test::forever_fixture_lines(),
          "talent data line " + std::to_string(test::forever_fixture_lines().size() + 1) +
              ": Classic or WoW Forever is missing"},
+        {"unknown kind before any game", with(era, 0, "q|1"), "talent data line 1: a line before the first game"},
+        {"second game twice", with(with(era, n, forever_game), n + 1, forever_game),
+         "talent data line " + std::to_string(n + 2) + ": the game is there twice"},
+        {"second game ends the last class", with(with(era, n, forever_game), n + 1, "tree|1|More"),
+         "talent data line " + std::to_string(n + 2) + ": a line before the first class"},
+        {"letters of the second game", short_forever_letters,
+         "talent data line " + std::to_string(n + 6) + ": more talents in a tree than the import text has letters"},
     };
     for (const Refusal& c : cases) {
         const TalentData data = parse_talent_data(c.lines);
@@ -346,6 +360,53 @@ TEST(TalentParser, ReadsTheWowForeverShapes) {
     ASSERT_EQ(hunter->left_out.size(), 1u);
     EXPECT_EQ(hunter->left_out[0].reason, "The published build has 50 points, not 51.");
     EXPECT_EQ(data.classes_of(1).size(), 1u);
+}
+
+std::vector<std::string> class_with_trees(const std::string& token, const std::string& name) {
+    return {"class|" + token + "|" + name + "|7", "tree|1|One", "tree|2|Two", "tree|3|Three"};
+}
+
+TEST(TalentParser, ListsAGamesClassesInByteOrderAndKeepsTokensPerGame) {
+    std::vector<std::string> lines = {"game|era|LW1|10|60|51|" + alphabet52};
+    const std::pair<const char*, const char*> era_classes[] = {
+        {"WARRIOR", "Warrior"}, {"ZED", "Zed"}, {"DRUID", "Druid"}, {"LOWER", "aa"}, {"WAR", "War"}, {"AB", "Ab"}};
+    for (const auto& [token, name] : era_classes) {
+        for (std::string& line : class_with_trees(token, name))
+            lines.push_back(std::move(line));
+    }
+    lines.push_back("game|forever|LW2|10|60|51|" + alphabet52);
+    for (std::string& line : class_with_trees("DRUID", "Druid"))
+        lines.push_back(std::move(line));
+
+    const TalentData data = parse_talent_data(lines);
+    ASSERT_TRUE(data.ok) << data.error;
+    std::vector<std::string> names;
+    for (const TalentClass* c : data.classes_of(0))
+        names.push_back(c->name);
+    // Byte order: upper case before lower case, and a name before its longer namesake.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ab", "Druid", "War", "Warrior", "Zed", "aa"}));
+    ASSERT_EQ(data.classes_of(1).size(), 1u);
+    EXPECT_EQ(data.classes_of(1)[0]->game, 1);
+    const TalentClass* era_druid = data.find_class(0, "DRUID");
+    const TalentClass* forever_druid = data.find_class(1, "DRUID");
+    ASSERT_NE(era_druid, nullptr);
+    ASSERT_NE(forever_druid, nullptr);
+    EXPECT_NE(era_druid, forever_druid);
+    EXPECT_EQ(forever_druid->game, 1);
+    EXPECT_TRUE(data.classes_of(2).empty());
+}
+
+TEST(TalentParser, AGameLineWithoutClassesIsNoGameToPlanFor) {
+    std::vector<std::string> lines = test::era_fixture_lines();
+    lines.push_back("game|forever|LW2|10|60|51|" + alphabet52);
+    const TalentData data = parse_talent_data(lines);
+    ASSERT_TRUE(data.ok) << data.error;
+    EXPECT_TRUE(data.games[1].present);
+    EXPECT_TRUE(data.has_game(0));
+    EXPECT_FALSE(data.has_game(1)) << "no classes, so the planner must say there is no data";
+    EXPECT_TRUE(data.classes_of(1).empty());
+    EXPECT_FALSE(data.has_game(2));
+    EXPECT_FALSE(data.has_game(-1));
 }
 
 }  // namespace

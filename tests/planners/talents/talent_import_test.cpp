@@ -44,6 +44,10 @@ TEST(TalentImportText, PrintsTheCheckWithFourDigits) {
         }
     }
     EXPECT_TRUE(small_seen);
+
+    // A title whose check is exactly 0 (found once by trying short titles).
+    ASSERT_EQ(import_check_value("LW1:DRUID:Djl:"), 0u);
+    EXPECT_EQ(import_text(druid(), era(), "Djl", {}), "LW1:DRUID:Djl::0000");
 }
 
 TEST(ShippedTalentBuilds, StoredImportTextsAreTheirPointsUnderTheirTitles) {
