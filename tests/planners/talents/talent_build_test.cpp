@@ -89,6 +89,19 @@ TEST(TalentBuildRules, RanksGatesAndTakingBack) {
     EXPECT_EQ(build.spent, std::vector<int>(5, improved_wrath));
 }
 
+TEST(TalentBuildRules, TakingBackTakesTheTalentsLatestPoint) {
+    // The sixth Improved Wrath came after Improved Moonfire: taking one back must take that sixth
+    // point, so Moonfire keeps its five Balance points before it. Taking the first one would not.
+    TalentBuild build = new_druid_build();
+    build.spent = std::vector<int>(4, improved_wrath);
+    build.spent.insert(build.spent.end(), {natures_grasp, improved_moonfire, improved_wrath});
+    EXPECT_EQ(build.check_remove(improved_wrath).code, 0);
+    ASSERT_EQ(build.remove_point(improved_wrath).code, 0);
+    const std::vector<int> kept = {improved_wrath, improved_wrath, improved_wrath,
+                                   improved_wrath, natures_grasp,  improved_moonfire};
+    EXPECT_EQ(build.spent, kept);
+}
+
 TEST(TalentBuildRules, ArrowsNeedTheirTalent) {
     TalentBuild build = new_druid_build();
     const TalentOutcome refused = build.check_add(improved_grasp);
