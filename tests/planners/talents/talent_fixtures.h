@@ -58,7 +58,7 @@ inline std::vector<std::string> forever_fixture_lines() {
         "m|11002|100001 100003",
         "m|12000|200001",
         "m|13000|300001",
-        "b|public-hunter-beast-mastery-guide|1|0|0|Beast layout|From a guide.|LW2:HUNTER:Beast layout:1a:0000",
+        "b|public-hunter-beast-mastery-guide|1|0|0|Beast layout|From a guide.|LW2:HUNTER:Beast layout:1a:21d8",
         "bp|100001",
         "x|HUNTER|Fifty points|The published build has 50 points, not 51.",
     };

@@ -62,6 +62,23 @@ TEST(ShippedTalentBuilds, StoredImportTextsAreTheirPointsUnderTheirTitles) {
     }
 }
 
+TEST(TalentImportRead, ReadsAWowForeverTextBack) {
+    const TalentData both = parse_talent_data(test::both_fixture_lines());
+    ASSERT_TRUE(both.ok) << both.error;
+    const TalentClass& hunter = *both.find_class(1, "HUNTER");
+    const TalentGame& forever = both.games[1];
+    const ReadyBuild& layout = hunter.builds.front();
+    EXPECT_EQ(import_text(hunter, forever, layout.title, layout.points), layout.import_text);
+
+    const std::vector<int> points = {100001, 100001, 100002, 200001, 300001, 100003};
+    const ImportRead read = read_import_text(hunter, forever, import_text(hunter, forever, "Mine", points));
+    ASSERT_TRUE(read.ok) << read.message;
+    EXPECT_EQ(read.points, points);
+    const ImportRead classic = read_import_text(hunter, forever, with_check("LW1:HUNTER:T:1a"));
+    EXPECT_FALSE(classic.ok);
+    EXPECT_EQ(classic.message, "That import text is for another game version than WoW Forever. Nothing was changed.");
+}
+
 TEST(TalentImportRead, RefusesAWrongTextWhole) {
     const std::string good = import_text(druid(), era(), "Mine", {762, 761});
     const std::string fifty_two = with_check("LW1:DRUID:T:" + std::string(104, 'a').replace(0, 104, [] {
