@@ -189,6 +189,17 @@ TEST(ProfessionPlanSummary, HeadlinesAndLines) {
          },
          {"Tailoring 1 to 300, cheapest: 1 step.",
           {"Materials to buy: 1g.", "Fees: recipes 45s. All together with the materials: 1g 45s."}}},
+        {"fees with only a tool, on a gathering plan",
+         [] {
+             ProfHubPlan plan = crafted_plan();
+             plan.result.profession = "Mining";
+             plan.result.kind = "gathering";
+             plan.steps = {step_of(ProfPlanStep::tool), step_of(ProfPlanStep::gather)};
+             plan.tools_total = 82;
+             plan.material_total = 300;
+             return plan;
+         },
+         {"Mining 1 to 300, cheapest: 1 step.", {"Fees: tools 82c. All together with the materials: 3s 82c."}}},
         {"fees of ranks, recipes and tools",
          [] {
              ProfHubPlan plan = crafted_plan();
