@@ -7,13 +7,13 @@ namespace hub {
 namespace {
 
 std::vector<LevelingGuide> make_catalogue() {
-    // Twelve rows are given in full: Elwynn Forest, Tirisfal Glades, both Zephras Isle rows,
+    // Twelve rows are known in full: Elwynn Forest, Tirisfal Glades, both Zephras Isle rows,
     // Westfall, the Night Elf Darkshore row, Loch Modan, alliance/07-thousand-needles, Shen'dralas,
     // horde/40-50/03-feralas, Mount Hyjal and horde/50-60/07-felwood. The other 57 are derived from
     // their ids: the faction and race folders give faction and race, the last part without its
     // number gives the zone title word by word, and a level bracket folder gives the levels. Two
     // Horde 40-50 rows stop at 46, so that a Horde character of 47 is led to Feralas first. The
-    // rows below 30 without given levels chain by guide number: a race start ends where its
+    // rows below 30 without known levels chain by guide number: a race start ends where its
     // faction's next guide begins, and guides of one number share a range.
     return {
         {"forever/alliance/human/01-elwynn-forest", "Elwynn Forest", "Alliance", "Human", 1, 11},
