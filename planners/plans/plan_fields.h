@@ -1,17 +1,37 @@
 #pragma once
 
-// Pieces every plan table shares: the id slug and the reading of a character key.
+// The fields every plan table starts with, the character a plan is for and how that character is
+// read from the text the player picked or typed.
 
 #include <cstddef>
 #include <string>
 
+#include "core/value/value.h"
+
 namespace hub {
+
+struct CharacterKey {
+    int game = 0;  // 0 Classic Era, 1 WoW Forever
+    std::string name;
+    std::string realm;  // empty: any realm
+
+    friend bool operator==(const CharacterKey&, const CharacterKey&) = default;
+};
 
 // The ASCII letters (case kept) and digits of the text, at most `limit` of them; "x" when none.
 std::string plan_id_slug(const std::string& text, std::size_t limit);
 
-// A key "Name-Realm" splits at its first '-' unless that is its first or last character; otherwise
-// the whole key is the name and the realm is the second text, unless that is all digits.
-void split_character_key(const std::string& key, const std::string& second, std::string& name, std::string& realm);
+// A text "Name-Realm" splits at its first '-' unless that is its first or last character; otherwise
+// the whole text is the name and the realm is `realm_text`, unless that is all digits (a realm id
+// from a saved file, not a name). Nothing is trimmed.
+CharacterKey parse_character_key(int game, const std::string& text, const std::string& realm_text);
+// The same for one typed text, with spaces and tabs trimmed around it and around both parts.
+CharacterKey character_key_from_text(int game, const std::string& text);
+
+// id, type, title, character, realm, flavor, mode and keep, in this order; the caller appends the
+// fields of its kind. The id is the type, name and realm slugs and the stamp's digits
+// (YYYYMMDD-HHMMSS), at most 62 characters.
+lw::Value plan_common_fields(const CharacterKey& key, const std::string& type, const std::string& title,
+                             const std::string& stamp);
 
 }  // namespace hub

@@ -71,19 +71,15 @@ lw::Value talent_plan_table(const TalentClass& talent_class, const std::vector<i
         step.emplace_back(lw::Value("target"), table_of(std::move(target)));
         steps.emplace_back(lw::Value(static_cast<int>(i + 1)), table_of(std::move(step)));
     }
-    lw::Entries plan;
-    plan.emplace_back(lw::Value("id"), lw::Value(spec_plan_id(header)));
-    plan.emplace_back(lw::Value("type"), lw::Value("spec"));
-    plan.emplace_back(lw::Value("title"), lw::Value(header.title));
-    plan.emplace_back(lw::Value("character"), lw::Value(header.character));
-    plan.emplace_back(lw::Value("realm"), lw::Value(header.realm));
-    plan.emplace_back(lw::Value("flavor"), lw::Value(talent_class.game == 1 ? "forever" : "era"));
-    plan.emplace_back(lw::Value("mode"), lw::Value("replan"));
-    plan.emplace_back(lw::Value("keep"), lw::Value("saved"));
-    plan.emplace_back(lw::Value("home"), lw::Value("classspec"));
-    plan.emplace_back(lw::Value("class"), lw::Value(talent_class.token));
-    plan.emplace_back(lw::Value("steps"), table_of(std::move(steps)));
-    return table_of(std::move(plan));
+    // The common fields with the talent plan's own id, which keeps the whole stamp.
+    const CharacterKey key{talent_class.game == 1 ? 1 : 0, header.character, header.realm};
+    lw::Value plan = plan_common_fields(key, "spec", header.title, header.stamp);
+    lw::Table& fields = *plan.as_table();
+    lw::table_set(fields, lw::Value("id"), lw::Value(spec_plan_id(header)));
+    lw::table_set(fields, lw::Value("home"), lw::Value("classspec"));
+    lw::table_set(fields, lw::Value("class"), lw::Value(talent_class.token));
+    lw::table_set(fields, lw::Value("steps"), table_of(std::move(steps)));
+    return plan;
 }
 
 std::string flavor_name(int game) { return game == 1 ? "WoW Forever" : "Classic"; }

@@ -179,10 +179,9 @@ TEST(TalentPlanFields, SplitsCharacterKeysAndNamesGames) {
                           {"Ann", "", "Ann", ""},
                           {"", "R1", "", "R1"}};
     for (const Case& c : cases) {
-        std::string name = "?", realm = "?";
-        split_character_key(c.key, c.second, name, realm);
-        EXPECT_EQ(name, c.name) << c.key;
-        EXPECT_EQ(realm, c.realm) << c.key;
+        const CharacterKey key = parse_character_key(0, c.key, c.second);
+        EXPECT_EQ(key.name, c.name) << c.key;
+        EXPECT_EQ(key.realm, c.realm) << c.key;
     }
     EXPECT_EQ(flavor_name(0), "Classic");
     EXPECT_EQ(flavor_name(1), "WoW Forever");

@@ -1,0 +1,46 @@
+#pragma once
+
+// Putting one plan into a game's plan file, or taking one out. Every call reads the file afresh
+// and, when it changes anything, writes the whole set of plans again through send_plans; nothing
+// is kept between calls.
+
+#include <string>
+#include <vector>
+
+#include "core/addon/plan_send.h"
+#include "core/platform/clock.h"
+#include "core/platform/file_system.h"
+#include "core/saved/saved_vars_file.h"
+#include "core/value/value.h"
+
+namespace hub {
+
+struct PlanSendResult {
+    bool ok = false;  // written and read back
+    std::string text;
+    std::vector<std::string> lines;  // the check's reasons, one sentence each
+};
+
+// A plan file that cannot be read as one is started again with the new plan, after a copy of it
+// was kept in `data_folder` (the Hub's data folder); when no copy can be made nothing changes.
+// The add-on's guard is held from the first look at the file to the read-back, so no other
+// writer of the add-on runs in between.
+//
+// Keeps the plans of other ids; a plan of the same id is replaced in its place.
+PlanSendResult send_plan(lw::IFileSystem& fs, const lw::WowInstall& install, const lw::Value& plan, lw::IClock& clock,
+                         const std::string& data_folder);
+// The same, and drops the plans of the same slot (same_plan_slot) first.
+PlanSendResult send_plan_replacing(lw::IFileSystem& fs, const lw::WowInstall& install, const lw::Value& plan,
+                                   lw::IClock& clock, const std::string& data_folder);
+PlanSendResult put_plan(lw::IFileSystem& fs, const lw::WowInstall& install, const lw::Value& plan, lw::IClock& clock,
+                        bool drop_same_slot, const std::string& data_folder);
+// A file that cannot be read as a plan file is left as it is.
+PlanSendResult remove_plans(lw::IFileSystem& fs, const lw::WowInstall& install, int game, const std::string& plan_id,
+                            lw::IClock& clock);
+
+// The result of a send for the player: `success_text` when it was written, otherwise why not,
+// with each refusal as a line (another plan's refusals name that plan's id).
+PlanSendResult plans_send_outcome_text(const lw::PlanSendOutcome& outcome, int game, const std::string& title,
+                                       const std::string& plan_id, const std::string& success_text);
+
+}  // namespace hub

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "core/addon/plans_addon.h"
+#include "core/addon/prices_file.h"
+#include "planners/plans/plan_sending.h"
+#include "prices/keeper/price_document.h"
+#include "tests/planners/plans/plan_game.h"
+#include "tests/support/fakes.h"
+#include "tests/support/forwarding_file_system.h"
+
+namespace hub {
+namespace {
+
+using lw::test::FixedClock;
+using lw::test::TempFolder;
+using test::leveling_plan;
+using test::PlanGame;
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Calls a hook before the reads and renames of the real file system.
+class WatchedFileSystem final : public lw::test::ForwardingFileSystem {
+public:
+    std::function<void(const std::string&)> before_read;
+    std::function<void(const std::string&)> before_rename;
+
+    bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
+        if (before_read) before_read(path);
+        return ForwardingFileSystem::read_prefix(path, out, limit);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        if (before_rename) before_rename(to);
+        return ForwardingFileSystem::rename(from, to);
+    }
+};
+
+// The price keeper writes the add-on on a worker while plans are sent from the window.
+TEST(PlanSendingThreads, SendsWhileThePriceFileIsWritten) {
+    PlanGame game;
+    const lw::WowFlavor& forever = game.flavour(1);
+    std::atomic<bool> sending{true};
+    std::atomic<int> price_writes{0};
+    std::string last_prices;
+    std::thread prices([&] {
+        const auto fs = lw::make_real_file_system();
+        lw::PriceFileData data;
+        data.region = "us";
+        for (int n = 0; sending || n < 8; ++n) {
+            const std::string text = lw::render_prices_file(data, "2026-01-02_03-04-" + std::to_string(n));
+            const lw::PriceFileOutcome outcome = lw::write_price_file(*fs, forever, text);
+            EXPECT_EQ(outcome.code, 0) << outcome.message;
+            last_prices = text;
+            ++price_writes;
+        }
+    });
+    const auto fs = lw::make_real_file_system();
+    FixedClock clock;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        const PlanSendResult result =
+            send_plan(*fs, game.install, leveling_plan(id, "Ann" + std::to_string(i), "", "forever"), clock, game.data);
+        EXPECT_TRUE(result.ok) << result.text;
+        sent.push_back(id);
+    }
+    sending = false;
+    prices.join();
+    EXPECT_GE(price_writes.load(), 8);
+    EXPECT_EQ(game.ids(1), sent);
+    EXPECT_EQ(TempFolder::read(game.addon(1) + "/Prices.lua"), last_prices);
+    for (const std::string& name : TempFolder::names_in(game.addon(1)))
+        EXPECT_EQ(name.find("hub-new"), std::string::npos) << name;
+    EXPECT_FALSE(std::filesystem::exists(game.data));
+}
+
+// Two sends into one file: the second waits until the first has put its plan in place, so
+// neither send replaces the file with a set of plans that lacks the other's.
+TEST(PlanSendingThreads, ASecondSendWaitsForTheFirst) {
+    PlanGame game;
+    const auto real = lw::make_real_file_system();
+    FixedClock clock;
+    ASSERT_TRUE(send_plan(*real, game.install, leveling_plan("seed", "Cy", ""), clock, game.data).ok);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool second_read = false;
+    WatchedFileSystem second_fs;
+    second_fs.before_read = [&](const std::string& path) {
+        if (!ends_with(path, "/Plans.lua")) return;
+        const std::lock_guard<std::mutex> hold(mutex);
+        second_read = true;
+        changed.notify_all();
+    };
+    PlanSendResult second;
+    std::thread other;
+    WatchedFileSystem first_fs;
+    first_fs.before_rename = [&](const std::string& to) {
+        if (!ends_with(to, "/Plans.lua") || other.joinable()) return;
+        other = std::thread([&] {
+            FixedClock its_clock;
+            second = send_plan(second_fs, game.install, leveling_plan("b", "Bo", ""), its_clock, game.data);
+        });
+        // The first send has read the file and is about to replace it. A second send that could
+        // read the file now would soon do so; the wait only gives it that chance, and a send that
+        // waits for the first passes whatever the timing.
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait_for(hold, std::chrono::milliseconds(500), [&] { return second_read; });
+    };
+    const PlanSendResult first = send_plan(first_fs, game.install, leveling_plan("a", "Ann", ""), clock, game.data);
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    EXPECT_TRUE(first.ok) << first.text;
+    EXPECT_TRUE(second.ok) << second.text;
+    EXPECT_EQ(game.ids(0), (std::vector<std::string>{"seed", "a", "b"}));
+}
+
+}  // namespace
+}  // namespace hub
