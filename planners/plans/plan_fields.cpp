@@ -1,5 +1,7 @@
 #include "planners/plans/plan_fields.h"
 
+#include <utility>
+
 namespace hub {
 
 namespace {
@@ -28,6 +30,10 @@ void split_character_key(const std::string& key, const std::string& second, std:
         name = key.substr(0, dash);
         realm = key.substr(dash + 1);
     }
+}
+
+void put_plan_field(lw::Entries& fields, std::string_view key, lw::Value value) {
+    fields.emplace_back(lw::Value(key), std::move(value));
 }
 
 }  // namespace hub
