@@ -86,13 +86,15 @@ struct PriceInputs {
     }
     void keep_summary(const std::string& house, const std::string& faction, const std::vector<std::string>& rows,
                       double updated = world_now - a_day) {
+        // Fetched some time after the server made it.
+        const double fetched = updated + 2 * 3600;
         const std::string url = lw::test::PriceWorld::v2_url("/house/" + house + "/summary");
         lw::test::Members members = lw::test::summary_members(lw::test::rows(rows), updated);
         members = lw::test::with(members, "id", "\"" + house + "\"");
         members = lw::test::with(members, "faction", "\"" + faction + "\"");
         fetcher.answer(url, 200, lw::test::json_object(members));
         const auto kept =
-            lw::get_house_summary(client, lw::read_price_settings(store), "eu", house, &fetcher, updated, 0);
+            lw::get_house_summary(client, lw::read_price_settings(store), "eu", house, &fetcher, fetched, 0);
         ASSERT_TRUE(kept.doc) << kept.message;
         fetcher.forget(url);
     }
