@@ -13,7 +13,6 @@
 #include "prices/client/cached_download.h"
 #include "prices/match/house_match_notes.h"
 #include "prices/settings/game_region.h"
-#include "prices/settings/price_checks.h"
 
 namespace hub {
 namespace {
@@ -27,16 +26,6 @@ constexpr const char* no_market_data =
     "No market data yet. Corvane Hub asks the price server once an hour; Refresh asks now.";
 constexpr const char* no_house_found = "Open the auction house in game once so Corvane can find yours";
 constexpr const char* no_house_prices = "No prices for this auction house yet.";
-
-std::string sync_region(const lw::PriceConfigRead& settings, const AuctionInputs& inputs, lw::IFileSystem* fs) {
-    if (lw::is_known_region(settings.region)) return settings.region;
-    for (const lw::WowFlavor& install : inputs.installs) {
-        if (install.flavor != lw::Flavor::forever) continue;
-        std::string region = lw::region_from_config_wtf(fs, install);
-        if (lw::is_known_region(region)) return region;
-    }
-    return "us";
-}
 
 // The shown house first, then the busiest others; at most six.
 std::vector<const lw::V2House*> summary_houses(const lw::V2HouseList& list, const std::string& shown) {
@@ -60,7 +49,7 @@ AuctionSnapshot AuctionDesk::sync_auctions(const AuctionInputs& inputs, lw::IPri
     AuctionSnapshot snap;
     snap.synced_at = now;
     snap.price_settings = lw::read_price_settings(store);
-    snap.region = sync_region(snap.price_settings, inputs, fs);
+    snap.region = lw::price_region(fs, snap.price_settings, inputs.installs);
 
     {
         lw::V2Fetched<lw::V2HouseList> list = lw::get_houses(prices, snap.price_settings, snap.region, asking, now, 0);

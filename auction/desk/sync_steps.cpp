@@ -23,18 +23,7 @@ std::vector<std::pair<std::string, double>> forever_character_factions(const Auc
 }
 
 lw::ScanDb forever_scans(const AuctionDesk& desk, const std::vector<lw::WowFlavor>& installs) {
-    lw::ScanDb all;
-    if (desk.fs == nullptr) return all;
-    const lw::SavedFileReader reader{desk.fs};
-    for (const lw::WowFlavor& install : installs) {
-        if (install.flavor != lw::Flavor::forever) continue;
-        for (const lw::SavedVarsFile& file : lw::find_saved_vars_files(*desk.fs, install)) {
-            if (file.scope == 1 || file.legacy) continue;
-            for (lw::RealmScan& scan : lw::read_scan_db(reader, file))
-                all.push_back(std::move(scan));
-        }
-    }
-    return all;
+    return lw::flavour_scans(lw::SavedFileReader{desk.fs}, installs, lw::Flavor::forever);
 }
 
 std::int64_t busiest_item(const lw::V2HouseSummary& summary) {

@@ -140,6 +140,20 @@ ScanDb read_scan_db(const SavedFileReader& reader, const SavedVarsFile& file) {
     return parse_scan_db(*db);
 }
 
+ScanDb flavour_scans(const SavedFileReader& reader, const std::vector<WowFlavor>& installs, Flavor flavor) {
+    ScanDb all;
+    if (reader.fs == nullptr) return all;
+    for (const WowFlavor& install : installs) {
+        if (install.flavor != flavor) continue;
+        for (const SavedVarsFile& file : find_saved_vars_files(*reader.fs, install)) {
+            if (file.scope == 1 || file.legacy) continue;
+            for (RealmScan& scan : read_scan_db(reader, file))
+                all.push_back(std::move(scan));
+        }
+    }
+    return all;
+}
+
 const RealmScan* find_by_folded_name(const ScanDb& db, std::string_view faction) {
     const RealmScan* best = nullptr;
     for (const RealmScan& scan : db) {

@@ -56,6 +56,10 @@ inline constexpr std::size_t scan_number_max_digits = 15;
 // Only the account-wide file of the suite's current name, valid and readable; else empty.
 ScanDb read_scan_db(const SavedFileReader& reader, const SavedVarsFile& file);
 
+// The scans of every current-name account file of every flavour folder of that flavour, folder
+// after folder and file after file; each file's own scans by key.
+ScanDb flavour_scans(const SavedFileReader& reader, const std::vector<WowFlavor>& installs, Flavor flavor);
+
 // The scans of one CorvaneSuiteAuctionDB value (empty for anything but a table).
 ScanDb parse_scan_db(const Value& auction_db);
 

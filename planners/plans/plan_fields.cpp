@@ -84,4 +84,8 @@ lw::Value plan_common_fields(const CharacterKey& key, const std::string& type, c
     return lw::value_from_table(std::move(fields));
 }
 
+void put_plan_field(lw::Entries& fields, std::string_view key, lw::Value value) {
+    fields.emplace_back(lw::Value(key), std::move(value));
+}
+
 }  // namespace hub

@@ -1,10 +1,11 @@
 #pragma once
 
 // The fields every plan table starts with, the character a plan is for and how that character is
-// read from the text the player picked or typed.
+// read from the text the player picked or typed, and the ordered fields a table is made from.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/value/value.h"
 
@@ -33,5 +34,9 @@ CharacterKey character_key_from_text(int game, const std::string& text);
 // (YYYYMMDD-HHMMSS), at most 62 characters.
 lw::Value plan_common_fields(const CharacterKey& key, const std::string& type, const std::string& title,
                              const std::string& stamp);
+
+// Appends one field; a table made from the fields (lw::value_from_table) keeps the order they
+// were put in, which is the order the plan file shows them.
+void put_plan_field(lw::Entries& fields, std::string_view key, lw::Value value);
 
 }  // namespace hub

@@ -41,4 +41,14 @@ std::string region_from_config_wtf(IFileSystem* fs, const WowFlavor& flavour) {
     return {};
 }
 
+std::string price_region(IFileSystem* fs, const PriceConfigRead& settings, const std::vector<WowFlavor>& installs) {
+    if (is_known_region(settings.region)) return settings.region;
+    for (const WowFlavor& install : installs) {
+        if (install.flavor != Flavor::forever) continue;
+        std::string region = region_from_config_wtf(fs, install);
+        if (is_known_region(region)) return region;
+    }
+    return "us";
+}
+
 }  // namespace lw

@@ -253,5 +253,28 @@ TEST_F(ScanFile, ReadsNothingElse) {
     EXPECT_TRUE(read_scan_db(reader, missing).empty());
 }
 
+TEST_F(ScanFile, ScansOfOneFlavourAcrossAccountsAndFolders) {
+    write("CorvaneSuite.lua", one_scan);
+    write("Lanternway.lua",
+          "CorvaneSuiteAuctionDB = { agg = { [\"Legacy-Horde\"] = { t = 1, rows = { [1] = \"1,1,1,1\" } } } }\n");
+    temp.write(
+        "game/_forever_/WTF/Account/ZED/SavedVariables/CorvaneSuite.lua",
+        "CorvaneSuiteAuctionDB = { agg = { [\"Argent-Alliance\"] = { t = 5, rows = { [7] = \"9,9,1,1\" } } } }\n");
+    temp.write(
+        "game/_classic_era_/WTF/Account/ACC/SavedVariables/CorvaneSuite.lua",
+        "CorvaneSuiteAuctionDB = { agg = { [\"Mistvale-Horde\"] = { t = 5, rows = { [7] = \"9,9,1,1\" } } } }\n");
+    const std::vector<WowFlavor> installs{{Flavor::classic_era, temp.at("game/_classic_era_")},
+                                          {Flavor::forever, temp.at("game/_forever_")}};
+    std::vector<std::string> keys;
+    for (const RealmScan& scan : flavour_scans(reader, installs, Flavor::forever))
+        keys.push_back(scan.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Stormrage-Horde", "Argent-Alliance"}));
+    keys.clear();
+    for (const RealmScan& scan : flavour_scans(reader, installs, Flavor::classic_era))
+        keys.push_back(scan.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Mistvale-Horde"}));
+    EXPECT_TRUE(flavour_scans(SavedFileReader{}, installs, Flavor::forever).empty());
+}
+
 }  // namespace
 }  // namespace lw

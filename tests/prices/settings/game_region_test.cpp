@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/platform/file_system.h"
 #include "tests/support/temp_folder.h"
@@ -70,6 +71,28 @@ TEST(GameRegion, MissingLargeOrWineSpelledFiles) {
     TempFolder other;
     other.make_dir("f/_forever_/WTF/Config.wtf");
     EXPECT_EQ(region_from_config_wtf(fs.get(), WowFlavor{Flavor::forever, other.at("f/_forever_")}), "");
+}
+
+TEST(GameRegion, PriceRegion) {
+    TempFolder dir;
+    std::unique_ptr<IFileSystem> fs = make_real_file_system();
+    dir.write("a/_classic_era_/WTF/Config.wtf", "SET portal \"KR\"\n");
+    dir.write("a/_forever_/WTF/Config.wtf", "SET portal \"cn\"\n");
+    dir.write("b/_forever_/WTF/Config.wtf", "SET portal \"EU\"\n");
+    dir.write("c/_forever_/WTF/Config.wtf", "SET portal \"TW\"\n");
+    const std::vector<WowFlavor> installs{{Flavor::classic_era, dir.at("a/_classic_era_")},
+                                          {Flavor::forever, dir.at("a/_forever_")},
+                                          {Flavor::forever, dir.at("b/_forever_")},
+                                          {Flavor::forever, dir.at("c/_forever_")}};
+    PriceConfigRead settings;
+    // Only a WoW Forever folder's region counts, the first one known.
+    EXPECT_EQ(price_region(fs.get(), settings, installs), "eu");
+    settings.region = "tw";
+    EXPECT_EQ(price_region(fs.get(), settings, installs), "tw");
+    settings.region = "cn";
+    EXPECT_EQ(price_region(fs.get(), settings, installs), "eu");
+    EXPECT_EQ(price_region(fs.get(), settings, {installs[0]}), "us");
+    EXPECT_EQ(price_region(nullptr, PriceConfigRead{}, installs), "us");
 }
 
 }  // namespace
