@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -137,6 +139,12 @@ void profession_tools(const Planner& planner, PlannerResult& result, const Profe
     }
 }
 
+// Planner numbers far outside the shipped ones could make a sum infinite; a plan shows a number.
+double finite(double value) {
+    if (std::isnan(value)) return 0;
+    return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
 std::int64_t sum_of_counts(const std::vector<ProfSegment>& segments) {
     std::int64_t sum = 0;
     for (const ProfSegment& segment : segments)
@@ -172,8 +180,8 @@ void materials_pass(Planner& planner, PlannerResult& result, const Profession& p
     for (const ToolRow& tool : result.tools)
         if (!tool.owned && tool.made_by == nullptr) totals.cost += planner.item_price(tool.item).price;
 
-    result.total_cost = totals.cost;
-    result.total_time = totals.time;
+    result.total_cost = finite(totals.cost);
+    result.total_time = finite(totals.time);
 }
 
 }  // namespace hub
