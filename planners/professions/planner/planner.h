@@ -62,6 +62,9 @@ double skill_chance(const SkillLevels& levels, int skill);
 class Planner {
 public:
     Planner(const ProfData& data, const PlannerInput& input);
+    // It keeps references: a temporary would be gone before the first question.
+    Planner(const ProfData&, PlannerInput&&) = delete;
+    Planner(ProfData&&, const PlannerInput&) = delete;
 
     const ProfData& data;
     const PlannerInput& input;

@@ -170,7 +170,8 @@ TEST(PlannerItemSources, CheapestCraftsAtEqualMoneyEvenWhenSlower) {
     // At equal money the craft wins even though it is slower.
     ProfData same_money = data;
     same_money.items[hide] = item("Hide", 100, "guess");  // 125 at the auction house, 12 s
-    Planner planner(same_money, test::input_for("Tailoring"));
+    const PlannerInput same_input = test::input_for("Tailoring");
+    Planner planner(same_money, same_input);
     ItemSource source = planner.pick_recipe(*same_money.find_profession("Tailoring"), bolt, 0);
     EXPECT_EQ(source.way, "craft");
     EXPECT_DOUBLE_EQ(source.money, 125);
