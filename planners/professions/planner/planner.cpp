@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "planners/professions/planner/plan_math.h"
 
@@ -16,7 +17,6 @@ constexpr double vendor_time = 2;
 constexpr double fastest_money_weight = 0.02;
 constexpr double fastest_time_weight = 100;
 constexpr double ore_price_share = 0.3;  // what mining one ore costs against buying it
-constexpr int deepest_craft = 2;         // depths 0 to 2 may craft or smelt; deeper only buys
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -115,7 +115,7 @@ ItemSource Planner::craft_cost(const Profession& profession, const ProfRecipe& r
 }
 
 ItemSource Planner::pick_recipe(const Profession& profession, std::int64_t item, int depth) {
-    const bool cached = depth >= 0 && depth <= deepest_craft + 1;
+    const bool cached = depth >= 0 && depth < static_cast<int>(std::size(source_cache_));
     if (cached) {
         auto found = source_cache_[depth].find({&profession, item});
         if (found != source_cache_[depth].end()) return found->second;

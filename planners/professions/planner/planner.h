@@ -72,6 +72,9 @@ public:
     const bool fastest;
     const Profession* mining;
 
+    // Item sources at depths 0 to 2 may be crafted or smelted; deeper ones are only bought.
+    static constexpr int deepest_craft = 2;
+
     double score(double money, double weighted_time) const;
 
     ItemSource pick_recipe(const Profession& profession, std::int64_t item, int depth);
@@ -103,7 +106,7 @@ private:
     std::map<const Profession*, std::map<std::int64_t, const ProfRecipe*>> product_cache_;
     // Item sources depend only on (profession, item, depth) for one input, and a recipe tree is
     // priced again for every recipe that uses it.
-    std::map<std::pair<const Profession*, std::int64_t>, ItemSource> source_cache_[4];
+    std::map<std::pair<const Profession*, std::int64_t>, ItemSource> source_cache_[deepest_craft + 2];
 };
 
 // The whole search, then the materials pass.

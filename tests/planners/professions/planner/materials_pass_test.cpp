@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "planners/professions/planner/plan_for_hub.h"
+
 #include "professions/planner/planner_fixtures.h"
 
 namespace hub {
@@ -148,6 +150,48 @@ TEST(PlannerMaterials, AChainDeeperThanFourRoundsBuysItsFifthLevel) {
     ASSERT_EQ(result.shopping.size(), 1u);
     EXPECT_EQ(result.shopping.at(305).needed, 1);
     EXPECT_EQ(result.shopping.at(305).way, "craft");
+
+    // The step's cost opens four levels of made materials down to what is bought: one fifth-level
+    // item at the auction house's 7.
+    const std::map<std::int64_t, std::int64_t> prices = {{305, 7}};
+    ProfRequest request;
+    request.profession = "Engineering";
+    request.goal = 9;
+    request.prices = &prices;
+    const ProfHubPlan plan = plan_for_hub(data, request);
+    const ProfPlanStep& craft = plan.steps.back();
+    ASSERT_EQ(craft.kind, ProfPlanStep::craft);
+    EXPECT_EQ(craft.materials, (std::vector<StepMaterial>{{301, "Level 1", 8, true}}));
+    EXPECT_EQ(craft.cost, 7);
+    EXPECT_EQ(craft.unpriced, 0);
+}
+
+TEST(PlannerMaterials, AStepsCostCountsWhatItsMadeMaterialsNeed) {
+    ProfRequest request;
+    request.profession = "Engineering";
+    request.goal = 11;
+    const ProfHubPlan plan = plan_for_hub(workshop(), request);
+    const ProfPlanStep& craft = plan.steps.back();
+    ASSERT_EQ(craft.kind, ProfPlanStep::craft);
+    EXPECT_EQ(craft.name, "Gadget");
+    EXPECT_EQ(craft.materials, (std::vector<StepMaterial>{{mid, "Mid", 20, true}, {bar, "Copper Bar", 10, false}}));
+    // Twenty mids are forty lows, forty bases at 1c; the bars have no price to pay.
+    EXPECT_EQ(craft.cost, 40);
+    EXPECT_EQ(craft.unpriced, 1);
+}
+
+TEST(PlannerMaterials, TheLastSmeltingRecipeOfABarWins) {
+    ProfData data = workshop();
+    Profession& mining = data.professions["Mining"];
+    mining.smelting.push_back(recipe(6, "Smelt Copper Slowly", 1, 25, 50, {{ore, 2}}, bar, "trainer"));
+    mining.smelting.push_back(recipe(7, "Smelt Nothing", 1, 25, 50, {{ore, 1}}, 0, "trainer"));
+    PlannerInput input = test::input_for("Engineering", 1, 11);
+    input.mine_own = true;
+    Planner planner(data, input);
+    const ItemSource source = planner.pick_recipe(*data.find_profession("Engineering"), bar, 0);
+    EXPECT_EQ(source.way, "smelt");
+    EXPECT_EQ(source.recipe, &mining.smelting[1]);
+    EXPECT_DOUBLE_EQ(source.money, 30);  // two ores at 15
 }
 
 TEST(PlannerMaterials, GatheringAndFishingBuyOnlyTheirTools) {

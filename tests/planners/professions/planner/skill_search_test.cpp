@@ -271,7 +271,7 @@ Profession mining_with_nodes() {
         test::node("Copper Vein", 0, 25, 100,
                    {test::zone("Elwynn", 1, 5), test::zone("Westfall", 10, 5), test::zone("Durotar", 1, 7),
                     test::zone("Badlands", 35, 90), test::zone("Barrens", 10, 1)});
-    ProfNode tin = test::node("Tin Vein", 65, 90, 165, {test::zone("Redridge", 12, 30)});
+    ProfNode tin = test::node("Tin Vein", 65, 90, 165, {test::zone("Redridge", 13, 30)});
     ProfNode far = test::node("Far Vein", 1, 200, 250, {test::zone("Far Away", 50, 10)});  // too high for level 10
     ProfNode rare = test::node("Rare Vein", 1, 200, 250, {test::zone("Elwynn", 1, 1)});
     rare.usable = false;
@@ -320,6 +320,20 @@ TEST(PlannerSearch, NodeZonesHighLevelLast) {
     for (std::size_t z = 0; z < segment.zones.size(); ++z)
         zones.push_back(segment.zones[z].name + (segment.zones_high[z] ? " (high)" : ""));
     EXPECT_EQ(zones, (Lines{"Durotar", "Elwynn", "Badlands (high)", "Westfall (high)"}));
+}
+
+TEST(PlannerSearch, ANodeZoneIsHighLevelMoreThanThreeLevelsUp) {
+    const ProfData data = test::data_with({mining_with_nodes()});
+    PlannerInput input = test::input_for("Mining", 1, 150);
+    input.level = 10;
+    Planner planner(data, input);
+    const ProfNode vein =
+        test::node("Vein", 1, 25, 100, {test::zone("Up Fourteen", 14, 2), test::zone("Up Thirteen", 13, 1)});
+    ProfSegment segment;
+    planner.node_zones(vein, segment);
+    ASSERT_EQ(segment.zones.size(), 2u);
+    EXPECT_EQ(segment.zones[0].name, "Up Thirteen");
+    EXPECT_EQ(segment.zones_high, (std::vector<bool>{false, true}));
 }
 
 TEST(PlannerSearch, StartAtOrAboveTheGoalPlansNothing) {
