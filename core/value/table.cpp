@@ -42,6 +42,11 @@ Value* table_get(Table& table, std::string_view key) { return find_string_key(ta
 const Value* table_get_index(const Table& table, double index) { return find_number_key(table, index); }
 Value* table_get_index(Table& table, double index) { return find_number_key(table, index); }
 
+const Value* value_at(const Value& value, std::string_view key) {
+    const Table* table = value.as_table();
+    return table != nullptr ? table_get(*table, key) : nullptr;
+}
+
 std::string string_field(const Value& value, std::string_view key) {
     const Table* table = value.as_table();
     if (!table) return {};

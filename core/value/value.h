@@ -253,6 +253,8 @@ Value* table_get(Table& table, std::string_view key);
 const Value* table_get_index(const Table& table, double index);
 Value* table_get_index(Table& table, double index);
 
+// The value stored at a string key of a table value, or null (also when the value is no table).
+const Value* value_at(const Value& value, std::string_view key);
 // The string stored at a string key of a table value; empty for anything else.
 std::string string_field(const Value& value, std::string_view key);
 // The table value stored at a string key of a table value, or null.

@@ -73,7 +73,7 @@ std::optional<V2Catalog> parse_catalog(std::string_view text, std::string* messa
     if (!document || !document->is_table()) return refuse(message, "the item catalog is not JSON");
     if (!is_format_2(*document)) return refuse(message, "the item catalog has another format");
     catalog.region = read_region_field(*document);
-    if (!whole_number_in_range(document_member(*document, "updated"), 1, 1e11, catalog.updated)) {
+    if (!whole_number_in_range(value_at(*document, "updated"), 1, 1e11, catalog.updated)) {
         return refuse(message, "the item catalog does not say when it was made");
     }
     return catalog;

@@ -6,11 +6,6 @@
 
 namespace lw {
 
-const Value* document_member(const Value& document, std::string_view key) {
-    const Table* table = document.as_table();
-    return table != nullptr ? table_get(*table, key) : nullptr;
-}
-
 bool whole_number_in_range(const Value* value, double min, double max, double& out) {
     if (value == nullptr || !value->is_number()) return false;
     const double x = value->as_number();
@@ -21,7 +16,7 @@ bool whole_number_in_range(const Value* value, double min, double max, double& o
 
 bool has_format(const Value& document, double format) {
     double read = 0;
-    return document.is_table() && whole_number_in_range(document_member(document, "format"), format, format, read);
+    return document.is_table() && whole_number_in_range(value_at(document, "format"), format, format, read);
 }
 
 bool is_format_2(const Value& document) { return has_format(document, 2); }

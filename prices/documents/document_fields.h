@@ -10,9 +10,6 @@
 
 namespace lw {
 
-// The member `key` of a table value, or null (also when the value is no table).
-const Value* document_member(const Value& document, std::string_view key);
-
 // A number, finite, whole (equal to its floor) and from `min` to `max`; `out` is set only then.
 bool whole_number_in_range(const Value* value, double min, double max, double& out);
 

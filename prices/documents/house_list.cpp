@@ -20,7 +20,7 @@ std::optional<V2HouseList> refuse(std::string* message, std::string_view sentenc
 // A member that is a whole number from 0 to `max`, else 0.
 std::int64_t optional_count(const Value& value, std::string_view key, double max) {
     double number = 0;
-    return whole_number_in_range(document_member(value, key), 0, max, number) ? static_cast<std::int64_t>(number) : 0;
+    return whole_number_in_range(value_at(value, key), 0, max, number) ? static_cast<std::int64_t>(number) : 0;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ std::optional<V2House> parse_house(const Value& value) {
         !is_printable_text(house.name, house_name_max_bytes) || !value.is_table()) {
         return std::nullopt;
     }
-    if (!whole_number_in_range(document_member(value, "updated"), 1, house_time_max, house.updated)) {
+    if (!whole_number_in_range(value_at(value, "updated"), 1, house_time_max, house.updated)) {
         return std::nullopt;
     }
     house.summaryUpdated = static_cast<double>(optional_count(value, "summaryUpdated", house_time_max));
@@ -42,10 +42,10 @@ std::optional<V2House> parse_house(const Value& value) {
     house.itemCount = optional_count(value, "itemCount", 1e9);
     house.listingCount = optional_count(value, "listingCount", 1e12);
     house.commodityCount = optional_count(value, "commodityCount", 1e12);
-    if (const Value* rulesets = document_member(value, "rulesets"); rulesets != nullptr && rulesets->is_table()) {
+    if (const Value* rulesets = value_at(value, "rulesets"); rulesets != nullptr && rulesets->is_table()) {
         if (!read_ruleset_numbers(*rulesets, house.rulesets)) return std::nullopt;
     }
-    if (const Value* realms = document_member(value, "realms"); realms != nullptr && realms->is_table()) {
+    if (const Value* realms = value_at(value, "realms"); realms != nullptr && realms->is_table()) {
         if (!read_realm_names(*realms, house.realms)) return std::nullopt;
     }
     return house;
@@ -58,17 +58,17 @@ std::optional<V2HouseList> parse_houses(std::string_view text, std::string* mess
     const std::optional<Value> document = parse_json(text);
     if (!document || !document->is_table()) return refuse(message, "the list of houses is not JSON");
     if (!is_format_2(*document)) return refuse(message, "the list of houses has another format");
-    const Value* houses = document_member(*document, "houses");
+    const Value* houses = value_at(*document, "houses");
     if (houses == nullptr || !houses->is_table()) return refuse(message, "the answer has no list of houses");
     const Entries& entries = houses->as_table()->entries;
     if (entries.size() > house_list_max_houses) return refuse(message, "the list of houses is too long");
 
     V2HouseList list;
     list.region = read_region_field(*document);
-    if (!whole_number_in_range(document_member(*document, "updated"), 0, house_time_max, list.updated)) {
+    if (!whole_number_in_range(value_at(*document, "updated"), 0, house_time_max, list.updated)) {
         return refuse(message, "the list of houses does not say when it was made");
     }
-    if (!whole_number_in_range(document_member(*document, "nextRefresh"), 0, house_time_max, list.nextRefresh)) {
+    if (!whole_number_in_range(value_at(*document, "nextRefresh"), 0, house_time_max, list.nextRefresh)) {
         list.nextRefresh = 0;
     }
     for (const Entry& entry : entries) {

@@ -50,11 +50,11 @@ bool parse_house_record(const Value& value, HouseRecord& out) {
     record.id = string_field(value, "id");
     record.faction = string_field(value, "faction");
     if (!is_ruleset_key(record.id) || !is_faction_word(record.faction)) return false;
-    if (!whole_number_in_range(document_member(value, "updated"), 1, house_time_max, record.updated)) return false;
-    const Value* realms = document_member(value, "realms");
+    if (!whole_number_in_range(value_at(value, "updated"), 1, house_time_max, record.updated)) return false;
+    const Value* realms = value_at(value, "realms");
     if (realms == nullptr || !read_realm_names(*realms, record.realms)) return false;
     // Absent, or of another kind than a table: no rulesets. A table must hold only good numbers.
-    if (const Value* rulesets = document_member(value, "rulesets"); rulesets != nullptr && rulesets->is_table()) {
+    if (const Value* rulesets = value_at(value, "rulesets"); rulesets != nullptr && rulesets->is_table()) {
         if (!read_ruleset_numbers(*rulesets, record.rulesets)) return false;
     }
     out = std::move(record);
@@ -75,7 +75,7 @@ std::optional<HouseList> parse_house_list(std::string_view text, std::string* wh
         refuse(why, "the list of houses has another format");
         return std::nullopt;
     }
-    const Value* houses = document_member(*document, "houses");
+    const Value* houses = value_at(*document, "houses");
     if (houses == nullptr || !houses->is_table()) {
         refuse(why, "the answer has no list of houses");
         return std::nullopt;

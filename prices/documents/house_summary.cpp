@@ -118,14 +118,14 @@ std::optional<V2HouseSummary> parse_house_summary(std::string_view text, std::st
         return refuse(message, "the house summary's details are not valid");
     }
     if (summary.house_id != expected_house) return refuse(message, "the server sent another house");
-    if (!whole_number_in_range(document_member(*document, "updated"), 1, 1e11, summary.updated)) {
+    if (!whole_number_in_range(value_at(*document, "updated"), 1, 1e11, summary.updated)) {
         return refuse(message, "the house summary does not say when it was made");
     }
-    if (!whole_number_in_range(document_member(*document, "nextRefresh"), 0, 1e11, summary.nextRefresh)) {
+    if (!whole_number_in_range(value_at(*document, "nextRefresh"), 0, 1e11, summary.nextRefresh)) {
         summary.nextRefresh = 0;
     }
     double window = 30;
-    if (!whole_number_in_range(document_member(*document, "windowDays"), 1, 30, window)) window = 30;
+    if (!whole_number_in_range(value_at(*document, "windowDays"), 1, 30, window)) window = 30;
     summary.windowDays = static_cast<std::int32_t>(window);
     return summary;
 }

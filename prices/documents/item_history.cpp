@@ -111,16 +111,16 @@ std::optional<V2ItemHistory> parse_item_history(std::string_view text, std::stri
         return refuse(message, "the server sent another house");
     }
     double item = 0;
-    if (!whole_number_in_range(document_member(*document, "itemId"), 1, 10'000'000, item) ||
+    if (!whole_number_in_range(value_at(*document, "itemId"), 1, 10'000'000, item) ||
         static_cast<std::int64_t>(item) != expected_item) {
         return refuse(message, "the server sent another item");
     }
     history.item_id = expected_item;
-    if (!whole_number_in_range(document_member(*document, "updated"), 1, 1e11, history.updated)) {
+    if (!whole_number_in_range(value_at(*document, "updated"), 1, 1e11, history.updated)) {
         return refuse(message, "the item history does not say when it was made");
     }
     double window = 30;
-    if (!whole_number_in_range(document_member(*document, "windowDays"), 1, 30, window)) window = 30;
+    if (!whole_number_in_range(value_at(*document, "windowDays"), 1, 30, window)) window = 30;
     history.windowDays = static_cast<std::int32_t>(window);
     return history;
 }

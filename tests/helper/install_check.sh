@@ -85,7 +85,7 @@ if [ "$gui" = gui ]; then
         [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/corvane-hub.png" ] || fail "no ${size}x${size} icon"
     done
     [ -s "$prefix/share/icons/hicolor/scalable/apps/corvane-hub.svg" ] || fail "no scalable icon"
-    for licence in LGPL-3.0.txt GPL-3.0.txt Qt-notices.txt zlib.txt Lato-OFL.txt SpectralSC-OFL.txt; do
+    for licence in LGPL-3.0.txt GPL-3.0.txt Qt-notices.txt zlib.txt Lato-OFL.txt SpectralSC-OFL.txt profession-data.txt; do
         [ -s "$prefix/bin/corvane-hub-licenses/$licence" ] || fail "the licenses folder lacks $licence"
     done
 fi

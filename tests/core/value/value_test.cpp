@@ -136,6 +136,11 @@ TEST(Value, FieldHelpersTakeOnlyTheirKind) {
     ASSERT_NE(table_field_table(v, "t"), nullptr);
     EXPECT_TRUE(table_field_table(v, "t")->is_table());
     EXPECT_EQ(table_field_table(Value(), "t"), nullptr);
+    ASSERT_NE(value_at(v, "n"), nullptr);
+    EXPECT_EQ(value_at(v, "n")->as_number(), 5);
+    EXPECT_EQ(value_at(v, "missing"), nullptr);
+    EXPECT_EQ(value_at(Value("n"), "n"), nullptr);
+    EXPECT_EQ(value_at(table_of({{1, "x"}}), "1"), nullptr) << "number keys are not string keys";
 }
 
 TEST(Value, KeysEqual) {
