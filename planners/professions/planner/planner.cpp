@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "planners/professions/planner/plan_math.h"
 
@@ -115,12 +114,6 @@ ItemSource Planner::craft_cost(const Profession& profession, const ProfRecipe& r
 }
 
 ItemSource Planner::pick_recipe(const Profession& profession, std::int64_t item, int depth) {
-    const bool cached = depth >= 0 && depth < static_cast<int>(std::size(source_cache_));
-    if (cached) {
-        auto found = source_cache_[depth].find({&profession, item});
-        if (found != source_cache_[depth].end()) return found->second;
-    }
-
     const PriceWithSource price = item_price(item);
     ItemSource best;
     if (price.source != "vendor" || vendor_limited(item)) {
@@ -188,7 +181,6 @@ ItemSource Planner::pick_recipe(const Profession& profession, std::int64_t item,
         }
     }
 
-    if (cached) source_cache_[depth].emplace(std::make_pair(&profession, item), best);
     return best;
 }
 

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "planners/professions/prof_data.h"
@@ -104,9 +103,6 @@ public:
 private:
     std::map<std::int64_t, const ProfRecipe*> smelting_index_;
     std::map<const Profession*, std::map<std::int64_t, const ProfRecipe*>> product_cache_;
-    // Item sources depend only on (profession, item, depth) for one input, and a recipe tree is
-    // priced again for every recipe that uses it.
-    std::map<std::pair<const Profession*, std::int64_t>, ItemSource> source_cache_[deepest_craft + 2];
 };
 
 // The whole search, then the materials pass.
