@@ -9,8 +9,9 @@ namespace hub {
 
 namespace {
 
-// Buying at the auction house is never quite sure: what is listed may be gone.
-constexpr double auction_time_with_farm = 25;  // seconds; enemies drop it, so fewer are listed
+// Seconds to come by one item: a trip to the auction house is longer than one to a vendor, and
+// longer still for what enemies drop, as fewer are listed.
+constexpr double auction_time_with_farm = 25;
 constexpr double auction_time = 12;
 constexpr double vendor_time = 2;
 constexpr double fastest_money_weight = 0.02;
