@@ -17,11 +17,6 @@ using Counts = std::map<std::int64_t, std::int64_t>;
 
 constexpr int intermediate_rounds = 4;
 
-// A reagent count below 0 is a fault of the data; it consumes nothing.
-std::int64_t reagent_count(const Reagent& reagent) { return std::max(reagent.count, 0); }
-
-std::int64_t made_per_craft(const ProfRecipe& recipe) { return std::max(recipe.count, 1); }
-
 bool makes_itself(const ItemSource& source) {
     return (source.way == "craft" || source.way == "smelt") && source.recipe != nullptr;
 }

@@ -20,8 +20,6 @@ constexpr int deepest_expansion = 3;  // four levels of made intermediates are o
 constexpr double count_slack = 0.05;
 const std::string high_level_mark = " (high level)";
 
-std::int64_t reagent_count(const Reagent& reagent) { return std::max(reagent.count, 0); }
-
 class StepBuilder {
 public:
     StepBuilder(const Planner& planner, ProfHubPlan& plan)
@@ -231,7 +229,7 @@ private:
             return;
         }
         const ProfRecipe& recipe = *made->second.recipe;
-        const std::int64_t crafts = count > 0 ? plan_math::ceil_div(count, std::max(recipe.count, 1)) : 0;
+        const std::int64_t crafts = count > 0 ? plan_math::ceil_div(count, made_per_craft(recipe)) : 0;
         for (const Reagent& reagent : recipe.reagents)
             expand_materials(reagent.item, plan_math::mul(crafts, reagent_count(reagent)), depth + 1, out);
     }

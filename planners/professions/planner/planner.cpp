@@ -106,10 +106,11 @@ ItemSource Planner::craft_cost(const Profession& profession, const ProfRecipe& r
     cost.time = numbers.secondsPerCraft;
     cost.weighted_time = numbers.secondsPerCraft;
     for (const Reagent& reagent : recipe.reagents) {
-        ItemSource part = pick_recipe(profession, reagent.item, depth);
-        cost.money += reagent.count * part.money;
-        cost.time += reagent.count * part.time;
-        cost.weighted_time += reagent.count * part.weighted_time;
+        const ItemSource part = pick_recipe(profession, reagent.item, depth);
+        const double n = static_cast<double>(reagent_count(reagent));
+        cost.money += n * part.money;
+        cost.time += n * part.time;
+        cost.weighted_time += n * part.weighted_time;
     }
     return cost;
 }
@@ -133,7 +134,7 @@ ItemSource Planner::pick_recipe(const Profession& profession, std::int64_t item,
         const std::map<std::int64_t, const ProfRecipe*>& products = recipes_by_product(profession);
         if (auto made = products.find(item); made != products.end()) {
             const ProfRecipe& recipe = *made->second;
-            const double per = std::max(recipe.count, 1);
+            const double per = static_cast<double>(made_per_craft(recipe));
             const ItemSource whole = craft_cost(profession, recipe, depth + 1);
             const double money = whole.money / per;
             const double time = whole.time / per;
@@ -154,12 +155,13 @@ ItemSource Planner::pick_recipe(const Profession& profession, std::int64_t item,
                 ItemSource smelted;
                 smelted.time = smelted.weighted_time = numbers.secondsPerCraft;
                 for (const Reagent& reagent : recipe.reagents) {
-                    ItemSource part = pick_recipe(*mining, reagent.item, depth + 1);
-                    smelted.money += reagent.count * part.money;
-                    smelted.time += reagent.count * part.time;
-                    smelted.weighted_time += reagent.count * part.weighted_time;
+                    const ItemSource part = pick_recipe(*mining, reagent.item, depth + 1);
+                    const double n = static_cast<double>(reagent_count(reagent));
+                    smelted.money += n * part.money;
+                    smelted.time += n * part.time;
+                    smelted.weighted_time += n * part.weighted_time;
                 }
-                const double per = std::max(recipe.count, 1);
+                const double per = static_cast<double>(made_per_craft(recipe));
                 smelted.money /= per;
                 smelted.time /= per;
                 smelted.weighted_time /= per;

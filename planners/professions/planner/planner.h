@@ -4,6 +4,7 @@
 // and recipe rules every choice is scored with, the skill search and the materials pass. One
 // Planner lives for one plan; it reads the data and the input and changes neither.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,6 +55,12 @@ struct LearnSource {
     std::string way;
     std::int64_t cost = 0;  // copper
 };
+
+// A reagent count below 0 is a fault of the data: it consumes and costs nothing.
+inline std::int64_t reagent_count(const Reagent& reagent) { return std::max(reagent.count, 0); }
+
+// A recipe always makes at least one of its product.
+inline std::int64_t made_per_craft(const ProfRecipe& recipe) { return std::max(recipe.count, 1); }
 
 // The chance that one attempt at skill raises it; 0 where the recipe or node cannot be used.
 double skill_chance(const SkillLevels& levels, int skill);

@@ -209,6 +209,22 @@ TEST(PlannerItemSources, SmeltingAndMiningOnlyForAMiner) {
     EXPECT_EQ(fastest.pick_recipe(tailoring, copper_ore, 0).way, "ah");
 }
 
+TEST(PlannerItemSources, CraftCostAddsTheReagentsToOneCraftsTime) {
+    const ProfData data = rules_data();
+    const Profession& tailoring = *data.find_profession("Tailoring");
+    const PlannerInput input = test::input_for("Tailoring");
+    Planner planner(data, input);
+    // Three threads from a vendor (10c, 2 s) and a copper bar at the auction house (250c, 12 s).
+    const ItemSource cost = planner.craft_cost(tailoring, recipe(9, "R", 1, 10, 20, {{thread, 3}, {copper_bar, 1}}), 0);
+    EXPECT_DOUBLE_EQ(cost.money, 3 * 10 + 250);
+    EXPECT_DOUBLE_EQ(cost.time, 3 + 3 * 2 + 12);
+    EXPECT_EQ(cost.way, "");
+    // A count below 0 in the data costs nothing rather than paying back.
+    const ItemSource odd = planner.craft_cost(tailoring, recipe(9, "R", 1, 10, 20, {{thread, -5}}), 0);
+    EXPECT_DOUBLE_EQ(odd.money, 0);
+    EXPECT_DOUBLE_EQ(odd.time, 3);
+}
+
 TEST(PlannerRecipes, AvailabilityReasons) {
     ProfData data = rules_data();
     struct Case {
