@@ -2,7 +2,7 @@
 // plan from 1 to 300 without a character, for every profession of the shipped Classic Era text,
 // cheapest and fastest. The text is read once, outside the timer.
 //
-//   prof_plan [runs] [profession text]
+//   prof_plan [runs] [text path]
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 51;
     const std::string path = argc > 2 ? argv[2] : CORVANE_PROFESSION_TEXT;
     if (runs < 1) {
-        std::fprintf(stderr, "usage: %s [runs] [profession text]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [runs] [text path]\n", argv[0]);
         return 2;
     }
     std::ifstream file(path, std::ios::binary);

@@ -16,7 +16,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
     -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_GUI=OFF \
     -DCORVANE_LIB_ASSERTIONS=ON -DCORVANE_SANITIZE=OFF -DCORVANE_BENCH=OFF >/dev/null
 targets=(lua_text_fuzz json_fuzz zip_reader_fuzz release_list_fuzz price_summary_fuzz price_history_fuzz price_catalog_fuzz
-    price_house_list_fuzz ledger_entry_fuzz cache_digest_fuzz icon_list_fuzz)
+    price_house_list_fuzz ledger_entry_fuzz cache_digest_fuzz prof_data_fuzz icon_list_fuzz)
 # FUZZ_TARGETS="a_fuzz b_fuzz" runs only those (after a change to one reader).
 if [[ -n ${FUZZ_TARGETS:-} ]]; then
     read -r -a targets <<<"$FUZZ_TARGETS"

@@ -7,6 +7,8 @@
 // Numbers: a number that is not finite (NaN or infinite; the Lua-text reader never gives one, a
 // value built in code may) counts as no number at all. Whole numbers are rounded to the nearest,
 // halves away from zero, and a finite number beyond the type's range is held at its end.
+//
+// The value under a key and the text under a key are the core's lw::value_at and lw::string_field.
 
 #include <cstdint>
 #include <string>
@@ -31,7 +33,8 @@ std::int64_t int64_field_or(const lw::Value& table, std::string_view key, std::i
 bool bool_field(const lw::Value& table, std::string_view key);
 bool has_number_field(const lw::Value& table, std::string_view key);
 
-// The values stored under number keys, by ascending key; empty for null or a non-table.
+// The values stored under number keys, by ascending key; empty for null or a non-table. The
+// pointers are good while the value they were taken from lives.
 std::vector<const lw::Value*> table_values(const lw::Value* value);
 // The number values among table_values, each rounded to a whole number.
 std::vector<std::int64_t> number_list(const lw::Value* value);
