@@ -9,8 +9,9 @@
 #      `unzip -tq` on the same file;
 #   4. reading a generated 48 MiB house summary into its rows (summary_bench) against
 #      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
-#   5. turning the built-in talent text into the talent planner's data (talent_parse), and the
-#      shipped profession data text into the profession planner's data (prof_data_read);
+#   5. turning the built-in talent text into the talent planner's data (talent_parse), the
+#      shipped profession data text into the profession planner's data (prof_data_read), and
+#      one profession plan from 1 to 300 per profession and strategy over it (prof_plan);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -44,7 +45,7 @@ need_packages lua5.1 hyperfine time qt6-base-dev qt6-base-dev-tools valgrind lib
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
 cmake --build "$build" --target gen_saved_vars read_saved_file account_read gen_release_zip zip_check talent_parse \
-    prof_data_read
+    prof_data_read prof_plan
 # json_bench exists only once the JSON reader and Qt are there (see CMakeLists.txt).
 # The target list is read whole before it is searched: with `ninja ... | grep -q` under pipefail,
 # grep's early exit can kill ninja with SIGPIPE and a built target looks missing.
@@ -246,6 +247,12 @@ echo "== profession data: the shipped text read into the planner's data (prof_da
 "$build/bench/prof_data_read" 101 | tee "$data/professions.txt"
 profession_ms=$(sed -nE 's/^median ([0-9.]+) ms.*/\1/p' "$data/professions.txt")
 
+# --- the profession planner ---------------------------------------------------------------
+echo
+echo "== profession plans: 1 to 300, every profession, cheapest and fastest (prof_plan, median of 51 each)"
+"$build/bench/prof_plan" 51 | tee "$data/prof_plan.txt"
+prof_plan_ms=$(sed -nE 's/^slowest median ([0-9.]+) ms.*/\1/p' "$data/prof_plan.txt")
+
 # --- every reader's figure in one table --------------------------------------------------
 echo
 echo "== the readers' figures of this run"
@@ -262,6 +269,7 @@ printf '%-52s %-12s %s\n' "zip check: time ratio ours / unzip -tq" "$zip_ratio" 
 printf '%-52s %-12s %s\n' "house summary: peak memory ratio ours / Qt" "${summary_ratio:-not built}" "< 0.5"
 printf '%-52s %-12s %s\n' "talent lines split and parsed, median ms" "$talent_ms" "< 2"
 printf '%-52s %-12s %s\n' "profession data text read, median ms" "$profession_ms" "< 15"
+printf '%-52s %-12s %s\n' "profession plan 1-300, slowest median ms" "$prof_plan_ms" "< 20"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then
