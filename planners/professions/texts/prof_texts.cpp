@@ -10,6 +10,10 @@ std::string profession_game_label(std::string_view game) { return game == "forev
 
 std::string no_character_item_text() { return "No character (type a skill)"; }
 
+std::string no_profession_data_text(std::string_view game) {
+    return "No profession data for " + profession_game_label(game) + " in this build.";
+}
+
 std::string profession_page_lead() {
     return "Work out how to raise a profession: what to make, how many times, when to visit a trainer and what to "
            "buy. Corvane Hub only reads and plans here. It never crafts, buys or posts anything.";

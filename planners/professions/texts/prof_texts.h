@@ -15,6 +15,8 @@ std::string choose_profession_text();
 // "WoW Forever" for "forever", "Classic" for anything else.
 std::string profession_game_label(std::string_view game);
 std::string no_character_item_text();
+// What the page shows for a game this build carries no profession data for, in place of a plan.
+std::string no_profession_data_text(std::string_view game);
 std::string profession_page_lead();
 std::string send_to_game_label();
 // "Fastest" for exactly "fastest", "Cheapest" for anything else.

@@ -36,6 +36,11 @@ TEST(ProfTexts, GameAndStrategyWords) {
     }
 }
 
+TEST(ProfTexts, NoDataForAGame) {
+    EXPECT_EQ(no_profession_data_text("forever"), "No profession data for WoW Forever in this build.");
+    EXPECT_EQ(no_profession_data_text("era"), "No profession data for Classic in this build.");
+}
+
 TEST(ProfTexts, CommaList) {
     const struct {
         std::vector<std::string> texts;
