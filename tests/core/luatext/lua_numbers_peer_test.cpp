@@ -15,29 +15,13 @@
 
 #include "core/luatext/lua_reader.h"
 #include "tests/support/ci.h"
+#include "tests/support/peer_random.h"
 #include "tests/support/temp_folder.h"
 
 namespace lw {
 namespace {
 
-bool peer_installed() { return std::system("command -v lua5.1 >/dev/null 2>&1") == 0; }
-
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    std::string digits(int count) {
-        std::string out;
-        for (int i = 0; i < count; ++i)
-            out += static_cast<char>('0' + below(10));
-        return out;
-    }
-};
+using Random = lw::test::TestRandom;
 
 // Numbers of every shape a saved file holds and a few it rarely does: short and long whole
 // numbers, fractions with leading zeros, exponents near and far, each part left out in turn.
@@ -62,7 +46,7 @@ std::string number_text(Random& r) {
 }
 
 TEST(LuaReaderAgainstPeer, EveryNumberIsTheSameDouble) {
-    if (!peer_installed()) {
+    if (!lw::test::lua_peer_installed()) {
         if (test::running_under_ci()) FAIL() << "lua5.1 is not installed (CI)";
         GTEST_SKIP() << "lua5.1 is not installed";
     }

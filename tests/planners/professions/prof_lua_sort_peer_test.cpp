@@ -14,27 +14,13 @@
 #include "planners/professions/prof_lua_sort.h"
 #include "professions/zone_orders.h"
 #include "tests/support/ci.h"
+#include "tests/support/peer_random.h"
 #include "tests/support/temp_folder.h"
 
 namespace hub {
 namespace {
 
-bool peer_installed() { return std::system("command -v lua5.1 >/dev/null 2>&1") == 0; }
-
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    template <typename T, std::size_t N>
-    T pick(const T (&values)[N]) {
-        return values[below(static_cast<int>(N))];
-    }
-};
+using Random = lw::test::TestRandom;
 
 // One line per list: "F skill margin" then id, minimum level and zone skill of each zone, or "N"
 // then id, count and high-level flag (0 or 1) of each zone. Ids are the zones' places in the list,
@@ -151,7 +137,7 @@ std::string our_order(const PeerList& list) {
 }
 
 TEST(ProfLuaSortAgainstPeer, EveryListInTheSameOrder) {
-    if (!peer_installed()) {
+    if (!lw::test::lua_peer_installed()) {
         if (lw::test::running_under_ci()) FAIL() << "lua5.1 is not installed (CI)";
         GTEST_SKIP() << "lua5.1 is not installed";
     }
