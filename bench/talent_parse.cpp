@@ -11,17 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_median.h"
 #include "planners/talents/talent_data.h"
-
-namespace {
-
-double median_of(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 101;
