@@ -27,6 +27,8 @@
 #include "ui/window/pages/reports_card.h"
 #include "ui/window/pages/restore_page.h"
 #include "ui/window/pages/saved_data_page.h"
+#include "ui/window/pages/send_page.h"
+#include "ui/window/pages/send_targets.h"
 #include "ui/window/pages/sessions_page.h"
 #include "ui/window/window_helpers.h"
 
@@ -91,6 +93,9 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auctions_->can_read_hub = [this] { return jobs_idle(); };
     // The page has tabs of its own that scroll; its header stays in view.
     add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
+    // The window has no Talent planner page yet: no talent hook, and the page says so.
+    send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
+    add_page(PageId::send_to_game, QStringLiteral("Send to game"), send_, true);
     saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
     add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
     install_ = std::make_unique<InstallPage>(
@@ -239,6 +244,9 @@ void MainWindow::page_changed(int row) {
                 check_game_running();
                 return;
             }
+            break;
+        case PageId::send_to_game:
+            send_->set_installs(send_targets_from_scan(*hub_.scan()));
             break;
         case PageId::backups:
             refresh_journal();

@@ -50,6 +50,7 @@ class PricesCard;
 class ReportsCard;
 class RestorePage;
 class SavedDataPage;
+class SendPage;
 class SessionsPage;
 class SettingsPage;
 
@@ -208,6 +209,7 @@ public:
     GettingStartedPage* getting_started_page() const { return getting_started_.get(); }
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
+    SendPage* send_page() const { return send_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
+    SendPage* send_ = nullptr;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;
     std::unique_ptr<BackupsPage> backups_;

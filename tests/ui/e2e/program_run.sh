@@ -89,9 +89,9 @@ done
 ((shot_ok)) || { stop_program; fail "the window's screenshot stayed blank"; }
 
 # "Sessions and deaths": a click into the navigation gives it the keyboard, and typing a page's
-# first letters selects it.
+# first letters selects it ("Se" alone is "Send to game", the first page that begins so).
 "$x_window" click "$window" 60 40 || { stop_program; fail "cannot click into the window"; }
-"$x_window" type "$window" Se || { stop_program; fail "cannot type into the window"; }
+"$x_window" type "$window" Ses || { stop_program; fail "cannot type into the window"; }
 sleep 1
 # The game saves a new death of Cara, as at a logout (a new file renamed over the old one).
 unchanged_since "$work/before.txt"

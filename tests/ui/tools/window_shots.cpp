@@ -8,7 +8,9 @@
 // ("min-" files), the focus ring on a few kinds of control as the Tab key leaves it ("focus-"
 // files), each tab of the Auctions page over a small market served from memory ("auctions-"
 // files, at both sizes), and with a release zip the Install page after choosing it
-// ("install-with-zip").
+// ("install-with-zip"). Two plans are sent from the Send to game page first, as a player would:
+// the page with the last send's result ("send-to-game-sent"), and at the minimum size scrolled to
+// its list of the plans ("min-send-to-game-list").
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
 #include "ui/window/pages/saved_data_page.h"
+#include "ui/window/pages/send_page.h"
 
 namespace {
 
@@ -105,10 +108,17 @@ public:
         window_.show_page(page);
         window_.activateWindow();
         widget->setFocus(Qt::TabFocusReason);
+        return shoot_showing(widget, QStringLiteral("focus-") + name);
+    }
+
+    // The page shown now, scrolled so that the widget is in view.
+    bool shoot_showing(QWidget* widget, const QString& name) {
+        // Widgets made a moment ago have their place only once the layouts ran.
+        hubui::tools::settle_and_paint(window_);
         for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget);
         }
-        return shoot(QStringLiteral("focus-") + name);
+        return shoot(name);
     }
 
 private:
@@ -123,6 +133,28 @@ private:
     MainWindow& window_;
     QString folder_;
 };
+
+// A leveling guide and a Tailoring plan for the home's mage on WoW Forever.
+bool send_two_plans(MainWindow& window) {
+    window.show_page(PageId::send_to_game);
+    hubui::SendPage* page = window.send_page();
+    const auto choose = [](QComboBox* picker, const QString& text) {
+        const int item = picker->findText(text);
+        if (item >= 0) picker->setCurrentIndex(item);
+        return item >= 0;
+    };
+    if (!choose(page->game_picker(), QStringLiteral("WoW Forever")) ||
+        !choose(page->character_picker(), QStringLiteral("Alice (Ashbury)"))) {
+        return false;
+    }
+    page->send_button()->click();
+    if (!choose(page->kind_picker(), QStringLiteral("Profession plan")) ||
+        !choose(page->profession_picker(), QStringLiteral("Tailoring"))) {
+        return false;
+    }
+    page->send_button()->click();
+    return page->plan_rows().size() == 2 && !page->result_frame()->isHidden();
+}
 
 }  // namespace
 
@@ -158,8 +190,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_shots: the Auctions page did not show the house picked\n");
         return 1;
     }
+    if (!send_two_plans(window)) {
+        std::fprintf(stderr, "window_shots: the Send to game page did not send two plans\n");
+        return 1;
+    }
     Shooter shooter(window, folder);
-    bool ok = shooter.shoot_pages(QString());
+    // The result of the last send; choosing the page again clears it.
+    bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
+    ok = shooter.shoot_pages(QString()) && ok;
     ok = shooter.shoot_auction_tabs(QString()) && ok;
     const QSize first_size = window.size();
 
@@ -167,6 +205,12 @@ int main(int argc, char** argv) {
     hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
     ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
     ok = shooter.shoot_auction_tabs(QStringLiteral("min-")) && ok;
+    window.show_page(PageId::send_to_game);
+    if (!window.send_page()->plan_rows().empty()) {
+        ok = shooter.shoot_showing(window.send_page()->plan_rows().back().frame,
+                                   QStringLiteral("min-send-to-game-list")) &&
+             ok;
+    }
 
     ok = shooter.shoot_focus(PageId::backups, window.navigation(), QStringLiteral("navigation")) && ok;
     ok = shooter.shoot_focus(PageId::backups, window.backups_page()->back_up_button(), QStringLiteral("button")) && ok;

@@ -104,8 +104,9 @@ TEST_F(AccessibleNames, LabelsBesideFieldsAreTheirBuddies) {
         ++buddies;
         EXPECT_EQ(buddy->text(), choice->accessibleName());
     }
-    // Backup, saved file and table; ruleset and preset.
-    EXPECT_EQ(buddies, 5);
+    // Backup, saved file and table; ruleset and preset; the send page's game, character, plan kind,
+    // guide, profession, recipes and start.
+    EXPECT_EQ(buddies, 12);
     int tables = 0;
     for (QTableWidget* table : w.backups_page()->widget()->findChildren<QTableWidget*>()) {
         for (QLabel* label : w.backups_page()->widget()->findChildren<QLabel*>())

@@ -41,9 +41,10 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->objectName(), "nav");
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
-    EXPECT_EQ(row_texts(nav), (std::vector<std::string>{"Your game", "Auctions", "Saved data", "Install or update",
-                                                        "Backups", "Restore from a backup", "Sessions and deaths",
-                                                        "Getting started", "Settings", "About"}));
+    EXPECT_EQ(row_texts(nav),
+              (std::vector<std::string>{"Your game", "Auctions", "Send to game", "Saved data", "Install or update",
+                                        "Backups", "Restore from a backup", "Sessions and deaths", "Getting started",
+                                        "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -80,9 +81,9 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::saved_data, 2},
-        {PageId::install, 3},   {PageId::backups, 4},  {PageId::restore, 5},
-        {PageId::muster, -1},   {PageId::settings, 8}, {PageId::about, 9},
+        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::send_to_game, 2}, {PageId::saved_data, 3},
+        {PageId::install, 4},   {PageId::backups, 5},  {PageId::restore, 6},      {PageId::muster, -1},
+        {PageId::settings, 9},  {PageId::about, 10},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -90,8 +91,9 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
             EXPECT_EQ(w.page_at(r.row), r.id);
         }
     }
-    for (const PageId id : {PageId::restore, PageId::about, PageId::saved_data, PageId::getting_started,
-                            PageId::settings, PageId::backups, PageId::install, PageId::sessions, PageId::your_game}) {
+    for (const PageId id :
+         {PageId::restore, PageId::about, PageId::send_to_game, PageId::saved_data, PageId::getting_started,
+          PageId::settings, PageId::backups, PageId::install, PageId::sessions, PageId::your_game}) {
         w.show_page(id);
         EXPECT_EQ(w.current_page(), id);
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));

@@ -1,0 +1,260 @@
+// The pickers of the send page: which game, which character, which guide, and the texts that
+// follow from them.
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <numeric>
+
+#include "planners/plans/plan_file_access.h"
+#include "planners/plans/plan_tables.h"
+#include "planners/plans/plan_texts.h"
+#include "ui/window/pages/send_page.h"
+
+namespace hubui {
+namespace {
+
+// A plan names its game by the flavour's number: 0 Classic Era, 1 WoW Forever.
+int game_of(lw::Flavor flavor) { return static_cast<int>(flavor); }
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+QString choose_first_text() {
+    return QStringLiteral("Choose a character first: pick one from the list, or type its name.");
+}
+
+}  // namespace
+
+void SendPage::set_installs(std::vector<lw::WowInstall> installs) {
+    std::string kept_folder;
+    lw::Flavor kept_flavor = lw::Flavor::forever;
+    if (const Target* chosen = target()) {
+        kept_folder = installs_[chosen->install].folder;
+        kept_flavor = chosen->flavor;
+    }
+    const QString kept_character = character_->currentText();
+
+    installs_ = std::move(installs);
+    targets_.clear();
+    filling_ = true;
+    game_->clear();
+    int kept_index = -1;
+    for (std::size_t i = 0; i < installs_.size(); ++i) {
+        for (const lw::Flavor flavor : {lw::Flavor::forever, lw::Flavor::classic_era}) {
+            if (hub::plan_flavour(installs_[i], game_of(flavor)) == nullptr) continue;
+            QString text = QString::fromStdString(hub::plans_flavor_name(game_of(flavor)));
+            if (installs_.size() > 1) text += QStringLiteral(" in ") + QString::fromStdString(installs_[i].folder);
+            if (kept_index < 0 && installs_[i].folder == kept_folder && flavor == kept_flavor)
+                kept_index = static_cast<int>(targets_.size());
+            targets_.push_back(Target{i, flavor});
+            game_->addItem(text);
+        }
+    }
+    game_->setCurrentIndex(kept_index >= 0 ? kept_index : (targets_.empty() ? -1 : 0));
+    filling_ = false;
+
+    attention_->setVisible(targets_.empty());
+    send_card_->setVisible(!targets_.empty());
+    plans_card_->setVisible(!targets_.empty());
+
+    rebuild_rows();
+    if (targets_.empty() || kept_character.isEmpty()) return;
+    filling_ = true;
+    const int item = character_->findText(kept_character, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0) {
+        character_->setCurrentIndex(item);
+    } else {
+        character_->setEditText(kept_character);
+    }
+    filling_ = false;
+    show_had_text();
+}
+
+void SendPage::rebuild_rows() {
+    characters_.clear();
+    filling_ = true;
+    character_->clear();
+    if (const Target* chosen = target()) {
+        if (const lw::WowFlavor* flavour = hub::plan_flavour(installs_[chosen->install], game_of(chosen->flavor)))
+            characters_ = hub::read_all_characters(fs_, *flavour, nullptr);
+    }
+    std::vector<std::size_t> order(characters_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // std::string compares as unsigned bytes.
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return characters_[a].label < characters_[b].label; });
+    for (const std::size_t index : order) {
+        const QString label = QString::fromStdString(characters_[index].label);
+        if (label.isEmpty() || character_->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
+        character_->addItem(label, static_cast<qulonglong>(index));
+    }
+    if (character_->count() > 0) {
+        character_->setCurrentIndex(0);
+    } else {
+        character_->setCurrentIndex(-1);
+        character_->clearEditText();
+    }
+    filling_ = false;
+
+    clear_outcome();
+    show_had_text();
+    refresh_plan_list();
+}
+
+const SendPage::Target* SendPage::target() const {
+    const int index = game_->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= targets_.size()) return nullptr;
+    return &targets_[static_cast<std::size_t>(index)];
+}
+
+const hub::CharacterRecord* SendPage::chosen_character() const {
+    // A typed name matches an item only when it is the item's text exactly, case and all.
+    const int item = character_->findText(character_->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item < 0) return nullptr;
+    bool ok = false;
+    const qulonglong index = character_->itemData(item).toULongLong(&ok);
+    if (!ok || index >= characters_.size()) return nullptr;
+    return &characters_[static_cast<std::size_t>(index)];
+}
+
+std::optional<hub::CharacterKey> SendPage::target_character() const {
+    const Target* chosen = target();
+    if (chosen == nullptr) return std::nullopt;
+    const int game = game_of(chosen->flavor);
+    const hub::CharacterRecord* character = chosen_character();
+    const hub::CharacterKey key = character != nullptr
+                                      ? hub::parse_character_key(game, character->id.name, character->id.realm)
+                                      : hub::character_key_from_text(game, character_->currentText().toStdString());
+    if (key.name.empty()) return std::nullopt;
+    return key;
+}
+
+const hub::LevelingGuide* SendPage::chosen_guide() const {
+    const Target* chosen = target();
+    if (chosen == nullptr || chosen->flavor != lw::Flavor::forever) return nullptr;
+    const int index = guide_->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= guides_.size()) return nullptr;
+    return guides_[static_cast<std::size_t>(index)];
+}
+
+void SendPage::show_guide_note() {
+    const QString kept_id = guide_->currentData().toString();
+    filling_ = true;
+    guide_->clear();
+    guides_.clear();
+    const Target* chosen = target();
+    const bool forever = chosen != nullptr && chosen->flavor == lw::Flavor::forever;
+    const hub::CharacterRecord* character = chosen_character();
+    if (forever) {
+        guides_ = character != nullptr ? hub::guides_for_character(character->faction, character->race_file)
+                                       : hub::guides_for_character({}, {});
+        // Without a faction to go by, the title says which side each guide is for.
+        const bool with_faction = character == nullptr || character->faction.empty();
+        for (const hub::LevelingGuide* guide : guides_)
+            guide_->addItem(QString::fromStdString(hub::guide_title(*guide, with_faction)),
+                            QString::fromStdString(guide->id));
+    }
+    int index = -1;
+    if (!kept_id.isEmpty()) index = guide_->findData(kept_id);
+    if (index < 0) {
+        const std::int64_t level = character != nullptr ? character->level.value_or(0) : 0;
+        const hub::LevelingGuide* fitting =
+            hub::guide_for_level(guides_, static_cast<int>(std::clamp<std::int64_t>(level, 0, 1000)));
+        const auto found = std::find(guides_.begin(), guides_.end(), fitting);
+        if (fitting != nullptr && found != guides_.end()) index = static_cast<int>(found - guides_.begin());
+    }
+    if (index < 0 && !guides_.empty()) index = 0;
+    guide_->setCurrentIndex(index);
+    filling_ = false;
+
+    guide_->setEnabled(forever);
+    guide_note_->setText(forever ? QStringLiteral("The game opens this guide for the character after login. Your "
+                                                  "place in every other guide is kept, and you can switch back in "
+                                                  "the game.")
+                                 : QStringLiteral("Leveling guides are for WoW Forever. Choose WoW Forever above to "
+                                                  "send one."));
+}
+
+void SendPage::show_had_text() {
+    show_guide_note();
+    QString text;
+    const hub::CharacterRecord* character = chosen_character();
+    const std::string profession = profession_->currentText().toStdString();
+    if (character != nullptr && !profession.empty() &&
+        (!character->primary_professions.empty() || !character->secondary_professions.empty())) {
+        const hub::ProfessionLine* match = nullptr;
+        for (const auto* lines : {&character->primary_professions, &character->secondary_professions}) {
+            for (const hub::ProfessionLine& line : *lines) {
+                if (line.name == profession) match = &line;
+            }
+        }
+        const QString name = QString::fromStdString(character->id.name);
+        const QString chosen = QString::fromStdString(profession);
+        text = match != nullptr ? QStringLiteral("%1 had %2 at %3 when the game last saved.")
+                                      .arg(name, chosen, QString::number(match->rank))
+                                : QStringLiteral(
+                                      "%1 did not have %2 when the game last saved. The plan is kept in "
+                                      "the game for when the character does.")
+                                      .arg(name, chosen);
+    }
+    had_->setText(text);
+    had_->setVisible(!text.isEmpty());
+    update_summary();
+}
+
+void SendPage::update_send_button() {
+    const int kind = kind_->currentIndex();
+    leveling_panel_->setVisible(kind == leveling);
+    talent_panel_->setVisible(kind == talent);
+    profession_panel_->setVisible(kind == profession);
+    send_->setVisible(kind != talent);
+    summary_->setVisible(kind != talent);
+    send_->setText(kind == profession ? QStringLiteral("Send this profession plan")
+                                      : QStringLiteral("Send this guide"));
+    update_summary();
+}
+
+std::optional<lw::Value> SendPage::plan_to_send(const std::string& stamp) const {
+    const std::optional<hub::CharacterKey> key = target_character();
+    if (!key) return std::nullopt;
+    const int kind = kind_->currentIndex();
+    if (kind == profession) {
+        return hub::send_profession_plan_table(*key, profession_->currentText().toStdString(),
+                                               strategy_->currentData().toString().toStdString(),
+                                               from_->currentData().toString().toStdString(), goal_->value(), stamp);
+    }
+    if (kind == leveling) {
+        if (const hub::LevelingGuide* guide = chosen_guide()) return hub::leveling_plan_table(*key, *guide, stamp);
+    }
+    return std::nullopt;
+}
+
+void SendPage::update_summary() {
+    QString text;
+    const int kind = kind_->currentIndex();
+    const std::optional<hub::CharacterKey> key = target_character();
+    // The stamp only makes the plan's id; the preview is never sent.
+    const std::optional<lw::Value> preview = plan_to_send("0");
+    if (target() != nullptr && !key) {
+        text = choose_first_text();
+    } else if (key && preview) {
+        const std::string type = kind == profession ? "profession" : "leveling";
+        text = QString::fromStdString("This sends a " + lower_ascii(hub::plan_kind_label(type)) + " for " +
+                                      hub::plan_character_label(key->name, key->realm) + " to " +
+                                      hub::plans_flavor_name(key->game) + ". " + hub::plan_summary(*preview));
+    }
+    summary_->setText(text);
+    summary_->setVisible(kind != talent && !text.isEmpty());
+    send_->setEnabled(preview.has_value());
+}
+
+}  // namespace hubui
