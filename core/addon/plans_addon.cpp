@@ -78,6 +78,9 @@ bool is_flavour_folder(IFileSystem& fs, const WowFlavor& flavour) {
 
 PlansAddonGuard::PlansAddonGuard(const WowFlavor& flavour) : lock_(guard_for(plans_addon_folder(flavour))) {}
 
+PlansAddonGuard::PlansAddonGuard(const WowFlavor& flavour, std::try_to_lock_t)
+    : lock_(guard_for(plans_addon_folder(flavour)), std::try_to_lock) {}
+
 const char* flavor_key(Flavor flavor) { return flavor == Flavor::classic_era ? "era" : "forever"; }
 
 std::string toc_text(std::string_view interface_text, const std::vector<std::string_view>& flavour_lines) {

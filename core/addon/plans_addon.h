@@ -77,8 +77,11 @@ const char* flavor_key(Flavor flavor);
 class PlansAddonGuard {
 public:
     explicit PlansAddonGuard(const WowFlavor& flavour);
+    // Takes the guard only when no other thread holds it; owns() tells whether it did.
+    PlansAddonGuard(const WowFlavor& flavour, std::try_to_lock_t);
     PlansAddonGuard(const PlansAddonGuard&) = delete;
     PlansAddonGuard& operator=(const PlansAddonGuard&) = delete;
+    bool owns() const { return lock_.owns_lock(); }
 
 private:
     std::unique_lock<std::recursive_mutex> lock_;

@@ -118,6 +118,16 @@ PlanSendResult put_plan(lw::IFileSystem& fs, const lw::WowInstall& install, cons
     return result;
 }
 
+PlanSendResult unless_addon_in_use(const lw::WowInstall& install, int game,
+                                   const std::function<PlanSendResult()>& change) {
+    const lw::WowFlavor* flavour = plan_flavour(install, game);
+    // Without the game the change refuses by itself.
+    if (flavour == nullptr) return change();
+    const lw::PlansAddonGuard guard(*flavour, std::try_to_lock);
+    if (!guard.owns()) return refused(addon_in_use_text(game));
+    return change();
+}
+
 PlanSendResult send_plan(lw::IFileSystem& fs, const lw::WowInstall& install, const lw::Value& plan, lw::IClock& clock,
                          const std::string& data_folder) {
     return put_plan(fs, install, plan, clock, false, data_folder);

@@ -4,6 +4,7 @@
 // and, when it changes anything, writes the whole set of plans again through send_plans; nothing
 // is kept between calls.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ PlanSendResult put_plan(lw::IFileSystem& fs, const lw::WowInstall& install, cons
 // A file that cannot be read as a plan file is left as it is.
 PlanSendResult remove_plans(lw::IFileSystem& fs, const lw::WowInstall& install, int game, const std::string& plan_id,
                             lw::IClock& clock);
+
+// For the window's pages: runs `change` (a send or a removal for `game` in that install) only when
+// no job on another thread is writing the same plans add-on just now (prices, ticket numbers), and
+// otherwise refuses at once with addon_in_use_text instead of holding the window until it ends.
+// The guard stays held while `change` runs, which takes it again on the same thread.
+PlanSendResult unless_addon_in_use(const lw::WowInstall& install, int game,
+                                   const std::function<PlanSendResult()>& change);
 
 // The result of a send for the player: `success_text` when it was written, otherwise why not,
 // with each refusal as a line (another plan's refusals name that plan's id).

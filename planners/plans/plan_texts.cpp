@@ -142,6 +142,11 @@ std::string plan_file_busy_text(int game) {
            "Try again in a moment.";
 }
 
+std::string addon_in_use_text(int game) {
+    return "Corvane Hub is writing prices or ticket numbers into " + plans_flavor_name(game) +
+           "'s plans add-on just now, so nothing was changed. Try again in a moment.";
+}
+
 std::string plan_file_unreadable_text(int game) {
     return plans_flavor_name(game) +
            "'s plan file could not be read (it may have been changed by hand), so it was left as it is. "

@@ -34,6 +34,8 @@ std::string game_not_found_text(int game);
 std::string no_addons_folder_text(int game);
 std::string plan_file_full_text(int game);
 std::string plan_file_busy_text(int game);
+// Another job of Corvane Hub is writing the game's plans add-on at this moment.
+std::string addon_in_use_text(int game);
 std::string plan_file_unreadable_text(int game);
 std::string plan_file_write_failed_text(int game, bool read_back);
 

@@ -123,5 +123,55 @@ TEST(PlanSendingThreads, ASecondSendWaitsForTheFirst) {
     EXPECT_EQ(game.ids(0), (std::vector<std::string>{"seed", "a", "b"}));
 }
 
+// The window refuses a send or a removal at once while a job on a worker writes the same add-on,
+// and leaves the plan file as it was; once the job is done the same change goes through.
+TEST(PlanSendingThreads, TheWindowIsRefusedWhileAJobWritesTheAddon) {
+    PlanGame game;
+    const auto fs = lw::make_real_file_system();
+    FixedClock clock;
+    ASSERT_TRUE(send_plan(*fs, game.install, leveling_plan("seed", "Cy", "", "forever"), clock, game.data).ok);
+    const std::string before = TempFolder::read(game.addon(1) + "/Plans.lua");
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool release = false;
+    std::thread job([&] {
+        const lw::PlansAddonGuard guard(game.flavour(1));
+        std::unique_lock<std::mutex> hold(mutex);
+        holding = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return holding; });
+    }
+    const auto send = [&] {
+        return send_plan(*fs, game.install, leveling_plan("a", "Ann", "", "forever"), clock, game.data);
+    };
+    const auto remove = [&] { return remove_plans(*fs, game.install, 1, "seed", clock); };
+    for (const auto& change : {std::function<PlanSendResult()>(send), std::function<PlanSendResult()>(remove)}) {
+        const PlanSendResult result = unless_addon_in_use(game.install, 1, change);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.text,
+                  "Corvane Hub is writing prices or ticket numbers into WoW Forever's plans add-on just now, so "
+                  "nothing was changed. Try again in a moment.");
+        EXPECT_EQ(TempFolder::read(game.addon(1) + "/Plans.lua"), before);
+    }
+    // Another game's add-on is another folder.
+    EXPECT_TRUE(unless_addon_in_use(game.install, 0, [&] {
+                    return send_plan(*fs, game.install, leveling_plan("e", "Eve", "", "era"), clock, game.data);
+                }).ok);
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    job.join();
+    EXPECT_TRUE(unless_addon_in_use(game.install, 1, send).ok);
+    EXPECT_EQ(game.ids(1), (std::vector<std::string>{"seed", "a"}));
+}
+
 }  // namespace
 }  // namespace hub

@@ -3,8 +3,8 @@
 // "Send to game": a leveling guide or a profession plan for one character, sent into the plans
 // add-on of one game install, and the plans that game's plan file holds, each with a Remove
 // button. Everything runs on the GUI thread inside the handlers: a send reads and writes one small
-// file, and the plan operations hold the add-on's guard while they write, so a price or ticket job
-// writing the same add-on only makes the send wait for it.
+// file, and the plan operations hold the add-on's guard while they write; while a price or ticket
+// job writes the same add-on on a worker, a send or removal is refused at once and says why.
 
 #include <QWidget>
 

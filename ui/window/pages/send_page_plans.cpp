@@ -37,15 +37,20 @@ void SendPage::send_clicked() {
     }
     const std::optional<lw::Value> plan = plan_to_send(clock_->stamp());
     if (!plan) return;
-    show_outcome(hub::send_plan_replacing(*fs_, installs_[chosen->install], *plan, *clock_, data_folder_));
+    const lw::WowInstall& install = installs_[chosen->install];
+    show_outcome(hub::unless_addon_in_use(install, static_cast<int>(chosen->flavor), [&] {
+        return hub::send_plan_replacing(*fs_, install, *plan, *clock_, data_folder_);
+    }));
     refresh_plan_list();
 }
 
 void SendPage::remove_clicked(const std::string& plan_id) {
     const Target* chosen = target();
     if (chosen == nullptr) return;
-    show_outcome(
-        hub::remove_plans(*fs_, installs_[chosen->install], static_cast<int>(chosen->flavor), plan_id, *clock_));
+    const lw::WowInstall& install = installs_[chosen->install];
+    const int game = static_cast<int>(chosen->flavor);
+    show_outcome(hub::unless_addon_in_use(install, game,
+                                          [&] { return hub::remove_plans(*fs_, install, game, plan_id, *clock_); }));
     refresh_plan_list();
 }
 
