@@ -9,8 +9,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
+#include "core/addon/plans_addon.h"
 #include "core/value/value.h"
 #include "tests/ui/window/pages/send_world.h"
 #include "ui/window/pages/send_page.h"
@@ -253,6 +257,50 @@ TEST_F(SendPagePlans, AnUnreadablePlanFileIsShownAndASendStartsItAgainAfterACopy
     EXPECT_EQ(world.plans(forever()).size(), 1u);
     EXPECT_EQ(page.list_lead()->objectName(), "pageLead");
     EXPECT_EQ(titles_of(page).size(), 1u);
+}
+
+// While a job writes WoW Forever's plans add-on on a worker, Send and Remove are refused at once
+// and say why; the plan file stays as it was, and both work once the job is done.
+TEST_F(SendPagePlans, SendAndRemoveAreRefusedWhileAJobWritesTheAddOn) {
+    page.send_button()->click();
+    ASSERT_EQ(world.plans(forever()).size(), 1u);
+    const std::string before = lw::test::TempFolder::read(SendWorld::plans_path(forever()));
+    const std::string busy =
+        "Corvane Hub is writing prices or ticket numbers into WoW Forever's plans add-on just now, so nothing was "
+        "changed. Try again in a moment.";
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool release = false;
+    std::thread job([&] {
+        const lw::PlansAddonGuard guard(forever());
+        std::unique_lock<std::mutex> hold(mutex);
+        holding = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return holding; });
+    }
+    choose_character(page, "Fen");
+    page.send_button()->click();
+    expect_outcome(busy, "attention");
+    ASSERT_EQ(page.plan_rows().size(), 1u);
+    page.plan_rows()[0].remove->click();
+    expect_outcome(busy, "attention");
+    EXPECT_EQ(lw::test::TempFolder::read(SendWorld::plans_path(forever())), before);
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    job.join();
+
+    page.send_button()->click();
+    EXPECT_TRUE(page.outcome_label()->objectName() == "good") << page.outcome_label()->text().toStdString();
+    EXPECT_EQ(world.plans(forever()).size(), 2u);
 }
 
 }  // namespace
