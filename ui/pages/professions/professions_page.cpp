@@ -162,7 +162,7 @@ QWidget* ProfessionsPage::build_inputs() {
     // WoW Forever comes first, but a game without data would greet the player with nothing to plan.
     game_->setCurrentIndex(loaded_.data.count("forever") != 0 ? 0 : 1);
     // Filled once, from the game shown first: both games offer the same professions.
-    profession_->addItem(qt(hub::choose_profession_text()), QString());
+    profession_->addItem(QStringLiteral("Choose a profession"), QString());
     if (const hub::ProfData* data = current_data()) {
         for (const std::string& name : data->order)
             profession_->addItem(qt(name), qt(name));

@@ -71,6 +71,7 @@ public:
     // How often the prices and the character's recipes were read, since the page was made.
     int price_reads() const { return price_reads_; }
     int character_reads() const { return character_reads_; }
+    QLabel* strategy_text() const { return strategy_text_; }
     QLabel* summary_heading() const { return summary_heading_; }
     QLabel* summary_lines() const { return summary_lines_; }
     QLabel* materials_total() const { return materials_total_; }
