@@ -96,7 +96,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
     professions_ = new prof::ProfessionsPage(hub_);
     // It reads the saved files each time it is shown; not while a job of the window changes them.
-    professions_->can_read_hub = [this] { return jobs_idle(); };
+    professions_->can_read_hub = [this] { return pages_free(); };
     add_page(PageId::profession_planner, QStringLiteral("Profession planner"), professions_, true);
     // The window has no Talent planner page yet: no talent hook, and the page says so.
     send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
