@@ -15,6 +15,7 @@
 
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/pages/professions/professions_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
@@ -93,6 +94,10 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auctions_->can_read_hub = [this] { return jobs_idle(); };
     // The page has tabs of its own that scroll; its header stays in view.
     add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
+    professions_ = new prof::ProfessionsPage(hub_);
+    // It reads the saved files each time it is shown; not while a job of the window changes them.
+    professions_->can_read_hub = [this] { return pages_free(); };
+    add_page(PageId::profession_planner, QStringLiteral("Profession planner"), professions_, true);
     // The window has no Talent planner page yet: no talent hook, and the page says so.
     send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
     add_page(PageId::send_to_game, QStringLiteral("Send to game"), send_, true);

@@ -39,6 +39,9 @@ namespace hubui {
 namespace auc {
 class AuctionsController;
 }  // namespace auc
+namespace prof {
+class ProfessionsPage;
+}  // namespace prof
 
 class AboutPage;
 class BackupsPage;
@@ -210,6 +213,7 @@ public:
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
     SendPage* send_page() const { return send_; }
+    prof::ProfessionsPage* professions_page() const { return professions_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
@@ -295,6 +299,7 @@ private:
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
     SendPage* send_ = nullptr;
+    prof::ProfessionsPage* professions_ = nullptr;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;
     std::unique_ptr<BackupsPage> backups_;

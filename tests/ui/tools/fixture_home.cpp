@@ -59,6 +59,31 @@ constexpr std::string_view classic_character_text = R"LUA(CorvaneSuiteCharDB = {
 }
 )LUA";
 
+// A Classic Era crafter for the profession planner: her skills, and the cloth in her bags.
+constexpr std::string_view classic_crafter_text = R"LUA(CorvaneSuiteDB = {
+	["alts"] = {
+		["realms"] = {
+			["Stone's Reach"] = {
+				["Tamsin"] = { ["faction"] = "Horde", ["race"] = "Troll", ["class"] = "Warrior",
+					["classFile"] = "WARRIOR", ["level"] = 34, ["money"] = 412345, ["t"] = 1767530000,
+					["profs"] = {
+						["prim"] = { { "Tailoring", 110, 150 }, { "Skinning", 95, 150 } },
+						["sec"] = { { "Cooking", 60, 75 } },
+					},
+				},
+			},
+		},
+	},
+	["inventory"] = {
+		["Stone's Reach"] = {
+			["Tamsin"] = { ["t"] = 1767530000, ["bags"] = { [0] = { ["size"] = 16,
+				[1] = { 2589, 60, 1, "|cffffffff|Hitem:2589::::|h[Linen Cloth]|h|r" },
+				[2] = { 2592, 45, 1, "|cffffffff|Hitem:2592::::|h[Wool Cloth]|h|r" } } } },
+		},
+	},
+}
+)LUA";
+
 bool write_bytes(const std::string& path, std::string_view bytes, std::string& error) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -305,6 +330,8 @@ bool write_fixture_home(const std::string& home, bool with_history, FixtureHome&
         program_files.write(
             game + "/_classic_era_/WTF/Account/ACCT1/Stone's Reach/Brom/SavedVariables/CorvaneSuite.lua",
             classic_character_text);
+        program_files.write(game + "/_classic_era_/WTF/Account/ACCT2/SavedVariables/CorvaneSuite.lua",
+                            classic_crafter_text);
         fs::rename(program_files.path(), drive_c + "/Program Files (x86)", ec);
         if (ec) {
             error = "cannot move the game folder into place: " + ec.message();

@@ -10,7 +10,9 @@
 // files, at both sizes), and with a release zip the Install page after choosing it
 // ("install-with-zip"). Two plans are sent from the Send to game page first, as a player would:
 // the page with the last send's result ("send-to-game-sent"), and at the minimum size scrolled to
-// its list of the plans ("min-send-to-game-list").
+// its list of the plans ("min-send-to-game-list"). The Profession planner shows a Tailoring plan
+// for the home's Classic crafter, and at the minimum size again scrolled to its shopping list
+// ("min-profession-planner-shopping").
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include "tests/ui/tools/real_window.h"
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/pages/professions/professions_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
@@ -156,6 +159,23 @@ bool send_two_plans(MainWindow& window) {
     return page->plan_rows().size() == 2 && !page->result_frame()->isHidden();
 }
 
+// A Tailoring plan for the home's Classic crafter, chosen as a player would.
+bool choose_profession_plan(MainWindow& window) {
+    window.show_page(PageId::profession_planner);
+    hubui::prof::ProfessionsPage* page = window.professions_page();
+    const auto choose = [page](const char* name, const QString& text) {
+        auto* picker = page->findChild<QComboBox*>(QString::fromLatin1(name));
+        const int item = picker != nullptr ? picker->findText(text) : -1;
+        if (item < 0) return false;
+        picker->setCurrentIndex(item);
+        Q_EMIT picker->activated(item);
+        return true;
+    };
+    return choose("profGame", QStringLiteral("Classic")) &&
+           choose("profCharacter", QStringLiteral("Tamsin (Stone's Reach)")) &&
+           choose("profProfession", QStringLiteral("Tailoring")) && page->plan().planned;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +214,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_shots: the Send to game page did not send two plans\n");
         return 1;
     }
+    if (!choose_profession_plan(window)) {
+        std::fprintf(stderr, "window_shots: the Profession planner did not plan Tailoring for Tamsin\n");
+        return 1;
+    }
     Shooter shooter(window, folder);
     // The result of the last send; choosing the page again clears it.
     bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
@@ -210,6 +234,11 @@ int main(int argc, char** argv) {
         ok = shooter.shoot_showing(window.send_page()->plan_rows().back().frame,
                                    QStringLiteral("min-send-to-game-list")) &&
              ok;
+    }
+
+    window.show_page(PageId::profession_planner);
+    if (auto* shopping = window.professions_page()->findChild<QWidget*>(QStringLiteral("profShopping"))) {
+        ok = shooter.shoot_showing(shopping, QStringLiteral("min-profession-planner-shopping")) && ok;
     }
 
     ok = shooter.shoot_focus(PageId::backups, window.navigation(), QStringLiteral("navigation")) && ok;

@@ -105,8 +105,9 @@ TEST_F(AccessibleNames, LabelsBesideFieldsAreTheirBuddies) {
         EXPECT_EQ(buddy->text(), choice->accessibleName());
     }
     // Backup, saved file and table; ruleset and preset; the send page's game, character, plan kind,
-    // guide, profession, recipes and start.
-    EXPECT_EQ(buddies, 12);
+    // guide, profession, recipes and start; the profession planner's game, character, profession
+    // and plan.
+    EXPECT_EQ(buddies, 16);
     int tables = 0;
     for (QTableWidget* table : w.backups_page()->widget()->findChildren<QTableWidget*>()) {
         for (QLabel* label : w.backups_page()->widget()->findChildren<QLabel*>())

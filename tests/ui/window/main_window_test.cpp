@@ -42,9 +42,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
     EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Auctions", "Send to game", "Saved data", "Install or update",
-                                        "Backups", "Restore from a backup", "Sessions and deaths", "Getting started",
-                                        "Settings", "About"}));
+              (std::vector<std::string>{"Your game", "Auctions", "Profession planner", "Send to game", "Saved data",
+                                        "Install or update", "Backups", "Restore from a backup", "Sessions and deaths",
+                                        "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -81,9 +81,10 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::send_to_game, 2}, {PageId::saved_data, 3},
-        {PageId::install, 4},   {PageId::backups, 5},  {PageId::restore, 6},      {PageId::muster, -1},
-        {PageId::settings, 9},  {PageId::about, 10},
+        {PageId::your_game, 0},    {PageId::auctions, 1},   {PageId::profession_planner, 2},
+        {PageId::send_to_game, 3}, {PageId::saved_data, 4}, {PageId::install, 5},
+        {PageId::backups, 6},      {PageId::restore, 7},    {PageId::muster, -1},
+        {PageId::settings, 10},    {PageId::about, 11},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -99,13 +100,17 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));
         EXPECT_FALSE(w.chat_panel()->isHidden());
     }
-    // The Auctions page takes the chat's room.
+    // The Auctions page and the Profession planner take the chat's room.
     w.show_page(PageId::auctions);
     EXPECT_EQ(w.current_page(), PageId::auctions);
     EXPECT_EQ(w.page_stack()->currentIndex(), 1);
     EXPECT_TRUE(w.chat_panel()->isHidden());
     w.show_page(PageId::your_game);
     EXPECT_FALSE(w.chat_panel()->isHidden());
+    w.show_page(PageId::profession_planner);
+    EXPECT_EQ(w.page_stack()->currentIndex(), 2);
+    EXPECT_TRUE(w.chat_panel()->isHidden());
+    w.show_page(PageId::your_game);
     // A page the window does not have yet changes nothing.
     w.show_page(PageId::muster);
     EXPECT_EQ(w.current_page(), PageId::your_game);

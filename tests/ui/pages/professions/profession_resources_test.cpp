@@ -1,4 +1,4 @@
-#include "ui/app/profession_resources.h"
+#include "ui/pages/professions/profession_resources.h"
 
 #include <gtest/gtest.h>
 

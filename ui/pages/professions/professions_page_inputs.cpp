@@ -1,0 +1,158 @@
+// The character list, the inputs as read, and planning again at every change.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "planners/professions/character_profession.h"
+#include "planners/professions/inputs/owned_items.h"
+#include "planners/professions/inputs/planner_character.h"
+#include "planners/professions/inputs/planner_price_lookup.h"
+#include "planners/professions/planner/plan_for_hub.h"
+#include "planners/professions/texts/prof_texts.h"
+#include "ui/pages/professions/professions_page.h"
+
+namespace hubui::prof {
+namespace {
+
+constexpr int lowest_skill = 1;
+constexpr int highest_skill = 300;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+int read_skill_input(const QLineEdit& edit, int fallback) {
+    const std::string text = edit.text().trimmed().toStdString();
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error == std::errc::invalid_argument || stop != end) return fallback;
+    // A number too long for the type is far out of range all the same.
+    if (error == std::errc::result_out_of_range) return text.front() == '-' ? lowest_skill : highest_skill;
+    return static_cast<int>(std::clamp<long long>(value, lowest_skill, highest_skill));
+}
+
+void ProfessionsPage::refresh_characters() {
+    characters_.clear();
+    const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
+    for (const hub::GameFolder& folder : scan->games) {
+        for (const hub::GameRecord& record : folder.records) {
+            const lw::WowFlavor flavour{record.flavor, record.flavor_folder};
+            for (hub::CharacterRecord& character : hub::read_all_characters(hub_.setup.fs, flavour, nullptr))
+                characters_.push_back(PageCharacter{std::move(character), flavour, folder.path});
+        }
+    }
+}
+
+void ProfessionsPage::fill_characters(const std::string& preferred_key) {
+    filling_ = true;
+    shown_ =
+        characters_of_flavor(characters_, selected_game() == "forever" ? lw::Flavor::forever : lw::Flavor::classic_era);
+    {
+        const QSignalBlocker quiet(character_);
+        character_->clear();
+        character_->addItem(qt(hub::no_character_item_text()), -1);
+        const std::vector<std::string> texts = character_item_texts(characters_, shown_);
+        int chosen = 0;
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            const int index = shown_[i];
+            character_->addItem(qt(texts[i]), index);
+            if (!preferred_key.empty() && character_key(characters_[static_cast<std::size_t>(index)]) == preferred_key)
+                chosen = static_cast<int>(i) + 1;
+        }
+        character_->setCurrentIndex(chosen);
+    }
+    filling_ = false;
+}
+
+void ProfessionsPage::start_from_character() {
+    int start = lowest_skill;
+    if (const PageCharacter* character = selected_character()) {
+        const std::optional<hub::CharacterProfession> found =
+            hub::character_profession(character->record, selected_profession());
+        if (found && found->skill >= 1) start = static_cast<int>(std::min<std::int64_t>(found->skill, highest_skill));
+    }
+    start_->setText(QString::number(start));
+}
+
+void ProfessionsPage::replan() {
+    if (filling_) return;
+    send_result_->hide();
+    const hub::ProfData* data = current_data();
+    const PageCharacter* character = selected_character();
+    const std::string profession = selected_profession();
+
+    const int start = read_skill_input(*start_, lowest_skill);
+    const int goal = read_skill_input(*goal_, highest_skill);
+    start_->setText(QString::number(start));
+    goal_->setText(QString::number(goal));
+
+    const std::string strategy = strategy_->currentData().toString().toStdString();
+    strategy_text_->setText(qt(hub::strategy_label(strategy) + ": " + hub::strategy_description(strategy)));
+
+    std::vector<hub::CharacterRecord> same_side;
+    if (character != nullptr) {
+        for (const PageCharacter& other : characters_) {
+            if (other.flavour.flavor == character->flavour.flavor && other.install_folder == character->install_folder)
+                same_side.push_back(other.record);
+        }
+    }
+    same_side_count_ = hub::count_same_side_characters(same_side, character != nullptr ? &character->record : nullptr);
+    others_->setEnabled(character != nullptr);
+    bank_->setEnabled(character != nullptr);
+
+    plan_ = hub::ProfHubPlan();
+    if (data == nullptr) {
+        plan_.message = missing_data_text(loaded_, selected_game());
+    } else if (profession.empty()) {
+        plan_.message = hub::choose_profession_text();
+    } else {
+        plan_ = plan_inputs(*data, character, start, goal, strategy, same_side);
+    }
+    show_result();
+    update_send_hint();
+}
+
+hub::ProfHubPlan ProfessionsPage::plan_inputs(const hub::ProfData& data, const PageCharacter* character, int start,
+                                              int goal, const std::string& strategy,
+                                              const std::vector<hub::CharacterRecord>& same_side) {
+    const std::string game = selected_game();
+    const std::string faction = character != nullptr ? character->record.faction : std::string();
+    const std::string price_key = game + "|" + faction;
+    if (price_key != price_key_) {
+        prices_ =
+            hub::planner_prices(*hub_.setup.fs, hub_.setup.data_folder, hub_.auction_inputs(), game, faction, clock_());
+        price_key_ = price_key;
+        ++price_reads_;
+    }
+
+    hub::ProfRequest request;
+    request.profession = selected_profession();
+    request.strategy = strategy;
+    request.start = start;
+    request.goal = goal;
+    if (character != nullptr) {
+        request.character = &character->record;
+        const std::string planner_key = character_key(*character) + "|" + request.profession;
+        if (planner_key != planner_key_) {
+            planner_character_ =
+                hub::read_planner_character(*hub_.setup.fs, character->flavour, character->record, request.profession);
+            planner_key_ = planner_key;
+            ++character_reads_;
+        }
+        request.planner_character = planner_character_;
+    }
+    request.owned = hub::owned_item_counts(same_side, request.character, {include_others_, include_bank_});
+    if (!prices_.source_kind.empty()) request.prices = &prices_.prices;
+    return hub::plan_for_hub(data, request);
+}
+
+}  // namespace hubui::prof
