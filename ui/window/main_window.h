@@ -53,6 +53,7 @@ class SavedDataPage;
 class SendPage;
 class SessionsPage;
 class SettingsPage;
+class TalentPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -210,6 +211,7 @@ public:
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
     SendPage* send_page() const { return send_; }
+    TalentPage* talent_page() const { return talents_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
@@ -294,6 +296,7 @@ private:
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
+    TalentPage* talents_ = nullptr;
     SendPage* send_ = nullptr;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;

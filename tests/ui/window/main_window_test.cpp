@@ -15,6 +15,7 @@
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
+#include "ui/pages/talents/talent_page.h"
 #include "ui/window/main_window.h"
 #include "ui/window/pages/install_page.h"
 
@@ -42,9 +43,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
     EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Auctions", "Send to game", "Saved data", "Install or update",
-                                        "Backups", "Restore from a backup", "Sessions and deaths", "Getting started",
-                                        "Settings", "About"}));
+              (std::vector<std::string>{"Your game", "Auctions", "Talent planner", "Send to game", "Saved data",
+                                        "Install or update", "Backups", "Restore from a backup", "Sessions and deaths",
+                                        "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -58,13 +59,17 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
     // Every page sits in a frameless, resizable scroll area but the Auctions page, whose tabs scroll
-    // on their own under its header.
+    // on their own under its header, and the Talent planner, whose trees take its whole height.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
     ASSERT_NE(w.auctions(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
     EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");
+    const int talents = w.row_of(PageId::talent_planner);
+    ASSERT_NE(w.talent_page(), nullptr);
+    EXPECT_EQ(w.page_stack()->widget(talents), w.talent_page());
+    EXPECT_EQ(w.talent_page()->objectName(), "talentPage");
     for (int i = 0; i < w.page_stack()->count(); ++i) {
-        if (i == 1) continue;
+        if (i == 1 || i == talents) continue;
         auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(i));
         ASSERT_NE(area, nullptr) << i;
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
@@ -81,9 +86,9 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::send_to_game, 2}, {PageId::saved_data, 3},
-        {PageId::install, 4},   {PageId::backups, 5},  {PageId::restore, 6},      {PageId::muster, -1},
-        {PageId::settings, 9},  {PageId::about, 10},
+        {PageId::your_game, 0},  {PageId::auctions, 1},  {PageId::talent_planner, 2}, {PageId::send_to_game, 3},
+        {PageId::saved_data, 4}, {PageId::install, 5},   {PageId::backups, 6},        {PageId::restore, 7},
+        {PageId::muster, -1},    {PageId::settings, 10}, {PageId::about, 11},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
