@@ -135,6 +135,9 @@ void TalentPage::build_widgets() {
     auto* points_row = new QHBoxLayout;
     points_row->setSpacing(8);
     points_ = make_page_label(QString(), QStringLiteral("talentPoints"));
+    // Counts that change with every click: a selectable label lays its text out as a document
+    // each time, which was a sixth of a click's cost.
+    points_->setTextInteractionFlags(Qt::NoTextInteraction);
     builds_picker_ = make_picker("talentBuilds", QStringLiteral("Fill the trees from a build made for this class"),
                                  QStringLiteral("Ready-made builds"));
     builds_picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -169,6 +172,7 @@ void TalentPage::build_tree_row(QVBoxLayout* page) {
         header->setContentsMargins(4, 0, 4, 0);
         tree_names_[tree] = make_page_label(QString(), QStringLiteral("talentTreeName"), false);
         tree_points_[tree] = make_page_label(QString(), QStringLiteral("talentTreePoints"), false);
+        tree_points_[tree]->setTextInteractionFlags(Qt::NoTextInteraction);
         header->addWidget(tree_names_[tree]);
         header->addStretch(1);
         header->addWidget(tree_points_[tree]);
@@ -197,6 +201,8 @@ void TalentPage::build_tree_row(QVBoxLayout* page) {
     order_->setFocusPolicy(Qt::NoFocus);
     order_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     order_->setTextElideMode(Qt::ElideRight);
+    // One line each: the list need not measure every row to lay them out.
+    order_->setUniformItemSizes(true);
     side->addWidget(order_, 1);
     plan_name_ = new QLineEdit;
     plan_name_->setObjectName(QStringLiteral("talentPlanName"));

@@ -295,10 +295,17 @@ void TalentPage::update_view() {
         tree_points_[tree]->setText(QString::number(build_->points_in_tree(tree)));
         views_[tree]->update();
     }
-    order_->clear();
-    for (const hub::TalentOrderEntry& entry : build_->order()) {
-        const QString row = text_of(hub::order_row_text(*build_, entry));
-        auto* item = new QListWidgetItem(row, order_);
+    // A click changes a row or two at the end: the rows that stay keep their items, so the list
+    // does not lay out every row again.
+    const std::vector<hub::TalentOrderEntry> order = build_->order();
+    while (order_->count() > static_cast<int>(order.size()))
+        delete order_->takeItem(order_->count() - 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const QString row = text_of(hub::order_row_text(*build_, order[i]));
+        QListWidgetItem* item = order_->item(static_cast<int>(i));
+        if (item == nullptr) item = new QListWidgetItem(order_);
+        if (item->text() == row) continue;
+        item->setText(row);
         item->setToolTip(row);
     }
     order_->scrollToBottom();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,44 @@ void paint_arrow(QPainter& painter, const QRectF& from, const QRectF& to, const 
     painter.drawPolygon(QPolygonF({tip, base + 4 * across, base - 4 * across}));
 }
 
+// The text centred in the band, as drawText with Qt::AlignCenter places it.
+void draw_centred(QPainter& painter, const QRectF& band, const QStaticText& text) {
+    const QSizeF size = text.size();
+    painter.drawStaticText(QPointF(band.center().x() - size.width() / 2, band.center().y() - size.height() / 2), text);
+}
+
 }  // namespace
+
+const QStaticText& TalentTreeView::cell_text(const QString& text, const QFont& font, bool name) {
+    const QString key = (name ? QLatin1Char('n') : QLatin1Char('r')) + text;
+    auto found = texts_.find(key);
+    if (found == texts_.end()) {
+        QStaticText laid_out(text);
+        laid_out.setTextFormat(Qt::PlainText);
+        laid_out.prepare(QTransform(), font);
+        found = texts_.insert(key, laid_out);
+    }
+    return found.value();
+}
+
+const QPixmap& TalentTreeView::cell_frame(const QColor& border, qreal border_width, const QColor& fill) {
+    const QString key = border.name() + QString::number(border_width) + fill.name();
+    auto found = frames_.find(key);
+    if (found == frames_.end()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap frame(QSize(cached_cell_, cached_cell_) * ratio);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(border, border_width));
+        painter.setBrush(fill);
+        // Shrunk by half a pixel, so a one-pixel outline lies on whole pixels.
+        painter.drawRoundedRect(QRectF(0, 0, cached_cell_, cached_cell_).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        found = frames_.insert(key, frame);
+    }
+    return found.value();
+}
 
 void TalentTreeView::paintEvent(QPaintEvent*) {
     const hub::TalentTree* shown = tree();
@@ -84,26 +122,31 @@ void TalentTreeView::paintEvent(QPaintEvent*) {
 
     const QFont name_font = theme::theme_font(theme::FontRole::label, std::clamp(m.cell / 3, 10, 15));
     const QFont rank_font = theme::theme_font(theme::FontRole::semi, std::clamp(m.cell / 4, 9, 12));
+    if (cached_cell_ != m.cell) {
+        texts_.clear();
+        frames_.clear();
+        cached_cell_ = m.cell;
+    }
     for (const int id : shown->talents) {
         const hub::Talent* talent = talent_class.find_talent(id);
         if (talent == nullptr) continue;
         const int ranks = build_->ranks_of(id);
         const bool can_take = ranks < talent->max_rank && build_->check_add(id).code == 0;
         const CellLook look = cell_look(ranks, talent->max_rank, can_take, id == hovered_);
-        const QRectF square = QRectF(talent_cell_in(m, talent->row, talent->column)).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(look.border, look.border_width));
-        painter.setBrush(look.fill);
-        painter.drawRoundedRect(square, 6, 6);
+        const QRect cell = talent_cell_in(m, talent->row, talent->column);
+        painter.drawPixmap(cell.topLeft(), cell_frame(look.border, look.border_width, look.fill));
+        const QRectF square = QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5);
 
         painter.setFont(name_font);
         painter.setPen(look.name);
-        painter.drawText(QRectF(square.left(), square.top() + 2, square.width(), square.height() * 0.58),
-                         Qt::AlignCenter, talent_short_name(QString::fromStdString(talent->name)));
+        draw_centred(painter, QRectF(square.left(), square.top() + 2, square.width(), square.height() * 0.58),
+                     cell_text(talent_short_name(QString::fromStdString(talent->name)), name_font, true));
         painter.setFont(rank_font);
         painter.setPen(look.ranks);
-        painter.drawText(
+        draw_centred(
+            painter,
             QRectF(square.left(), square.top() + square.height() * 0.56, square.width(), square.height() * 0.4),
-            Qt::AlignCenter, QStringLiteral("%1/%2").arg(ranks).arg(talent->max_rank));
+            cell_text(QStringLiteral("%1/%2").arg(ranks).arg(talent->max_rank), rank_font, false));
     }
 }
 

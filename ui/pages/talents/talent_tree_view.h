@@ -4,6 +4,9 @@
 // them. The view knows no talent rules: it asks the build what each cell holds and whether it can
 // take a rank, and hands clicks and hovering to its owner.
 
+#include <QHash>
+#include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -49,9 +52,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The cell texts laid out once per cell size: shaping them anew on every paint took most of
+    // the time a click needs to show.
+    const QStaticText& cell_text(const QString& text, const QFont& font, bool name);
+    // The same for a cell's rounded frame in one look: antialiased outlines cost as much again.
+    const QPixmap& cell_frame(const QColor& border, qreal border_width, const QColor& fill);
+
     const hub::TalentBuild* build_ = nullptr;
     int tree_index_ = 0;
     int hovered_ = 0;
+    QHash<QString, QStaticText> texts_;
+    QHash<QString, QPixmap> frames_;
+    int cached_cell_ = 0;
 };
 
 // The talent's cell in that view; empty when the view has no build, the class has no such talent,
