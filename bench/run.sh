@@ -11,8 +11,9 @@
 #      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
 #   5. turning the built-in talent text into the talent planner's data (talent_parse), the
 #      shipped profession data text into the profession planner's data (prof_data_read),
-#      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), and the
-#      profession planner page driven offscreen (professions_page);
+#      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
+#      click on the Talent planner page until it has painted again (talent_page, offscreen), and
+#      the profession planner page driven offscreen (professions_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -46,7 +47,7 @@ need_packages lua5.1 hyperfine time qt6-base-dev qt6-base-dev-tools valgrind lib
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
 cmake --build "$build" --target gen_saved_vars read_saved_file account_read gen_release_zip zip_check talent_parse \
-    prof_data_read prof_plan professions_page gen_house_summary
+    prof_data_read prof_plan talent_page professions_page gen_house_summary
 # json_bench exists only once the JSON reader and Qt are there (see CMakeLists.txt).
 # The target list is read whole before it is searched: with `ninja ... | grep -q` under pipefail,
 # grep's early exit can kill ninja with SIGPIPE and a built target looks missing.
@@ -254,6 +255,12 @@ echo "== profession plans: 1 to 300, every profession, cheapest and fastest (pro
 "$build/bench/prof_plan" 51 | tee "$data/prof_plan.txt"
 prof_plan_ms=$(sed -nE 's/^slowest median ([0-9.]+) ms.*/\1/p' "$data/prof_plan.txt")
 
+# --- a click on the Talent planner ---------------------------------------------------------
+echo
+echo "== talent page: a click on a cell until the page has painted it (talent_page, 2000 clicks offscreen)"
+QT_QPA_PLATFORM=offscreen "$build/bench/talent_page" 2000 | tee "$data/talent_page.txt"
+talent_click_median=$(sed -nE 's/^click to repaint: median ([0-9.]+) ms.*/\1/p' "$data/talent_page.txt")
+talent_click_worst=$(sed -nE 's/^worst ([0-9.]+) ms.*/\1/p' "$data/talent_page.txt")
 # --- the profession planner page ------------------------------------------------------------
 echo
 echo "== profession planner page: goal and strategy changes, the first plan after a show (professions_page, median of 21 each)"
@@ -282,6 +289,7 @@ printf '%-52s %-12s %s\n' "house summary: peak memory ratio ours / Qt" "${summar
 printf '%-52s %-12s %s\n' "talent lines split and parsed, median ms" "$talent_ms" "< 2"
 printf '%-52s %-12s %s\n' "profession data text read, median ms" "$profession_ms" "< 15"
 printf '%-52s %-12s %s\n' "profession plan 1-300, slowest median ms" "$prof_plan_ms" "< 20"
+printf '%-52s %-12s %s\n' "talent page click to repaint, median / worst ms" "$talent_click_median / $talent_click_worst" "worst < 16"
 printf '%-52s %-12s %s\n' "profession page: goal or strategy change, slowest ms" "$page_change_ms" "< 50"
 printf '%-52s %-12s %s\n' "profession page: first plan after a show, ms" "$page_show_ms" "< 100"
 printf '%-52s %-12s %s\n' "the same with a ${summary_mb} MiB kept house summary, ms" "$page_kept_ms" "< 100"

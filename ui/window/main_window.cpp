@@ -16,6 +16,7 @@
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/pages/professions/professions_page.h"
+#include "ui/pages/talents/talent_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
@@ -94,12 +95,15 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auctions_->can_read_hub = [this] { return jobs_idle(); };
     // The page has tabs of its own that scroll; its header stays in view.
     add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
+    // The trees take the page's whole height: no scroll area around it.
+    talents_ = new TalentPage(hub_);
+    add_page(PageId::talent_planner, QStringLiteral("Talent planner"), talents_, false);
     professions_ = new prof::ProfessionsPage(hub_);
     // It reads the saved files each time it is shown; not while a job of the window changes them.
     professions_->can_read_hub = [this] { return pages_free(); };
     add_page(PageId::profession_planner, QStringLiteral("Profession planner"), professions_, true);
-    // The window has no Talent planner page yet: no talent hook, and the page says so.
     send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
+    send_->set_open_talent_planner([this] { show_page(PageId::talent_planner); });
     add_page(PageId::send_to_game, QStringLiteral("Send to game"), send_, true);
     saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
     add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
@@ -249,6 +253,10 @@ void MainWindow::page_changed(int row) {
                 check_game_running();
                 return;
             }
+            break;
+        case PageId::talent_planner:
+            // The characters saved since the page was last shown.
+            talents_->reload();
             break;
         case PageId::send_to_game:
             send_->set_installs(send_targets_from_scan(*hub_.scan()));

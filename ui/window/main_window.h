@@ -56,6 +56,7 @@ class SavedDataPage;
 class SendPage;
 class SessionsPage;
 class SettingsPage;
+class TalentPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -213,6 +214,7 @@ public:
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
     SendPage* send_page() const { return send_; }
+    TalentPage* talent_page() const { return talents_; }
     prof::ProfessionsPage* professions_page() const { return professions_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
@@ -298,6 +300,7 @@ private:
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
+    TalentPage* talents_ = nullptr;
     SendPage* send_ = nullptr;
     prof::ProfessionsPage* professions_ = nullptr;
     std::unique_ptr<SavedDataPage> saved_data_;

@@ -10,9 +10,10 @@
 // files, at both sizes), and with a release zip the Install page after choosing it
 // ("install-with-zip"). Two plans are sent from the Send to game page first, as a player would:
 // the page with the last send's result ("send-to-game-sent"), and at the minimum size scrolled to
-// its list of the plans ("min-send-to-game-list"). The Profession planner shows a Tailoring plan
-// for the home's Classic crafter, and at the minimum size again scrolled to its shopping list
-// ("min-profession-planner-shopping").
+// its list of the plans ("min-send-to-game-list"). The Talent planner with points spent for the
+// home's Paladin and the hover card over a talent still behind its gate ("talent-planner-plan",
+// at both sizes). The Profession planner shows a Tailoring plan for the home's Classic crafter, and at
+// the minimum size again scrolled to its shopping list ("min-profession-planner-shopping").
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +38,8 @@
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/pages/professions/professions_page.h"
+#include "ui/pages/talents/talent_page.h"
+#include "ui/pages/talents/talent_tree_view.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
@@ -159,6 +163,52 @@ bool send_two_plans(MainWindow& window) {
     return page->plan_rows().size() == 2 && !page->result_frame()->isHidden();
 }
 
+// The home's Classic Paladin chosen on the Talent planner, most of her level's points spent down
+// the first tree as far as the rules let them go, one after another; four are left, so some
+// cells can still take a rank.
+bool plan_talents(MainWindow& window) {
+    window.show_page(PageId::talent_planner);
+    hubui::TalentPage* page = window.talent_page();
+    auto* characters = page->findChild<QComboBox*>(QStringLiteral("talentCharacter"));
+    int aldra = -1;
+    for (int i = 0; i < characters->count(); ++i) {
+        if (characters->itemText(i).startsWith(QStringLiteral("Aldra"))) aldra = i;
+    }
+    if (aldra < 0) return false;
+    characters->setCurrentIndex(aldra);
+    if (page->build() == nullptr || page->build()->talent_class->token != "PALADIN") return false;
+    const hub::TalentBuild& build = *page->build();
+    for (bool added = true; added && build.points_left() > 4;) {
+        added = false;
+        for (const int talent : build.talent_class->trees[0].talents) {
+            if (build.check_add(talent).code != 0) continue;
+            page->talent_clicked(talent, false);
+            added = true;
+            break;
+        }
+    }
+    return !build.spent.empty();
+}
+
+// The mouse over the first talent of the first tree that a gate still keeps locked.
+bool hover_locked_talent(MainWindow& window) {
+    hubui::TalentPage* page = window.talent_page();
+    const hub::TalentBuild* build = page->build();
+    if (build == nullptr) return false;
+    hubui::TalentTreeView* view = page->tree_view(0);
+    for (const int talent : build->talent_class->trees[0].talents) {
+        if (build->check_add(talent).code != 5) continue;
+        const QPointF at(hubui::talent_cell_rect(*view, talent).center());
+        // A view tells only a change of talent: the mouse leaves first, as after a resize.
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(view, &left);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        return page->findChild<QWidget*>(QStringLiteral("talentTip"))->isVisible();
+    }
+    return false;
+}
+
 // A Tailoring plan for the home's Classic crafter, chosen as a player would.
 bool choose_profession_plan(MainWindow& window) {
     window.show_page(PageId::profession_planner);
@@ -223,12 +273,21 @@ int main(int argc, char** argv) {
     bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
     ok = shooter.shoot_pages(QString()) && ok;
     ok = shooter.shoot_auction_tabs(QString()) && ok;
+    if (!plan_talents(window) || !hover_locked_talent(window)) {
+        std::fprintf(stderr, "window_shots: the Talent planner did not plan for the home's Paladin\n");
+        return 1;
+    }
+    ok = shooter.shoot(QStringLiteral("talent-planner-plan")) && ok;
     const QSize first_size = window.size();
 
     window.resize(window.minimumSize());
     hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
     ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
     ok = shooter.shoot_auction_tabs(QStringLiteral("min-")) && ok;
+    window.show_page(PageId::talent_planner);
+    // Resizing hid the card; the mouse comes back over the cell.
+    hubui::tools::settle_and_paint(window);
+    if (hover_locked_talent(window)) ok = shooter.shoot(QStringLiteral("min-talent-planner-plan")) && ok;
     window.show_page(PageId::send_to_game);
     if (!window.send_page()->plan_rows().empty()) {
         ok = shooter.shoot_showing(window.send_page()->plan_rows().back().frame,

@@ -15,6 +15,7 @@
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
+#include "ui/pages/talents/talent_page.h"
 #include "ui/window/main_window.h"
 #include "ui/window/pages/install_page.h"
 
@@ -42,9 +43,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
     EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Auctions", "Profession planner", "Send to game", "Saved data",
-                                        "Install or update", "Backups", "Restore from a backup", "Sessions and deaths",
-                                        "Getting started", "Settings", "About"}));
+              (std::vector<std::string>{"Your game", "Auctions", "Talent planner", "Profession planner", "Send to game",
+                                        "Saved data", "Install or update", "Backups", "Restore from a backup",
+                                        "Sessions and deaths", "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -58,13 +59,17 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
     // Every page sits in a frameless, resizable scroll area but the Auctions page, whose tabs scroll
-    // on their own under its header.
+    // on their own under its header, and the Talent planner, whose trees take its whole height.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
     ASSERT_NE(w.auctions(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
     EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");
+    const int talents = w.row_of(PageId::talent_planner);
+    ASSERT_NE(w.talent_page(), nullptr);
+    EXPECT_EQ(w.page_stack()->widget(talents), w.talent_page());
+    EXPECT_EQ(w.talent_page()->objectName(), "talentPage");
     for (int i = 0; i < w.page_stack()->count(); ++i) {
-        if (i == 1) continue;
+        if (i == 1 || i == talents) continue;
         auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(i));
         ASSERT_NE(area, nullptr) << i;
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
@@ -81,10 +86,12 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0},    {PageId::auctions, 1},   {PageId::profession_planner, 2},
-        {PageId::send_to_game, 3}, {PageId::saved_data, 4}, {PageId::install, 5},
-        {PageId::backups, 6},      {PageId::restore, 7},    {PageId::muster, -1},
-        {PageId::settings, 10},    {PageId::about, 11},
+        {PageId::your_game, 0},      {PageId::auctions, 1},
+        {PageId::talent_planner, 2}, {PageId::profession_planner, 3},
+        {PageId::send_to_game, 4},   {PageId::saved_data, 5},
+        {PageId::install, 6},        {PageId::backups, 7},
+        {PageId::restore, 8},        {PageId::muster, -1},
+        {PageId::settings, 11},      {PageId::about, 12},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -100,7 +107,7 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(id));
         EXPECT_FALSE(w.chat_panel()->isHidden());
     }
-    // The Auctions page and the Profession planner take the chat's room.
+    // The Auctions page and the planners take the chat's room.
     w.show_page(PageId::auctions);
     EXPECT_EQ(w.current_page(), PageId::auctions);
     EXPECT_EQ(w.page_stack()->currentIndex(), 1);
@@ -108,7 +115,7 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
     w.show_page(PageId::your_game);
     EXPECT_FALSE(w.chat_panel()->isHidden());
     w.show_page(PageId::profession_planner);
-    EXPECT_EQ(w.page_stack()->currentIndex(), 2);
+    EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(PageId::profession_planner));
     EXPECT_TRUE(w.chat_panel()->isHidden());
     w.show_page(PageId::your_game);
     // A page the window does not have yet changes nothing.
