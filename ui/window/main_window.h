@@ -40,6 +40,10 @@ namespace auc {
 class AuctionsController;
 }  // namespace auc
 
+namespace mus {
+class MusterPage;
+}  // namespace mus
+
 class AboutPage;
 class BackupsPage;
 class ChatPanel;
@@ -210,6 +214,7 @@ public:
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
     SendPage* send_page() const { return send_; }
+    mus::MusterPage* muster_page() const { return muster_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
@@ -294,6 +299,7 @@ private:
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
+    mus::MusterPage* muster_ = nullptr;
     SendPage* send_ = nullptr;
     std::unique_ptr<SavedDataPage> saved_data_;
     std::unique_ptr<InstallPage> install_;

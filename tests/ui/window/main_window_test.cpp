@@ -15,6 +15,7 @@
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/window/main_window.h"
 #include "ui/window/pages/install_page.h"
 
@@ -42,9 +43,9 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
     EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Auctions", "Send to game", "Saved data", "Install or update",
-                                        "Backups", "Restore from a backup", "Sessions and deaths", "Getting started",
-                                        "Settings", "About"}));
+              (std::vector<std::string>{"Your game", "Auctions", "Muster", "Send to game", "Saved data",
+                                        "Install or update", "Backups", "Restore from a backup", "Sessions and deaths",
+                                        "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -57,14 +58,17 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(splitter->widget(2), w.chat_panel());
     EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
-    // Every page sits in a frameless, resizable scroll area but the Auctions page, whose tabs scroll
-    // on their own under its header.
+    // Every page sits in a frameless, resizable scroll area but the Auctions and Muster pages, whose
+    // tabs, lists and tables scroll on their own under their headers.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
     ASSERT_NE(w.auctions(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
     EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");
+    ASSERT_NE(w.muster_page(), nullptr);
+    EXPECT_EQ(w.page_stack()->widget(2), w.muster_page());
+    EXPECT_EQ(w.muster_page()->objectName(), "musterPage");
     for (int i = 0; i < w.page_stack()->count(); ++i) {
-        if (i == 1) continue;
+        if (i == 1 || i == 2) continue;
         auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(i));
         ASSERT_NE(area, nullptr) << i;
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
@@ -81,9 +85,9 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0}, {PageId::auctions, 1}, {PageId::send_to_game, 2}, {PageId::saved_data, 3},
-        {PageId::install, 4},   {PageId::backups, 5},  {PageId::restore, 6},      {PageId::muster, -1},
-        {PageId::settings, 9},  {PageId::about, 10},
+        {PageId::your_game, 0},       {PageId::auctions, 1},  {PageId::muster, 2},  {PageId::send_to_game, 3},
+        {PageId::saved_data, 4},      {PageId::install, 5},   {PageId::backups, 6}, {PageId::restore, 7},
+        {PageId::talent_planner, -1}, {PageId::settings, 10}, {PageId::about, 11},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -104,10 +108,14 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
     EXPECT_EQ(w.current_page(), PageId::auctions);
     EXPECT_EQ(w.page_stack()->currentIndex(), 1);
     EXPECT_TRUE(w.chat_panel()->isHidden());
+    w.show_page(PageId::muster);
+    EXPECT_EQ(w.current_page(), PageId::muster);
+    EXPECT_EQ(w.page_stack()->currentIndex(), 2);
+    EXPECT_TRUE(w.chat_panel()->isHidden());
     w.show_page(PageId::your_game);
     EXPECT_FALSE(w.chat_panel()->isHidden());
     // A page the window does not have yet changes nothing.
-    w.show_page(PageId::muster);
+    w.show_page(PageId::talent_planner);
     EXPECT_EQ(w.current_page(), PageId::your_game);
 }
 
