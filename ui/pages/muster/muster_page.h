@@ -76,6 +76,12 @@ public:
     bool has_data() const { return has_data_; }
     const hub::MusterData& data() const { return *data_; }
     QTimer* refresh_timer() const { return refresh_timer_; }
+    // Page 0 the list and sheet, page 1 the "musNothing" text.
+    QStackedWidget* main_stack() const { return main_stack_; }
+    // Page 0 the character's sheet, page 1 the search's result.
+    QStackedWidget* details_stack() const { return details_; }
+    // Page 0 the section's table and chart, page 1 its empty text.
+    QStackedWidget* section_stack() const { return section_stack_; }
     QTableWidget* character_list() const { return list_; }
     QTableWidget* section_table() const { return section_table_; }
     QTableWidget* found_table() const { return found_table_; }
