@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -29,9 +28,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window/pages/pages_hub.h"
 #include "ui/pages/muster/muster_page.h"
-
-// Failures name texts as they read.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace hubui::mus::test {
 
@@ -138,6 +134,8 @@ protected:
         ASSERT_GE(r, 0) << name;
         list()->selectRow(r);
     }
+    // The search box's text, as typed.
+    void search_for(const QString& text) { page().search_box()->setText(text); }
     void click_tab(int id) { page().tab_buttons()->button(id)->click(); }
     void choose(const char* picker, const QString& label) {
         QComboBox* box = child<QComboBox>(picker);
