@@ -57,7 +57,7 @@ TEST_F(MusterPageTest, BeforeTheFirstReadThePageSaysItIsReading) {
     EXPECT_FALSE(body->childrenCollapsible());
     // Built without reading anything; nothing is read before the page is shown.
     EXPECT_FALSE(p.reading());
-    EXPECT_EQ(fs.calls(lw::test::FsOp::read_text), 0);
+    EXPECT_EQ(fs.calls(lw::test::FsOp::stat), 0);
     // Labels never read saved texts as markup.
     for (QLabel* label : p.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
