@@ -54,6 +54,9 @@ void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
     if (!result->unchanged && result->data) {
         signature_ = result->signature;
         apply_muster_data(result->data);
+    } else if (has_data_) {
+        // The data on show still lacks the files it could not read; the line keeps saying so.
+        status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
     }
     if (rerun_) {
         const bool forced = rerun_forced_;

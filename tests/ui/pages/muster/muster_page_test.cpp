@@ -98,6 +98,17 @@ TEST_F(MusterPageTest, TheFirstShowReadsEveryAccountAndShowsTheList) {
         EXPECT_TRUE(child<QWidget>(input)->isEnabled()) << input;
 }
 
+TEST_F(MusterPageTest, AReadSkippedBecauseNothingChangedStillSaysWhichFilesWereLeftOut) {
+    MusterPage& p = shown_page();
+    const QString left_out = "1 saved file could not be read and was left out.";
+    ASSERT_EQ(text_of("musStatus"), left_out);
+    p.hide();
+    p.show();
+    EXPECT_EQ(text_of("musStatus"), "Reading the saved files...");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(text_of("musStatus"), left_out);
+}
+
 TEST_F(MusterPageTest, ThePickersChooseWhichCharactersTheListShows) {
     shown_page();
     const struct {
