@@ -11,7 +11,8 @@
 #      QJsonDocument::fromJson of the same text: the speed-up and the peak memory ratio.
 #   5. turning the built-in talent text into the talent planner's data (talent_parse), the
 #      shipped profession data text into the profession planner's data (prof_data_read), and
-#      one profession plan from 1 to 300 per profession and strategy over it (prof_plan);
+#      one profession plan from 1 to 300 per profession and strategy over it (prof_plan); the
+#      Muster page over 2,000 characters: its longest GUI stalls and its sorts (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -55,6 +56,12 @@ json_built=0
 if has_target json_bench; then
     cmake --build "$build" --target json_bench
     json_built=1
+fi
+# The Muster page's benchmark needs Qt Widgets (CORVANE_GUI, on above).
+muster_built=0
+if has_target muster_page; then
+    cmake --build "$build" --target muster_page
+    muster_built=1
 fi
 
 gen="$build/bench/gen_saved_vars"
@@ -253,6 +260,16 @@ echo "== profession plans: 1 to 300, every profession, cheapest and fastest (pro
 "$build/bench/prof_plan" 51 | tee "$data/prof_plan.txt"
 prof_plan_ms=$(sed -nE 's/^slowest median ([0-9.]+) ms.*/\1/p' "$data/prof_plan.txt")
 
+# --- the Muster page ------------------------------------------------------------------------
+if ((muster_built)); then
+    echo
+    echo "== the Muster page over 2,000 characters in 20 account files (muster_page, offscreen)"
+    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 2>/dev/null | tee "$data/muster.txt"
+    muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+fi
+
 # --- every reader's figure in one table --------------------------------------------------
 echo
 echo "== the readers' figures of this run"
@@ -270,6 +287,9 @@ printf '%-52s %-12s %s\n' "house summary: peak memory ratio ours / Qt" "${summar
 printf '%-52s %-12s %s\n' "talent lines split and parsed, median ms" "$talent_ms" "< 2"
 printf '%-52s %-12s %s\n' "profession data text read, median ms" "$profession_ms" "< 15"
 printf '%-52s %-12s %s\n' "profession plan 1-300, slowest median ms" "$prof_plan_ms" "< 20"
+printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "${muster_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then

@@ -44,7 +44,7 @@ void MusterPage::show_found() {
     found_note_->setText(from_utf8(found_.note));
     found_note_->setVisible(!found_.note.empty());
 
-    found_table_->setUpdatesEnabled(false);
+    begin_table_fill(found_table_);
     found_table_->clearContents();
     found_table_->setRowCount(static_cast<int>(found_.rows.size()));
     for (std::size_t r = 0; r < found_.rows.size(); ++r) {
@@ -65,7 +65,7 @@ void MusterPage::show_found() {
             found_table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    found_table_->setUpdatesEnabled(true);
+    (void)end_table_fill(found_table_, 0);
     found_table_->setVisible(!found_.rows.empty());
     details_->setCurrentIndex(1);
 }

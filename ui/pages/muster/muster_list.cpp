@@ -64,9 +64,10 @@ void MusterPage::show_totals() {
 void MusterPage::fill_character_list() {
     filling_ = true;
     const std::vector<hub::CharacterRow> rows = hub::character_rows(*data_, current_filters(), now());
-    // One pass with the view's painting off and one sort at the end: with thousands of characters,
-    // a view that re-sorts or repaints per cell keeps the window from answering.
-    list_->setUpdatesEnabled(false);
+    // One pass with the view's painting off and one sort at the end, then the columns sized to
+    // their contents once: with thousands of characters, a view that re-sorts, repaints or
+    // measures per cell keeps the window from answering.
+    begin_table_fill(list_);
     list_->clearContents();
     list_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -95,6 +96,8 @@ void MusterPage::fill_character_list() {
         list_->sortItems(sort_column_, sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 
     set_list_headers();
+    // The last column stretches by the header's own setting.
+    list_widths_ = end_table_fill(list_, -1);
 
     list_->clearSelection();
     if (!rows.empty()) {
@@ -108,7 +111,6 @@ void MusterPage::fill_character_list() {
         }
         list_->selectRow(chosen);
     }
-    list_->setUpdatesEnabled(true);
     filling_ = false;
     selected_key_ = selected_character_key();
     show_character();
@@ -127,10 +129,25 @@ void MusterPage::set_list_headers() {
 
 void MusterPage::sort_by(int column) {
     if (column < 0 || column >= list_column_count) return;
+    const int before = sort_column_;
     // The first click on a column sorts up, the next one down, and so on; another column starts up.
     sort_descending_ = column == sort_column_ && !sort_descending_;
     sort_column_ = column;
-    fill_character_list();
+    // The same rows in a new order: sorted where they are, which shows what a refill would, with the
+    // selection moving along with its row. The cells' widths stay; only the two headers whose arrow
+    // changed may need more. A refill of thousands of rows would take longer than a click should.
+    filling_ = true;
+    list_->setUpdatesEnabled(false);
+    list_->sortItems(sort_column_, sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    set_list_headers();
+    for (const int changed : {before, column}) {
+        if (changed >= 0 && static_cast<std::size_t>(changed) < list_widths_.size())
+            fit_header_text(list_, changed, list_widths_[static_cast<std::size_t>(changed)]);
+    }
+    list_->setUpdatesEnabled(true);
+    const QModelIndexList selected = list_->selectionModel()->selectedRows(name_column);
+    if (!selected.isEmpty()) list_->scrollTo(selected.front());
+    filling_ = false;
 }
 
 void MusterPage::list_selection_changed() {

@@ -141,6 +141,8 @@ private:
     bool filling_ = false;
     int sort_column_ = -1;
     bool sort_descending_ = false;
+    // What the list's cells need of each column since its last fill.
+    std::vector<int> list_widths_;
 
     QLabel* status_ = nullptr;
     QPushButton* refresh_button_ = nullptr;

@@ -103,7 +103,7 @@ void MusterPage::show_section() {
     }
     section_stack_->setCurrentIndex(0);
     section_table_->setAccessibleName(from_utf8(section.title));
-    section_table_->setUpdatesEnabled(false);
+    begin_table_fill(section_table_);
     section_table_->clear();
     const int columns = static_cast<int>(section.columns.size());
     section_table_->setColumnCount(columns);
@@ -125,10 +125,8 @@ void MusterPage::show_section() {
             section_table_->setItem(static_cast<int>(r), c, item);
         }
     }
-    QHeaderView* header = section_table_->horizontalHeader();
-    for (int c = 0; c < columns; ++c)
-        header->setSectionResizeMode(c, c == item_column ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    section_table_->setUpdatesEnabled(true);
+    // The item-name column takes the room the others leave.
+    (void)end_table_fill(section_table_, item_column);
 
     chart_->set_points(chart_points(section.points));
     chart_->update();

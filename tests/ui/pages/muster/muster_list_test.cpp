@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "hub/sheets/character_sheet.h"
 #include "tests/ui/pages/muster/muster_page_fixture.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/theme/colors.h"
@@ -122,6 +123,40 @@ TEST_F(MusterPageTest, CellsCarryTheCharacterAndMarkWhatWasNeverSaved) {
     // The class cell in the class's colour: a priest's white.
     EXPECT_EQ(list()->item(dax, 3)->foreground().color(), QColor(255, 255, 255));
     EXPECT_EQ(list()->item(row_named("Alice"), 3)->foreground().color(), QColor(64, 199, 235));
+}
+
+// The widths the page measures once per fill are those of a header that sizes every section to
+// its contents.
+void expect_widths_as_contents(QTableWidget* table, int stretched) {
+    SCOPED_TRACE(table->objectName().toStdString());
+    ASSERT_GT(table->rowCount(), 0);
+    QHeaderView* header = table->horizontalHeader();
+    const int last = table->columnCount() - 1;
+    std::vector<int> measured;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        EXPECT_EQ(header->sectionResizeMode(c), c == stretched ? QHeaderView::Stretch : QHeaderView::Fixed) << c;
+        measured.push_back(header->sectionSize(c));
+    }
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (c == stretched || (c == last && header->stretchLastSection())) continue;
+        EXPECT_EQ(measured[static_cast<std::size_t>(c)], header->sectionSize(c)) << c;
+    }
+}
+
+TEST_F(MusterPageTest, EachFillSizesTheColumnsToTheirContents) {
+    MusterPage& p = shown_page();
+    // Sorted, so the header's own text carries an arrow.
+    QTest::mouseClick(list()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(list()->horizontalHeader()->sectionViewportPosition(gold_column) + 4, 5));
+    expect_widths_as_contents(list(), -1);
+    select("Alice");
+    click_tab(hub::sheet_gear_number);
+    expect_widths_as_contents(p.section_table(), 1);
+    click_tab(hub::sheet_professions_number);
+    expect_widths_as_contents(p.section_table(), 0);
+    search_for("cloth");
+    expect_widths_as_contents(p.found_table(), 0);
 }
 
 TEST_F(MusterPageTest, ARowNamingACharacterTheDataDoesNotHoldShowsNoSheet) {

@@ -71,7 +71,7 @@ TEST_F(MusterPageTest, EveryTabShowsItsSectionAsTheSheetBuildsIt) {
         }
         for (int c = 0; c < table->columnCount(); ++c) {
             EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(c),
-                      c == item_column ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+                      c == item_column ? QHeaderView::Stretch : QHeaderView::Fixed);
         }
         EXPECT_EQ(table->accessibleName(), utf8(section.title));
         EXPECT_EQ(p.gold_chart()->isVisible(), section.points.size() >= 2);
