@@ -1,9 +1,7 @@
 #include "ui/pages/muster/muster_cells.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
-#include <QSet>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -96,64 +94,6 @@ std::optional<QColor> item_quality_color(int quality) {
     }
     if (quality >= 5) return QColor(255, 128, 0);
     return std::nullopt;
-}
-
-void begin_table_fill(QTableWidget* table) {
-    table->setUpdatesEnabled(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-}
-
-namespace {
-
-// The width the column's cells need: the view's own size hint of the few texts widest by the
-// font's advance, each text measured once.
-int cells_width(QTableWidget* table, int column, const QFontMetrics& metrics) {
-    std::array<std::pair<int, int>, 3> widest{};  // (advance, row + 1), widest first; row 0: none
-    QSet<QString> seen;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const QTableWidgetItem* item = table->item(r, column);
-        if (item == nullptr) continue;
-        const QString text = item->text();
-        if (seen.contains(text)) continue;
-        seen.insert(text);
-        const std::pair<int, int> entry{metrics.horizontalAdvance(text), r + 1};
-        if (widest.back().second != 0 && entry.first <= widest.back().first) continue;
-        widest.back() = entry;
-        std::sort(widest.begin(), widest.end(), [](const auto& a, const auto& b) {
-            if (a.second == 0 || b.second == 0) return a.second != 0;
-            return a.first > b.first;
-        });
-    }
-    int width = 0;
-    for (const auto& [advance, row] : widest) {
-        if (row != 0) width = std::max(width, table->sizeHintForIndex(table->model()->index(row - 1, column)).width());
-    }
-    return width;
-}
-
-}  // namespace
-
-void fit_header_text(QTableWidget* table, int column, int cells) {
-    QHeaderView* header = table->horizontalHeader();
-    const int width = std::max(cells, header->sectionSizeHint(column));
-    header->setSectionResizeMode(column, QHeaderView::Fixed);
-    header->resizeSection(column, std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize()));
-}
-
-std::vector<int> end_table_fill(QTableWidget* table, int stretched) {
-    table->ensurePolished();
-    const QFontMetrics metrics(table->font());
-    std::vector<int> widths(static_cast<std::size_t>(std::max(0, table->columnCount())), 0);
-    for (int c = 0; c < table->columnCount(); ++c) {
-        if (c == stretched) {
-            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-            continue;
-        }
-        widths[static_cast<std::size_t>(c)] = cells_width(table, c, metrics);
-        fit_header_text(table, c, widths[static_cast<std::size_t>(c)]);
-    }
-    table->setUpdatesEnabled(true);
-    return widths;
 }
 
 void setup_muster_table(QTableWidget* table) {

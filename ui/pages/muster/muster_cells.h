@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 class QTableWidget;
 
@@ -55,18 +54,6 @@ QColor class_color(std::string_view class_token);
 // The game's colour of an item quality: 0 grey, 2 green, 3 blue, 4 purple, 5 and above orange.
 // Common items (1) and unknown qualities keep the table's own text colour.
 std::optional<QColor> item_quality_color(int quality);
-
-// Filling a table with many cells: painting off and every header section at a fixed width, then
-// each column as wide as its widest cell and its header text need (as a header that sizes its
-// sections to their contents would make it) and `stretched` taking the room left (-1: none). Such
-// a header measures every column again for each cell set and at each layout, sort and scroll,
-// which with 2,000 characters took minutes to fill and 50 ms for every later layout; here each
-// column is measured once per fill.
-// Gives the width each column's cells need (0 for the stretched one), for fit_header_text.
-void begin_table_fill(QTableWidget* table);
-std::vector<int> end_table_fill(QTableWidget* table, int stretched);
-// After a column's header text changed: as wide as its cells (`cells`) or its header text need.
-void fit_header_text(QTableWidget* table, int column, int cells);
 
 // Read-only, one whole row selected at a time, alternating rows without a grid, 26 px rows, and
 // a header aligned left that does not light up with the selection.

@@ -12,6 +12,7 @@
 #include "hub/account/account_texts.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_page.h"
+#include "ui/pages/muster/table_fill.h"
 
 namespace hubui::mus {
 namespace {

@@ -13,6 +13,7 @@
 #include "hub/muster/muster_rows.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_page.h"
+#include "ui/pages/muster/table_fill.h"
 #include "ui/theme/colors.h"
 
 namespace hubui::mus {

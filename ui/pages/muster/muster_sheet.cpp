@@ -16,6 +16,7 @@
 #include "ui/pages/muster/gold_chart.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_page.h"
+#include "ui/pages/muster/table_fill.h"
 #include "ui/theme/color_math.h"
 
 namespace hubui::mus {
