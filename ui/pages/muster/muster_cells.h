@@ -32,6 +32,12 @@ public:
 
     bool has_number() const { return has_number_; }
     double number() const { return number_; }
+    // For a sort by something the cell does not show (the order the rows were filled in).
+    void set_number(double number) {
+        number_ = number;
+        has_number_ = true;
+    }
+    void clear_number() { has_number_ = false; }
 
 private:
     double number_ = 0;

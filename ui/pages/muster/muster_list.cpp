@@ -69,6 +69,7 @@ void MusterPage::fill_character_list() {
     // their contents once: with thousands of characters, a view that re-sorts, repaints or
     // measures per cell keeps the window from answering.
     begin_table_fill(list_);
+    list_fill_order_.clear();
     list_->clearContents();
     list_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -90,6 +91,7 @@ void MusterPage::fill_character_list() {
             SortItem* item = list_cell(*cells[static_cast<std::size_t>(c)].first,
                                        cells[static_cast<std::size_t>(c)].second, row.index);
             if (c == class_column && !row.class_file.empty()) item->setForeground(class_color(row.class_file));
+            if (c == name_column) list_fill_order_.push_back(item);
             list_->setItem(static_cast<int>(r), c, item);
         }
     }
@@ -134,11 +136,18 @@ void MusterPage::sort_by(int column) {
     // The first click on a column sorts up, the next one down, and so on; another column starts up.
     sort_descending_ = column == sort_column_ && !sort_descending_;
     sort_column_ = column;
-    // The same rows in a new order: sorted where they are, which shows what a refill would, with the
-    // selection moving along with its row. The cells' widths stay; only the two headers whose arrow
-    // changed may need more. A refill of thousands of rows would take longer than a click should.
+    // The same rows in a new order, sorted where they are: back in the order they were filled in
+    // first, so that rows the column ranks equal keep that order as after a refill, then by the
+    // column. The selection moves along with its row; the cells' widths stay, and only the two
+    // headers whose arrow changed may need more. A refill of thousands of rows would take longer
+    // than a click should.
     filling_ = true;
     list_->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < list_fill_order_.size(); ++i)
+        list_fill_order_[i]->set_number(static_cast<double>(i));
+    list_->sortItems(name_column, Qt::AscendingOrder);
+    for (SortItem* item : list_fill_order_)
+        item->clear_number();
     list_->sortItems(sort_column_, sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     set_list_headers();
     for (const int changed : {before, column}) {

@@ -43,6 +43,7 @@ class QVBoxLayout;
 namespace hubui::mus {
 
 class GoldChart;
+class SortItem;
 
 // What identifies a character from one read of the saved files to the next. An empty key (no
 // name) stands for no character.
@@ -143,6 +144,8 @@ private:
     bool sort_descending_ = false;
     // What the list's cells need of each column since its last fill.
     std::vector<int> list_widths_;
+    // The list's Name cells in the order of its last fill; the list owns them.
+    std::vector<SortItem*> list_fill_order_;
 
     QLabel* status_ = nullptr;
     QPushButton* refresh_button_ = nullptr;

@@ -68,6 +68,27 @@ TEST_F(MusterPageTest, GoldSortsByCopperUpThenDownThenUpAgain) {
     EXPECT_EQ(header_text(list(), gold_column), "Gold");
 }
 
+TEST_F(MusterPageTest, ASortShowsTheOrderARefillWouldWhateverTheSortBefore) {
+    shown_page();
+    // Realm ranks many rows equal: they keep the list's own order, not the order of the Gold
+    // sort before.
+    click_header(list(), gold_column);
+    click_header(list(), gold_column);
+    click_header(list(), 1);
+    const QStringList sorted = column(list(), name_column);
+    // A picker chosen and put back fills the list again, sorted by Realm.
+    choose("musGame", "Classic");
+    choose("musGame", "Every game");
+    EXPECT_EQ(header_text(list(), 1), "Realm \u25B2");
+    EXPECT_EQ(column(list(), name_column), sorted);
+    click_header(list(), 1);
+    const QStringList down = column(list(), name_column);
+    choose("musGame", "Classic");
+    choose("musGame", "Every game");
+    EXPECT_EQ(header_text(list(), 1), "Realm \u25BC");
+    EXPECT_EQ(column(list(), name_column), down);
+}
+
 TEST_F(MusterPageTest, NameSortsWithoutRegardToCase) {
     shown_page();
     click_header(list(), name_column);
