@@ -12,8 +12,9 @@
 #   5. turning the built-in talent text into the talent planner's data (talent_parse), the
 #      shipped profession data text into the profession planner's data (prof_data_read),
 #      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
-#      click on the Talent planner page until it has painted again (talent_page, offscreen), and
-#      the profession planner page driven offscreen (professions_page);
+#      click on the Talent planner page until it has painted again (talent_page, offscreen), the
+#      profession planner page driven offscreen (professions_page), and the Muster page over
+#      2,000 characters: its longest GUI stalls and its sorts (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -57,6 +58,12 @@ json_built=0
 if has_target json_bench; then
     cmake --build "$build" --target json_bench
     json_built=1
+fi
+# The Muster page's benchmark needs Qt Widgets (CORVANE_GUI, on above).
+muster_built=0
+if has_target muster_page; then
+    cmake --build "$build" --target muster_page
+    muster_built=1
 fi
 
 gen="$build/bench/gen_saved_vars"
@@ -271,6 +278,15 @@ page_change_ms=$(sed -nE 's/^slowest median of a goal or strategy change ([0-9.]
 page_show_ms=$(sed -nE 's/^first plan after a show, Classic, [A-Za-z]+: median ([0-9.]+) ms.*/\1/p' "$data/professions_page.txt")
 page_kept_ms=$(sed -nE 's/^first plan after a show, kept house summary of [0-9]+ bytes: median ([0-9.]+) ms.*/\1/p' \
     "$data/professions_page.txt")
+# --- the Muster page ------------------------------------------------------------------------
+if ((muster_built)); then
+    echo
+    echo "== the Muster page over 2,000 characters in 20 account files (muster_page, offscreen)"
+    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 2>/dev/null | tee "$data/muster.txt"
+    muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+fi
 
 # --- every reader's figure in one table --------------------------------------------------
 echo
@@ -293,6 +309,9 @@ printf '%-52s %-12s %s\n' "talent page click to repaint, median / worst ms" "$ta
 printf '%-52s %-12s %s\n' "profession page: goal or strategy change, slowest ms" "$page_change_ms" "< 50"
 printf '%-52s %-12s %s\n' "profession page: first plan after a show, ms" "$page_show_ms" "< 100"
 printf '%-52s %-12s %s\n' "the same with a ${summary_mb} MiB kept house summary, ms" "$page_kept_ms" "< 100"
+printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "${muster_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then

@@ -15,6 +15,7 @@
 
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/pages/professions/professions_page.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/settings/settings_page.h"
@@ -95,6 +96,13 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auctions_->can_read_hub = [this] { return jobs_idle(); };
     // The page has tabs of its own that scroll; its header stays in view.
     add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
+    // The page reads the saved files on a runner of its own, and only while the window's jobs
+    // leave its pages enabled; in background mode it is never shown and never reads by itself.
+    mus::MusterPage::Options muster_options;
+    muster_options.auto_refresh = mode_ == Mode::Normal;
+    muster_ = new mus::MusterPage(hub_, std::move(muster_options));
+    // Its list and sheet scroll on their own; the header and pickers stay in view.
+    add_page(PageId::muster, QStringLiteral("Muster"), muster_, false);
     // The trees take the page's whole height: no scroll area around it.
     talents_ = new TalentPage(hub_);
     add_page(PageId::talent_planner, QStringLiteral("Talent planner"), talents_, false);

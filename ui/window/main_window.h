@@ -43,6 +43,10 @@ namespace prof {
 class ProfessionsPage;
 }  // namespace prof
 
+namespace mus {
+class MusterPage;
+}  // namespace mus
+
 class AboutPage;
 class BackupsPage;
 class ChatPanel;
@@ -214,6 +218,7 @@ public:
     AboutPage* about_page() const { return about_.get(); }
     SettingsPage* settings_page() const { return settings_; }
     SendPage* send_page() const { return send_; }
+    mus::MusterPage* muster_page() const { return muster_; }
     TalentPage* talent_page() const { return talents_; }
     prof::ProfessionsPage* professions_page() const { return professions_; }
     auc::AuctionsController* auctions() const { return auctions_.get(); }
@@ -300,6 +305,7 @@ private:
     std::unique_ptr<HomePage> home_;
     std::unique_ptr<ReportsCard> reports_card_;
     std::unique_ptr<PricesCard> prices_card_;
+    mus::MusterPage* muster_ = nullptr;
     TalentPage* talents_ = nullptr;
     SendPage* send_ = nullptr;
     prof::ProfessionsPage* professions_ = nullptr;

@@ -20,6 +20,7 @@
 #include "tests/install/zip/zip_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/tools/fixture_muster.h"
 #include "ui/app/start_up.h"
 
 namespace hubui::tools {
@@ -325,6 +326,9 @@ bool write_fixture_home(const std::string& home, bool with_history, FixtureHome&
         program_files.write(game + "/_classic_era_/WowClassic.exe", "MZ classic era\n");
         program_files.write(game + "/_forever_/WowForever.exe", "MZ forever\n");
         hub::test::write_fixture_account(program_files);
+        // A second account whose characters' gold histories end today, for the Muster page.
+        program_files.write(game + "/_forever_/WTF/Account/ACCT3/SavedVariables/CorvaneSuite.lua",
+                            muster_account_text(static_cast<long long>(std::time(nullptr))));
         program_files.write(game + "/_forever_/WTF/Account/ACCT1/Ashbury/Cara/SavedVariables/CorvaneSuite.lua",
                             forever_character_text);
         program_files.write(

@@ -14,6 +14,8 @@
 // home's Paladin and the hover card over a talent still behind its gate ("talent-planner-plan",
 // at both sizes). The Profession planner shows a Tailoring plan for the home's Classic crafter, and at
 // the minimum size again scrolled to its shopping list ("min-profession-planner-shopping").
+// The Muster page again at both sizes with a character's gold history chosen ("muster-gold") and
+// with a "who has it" search ("muster-who-has-it").
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,12 +24,14 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -37,6 +41,7 @@
 #include "tests/ui/tools/real_window.h"
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/pages/professions/professions_page.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/pages/talents/talent_tree_view.h"
@@ -87,6 +92,7 @@ public:
         for (int row = 0; row < nav->count(); ++row) {
             nav->setCurrentRow(row);
             if (window_.page_at(row) == PageId::saved_data) choose_account_file();
+            if (window_.page_at(row) == PageId::muster && !muster_read()) ok = false;
             ok = shoot(prefix + QStringLiteral("%1-").arg(row + 1, 2, 10, QLatin1Char('0')) +
                        slug(nav->item(row)->text())) &&
                  ok;
@@ -110,6 +116,27 @@ public:
         return ok;
     }
 
+    // The Muster page with the richest character's gold history, then a search for an item many
+    // characters hold; the page is left as it was.
+    bool shoot_muster(const QString& prefix) {
+        window_.show_page(PageId::muster);
+        if (!muster_read()) return false;
+        hubui::mus::MusterPage* page = window_.muster_page();
+        QTableWidget* list = page->character_list();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->item(row, 0)->text() != QStringLiteral("Thessaly")) continue;
+            list->selectRow(row);
+            list->scrollToItem(list->item(row, 0));
+        }
+        page->tab_buttons()->button(3)->click();
+        bool ok = shoot(prefix + QStringLiteral("muster-gold"));
+        page->search_box()->setText(QStringLiteral("Linen"));
+        ok = shoot(prefix + QStringLiteral("muster-who-has-it")) && ok;
+        page->search_box()->clear();
+        page->tab_buttons()->button(0)->click();
+        return ok;
+    }
+
     // That page with the keyboard's focus on the widget, as the Tab key puts it there.
     bool shoot_focus(PageId page, QWidget* widget, const QString& name) {
         window_.show_page(page);
@@ -129,6 +156,14 @@ public:
     }
 
 private:
+    // The page reads the saved files on its own runner after it is shown.
+    bool muster_read() {
+        hubui::mus::MusterPage* page = window_.muster_page();
+        if (hubui::tools::wait_until([page] { return page->has_data() && !page->reading(); }, 30000)) return true;
+        std::fprintf(stderr, "window_shots: the Muster page did not read the saved files\n");
+        return false;
+    }
+
     // The account-wide file of WoW Forever, so that the value tree shows something.
     void choose_account_file() {
         hubui::SavedDataPage* page = window_.saved_data_page();
@@ -273,6 +308,7 @@ int main(int argc, char** argv) {
     bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
     ok = shooter.shoot_pages(QString()) && ok;
     ok = shooter.shoot_auction_tabs(QString()) && ok;
+    ok = shooter.shoot_muster(QString()) && ok;
     if (!plan_talents(window) || !hover_locked_talent(window)) {
         std::fprintf(stderr, "window_shots: the Talent planner did not plan for the home's Paladin\n");
         return 1;
@@ -284,6 +320,7 @@ int main(int argc, char** argv) {
     hubui::tools::wait_until([&window] { return window.size() == window.minimumSize(); }, 10000);
     ok = shooter.shoot_pages(QStringLiteral("min-")) && ok;
     ok = shooter.shoot_auction_tabs(QStringLiteral("min-")) && ok;
+    ok = shooter.shoot_muster(QStringLiteral("min-")) && ok;
     window.show_page(PageId::talent_planner);
     // Resizing hid the card; the mouse comes back over the cell.
     hubui::tools::settle_and_paint(window);

@@ -15,6 +15,7 @@
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/window/main_window.h"
 #include "ui/window/pages/install_page.h"
@@ -42,10 +43,10 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(nav->objectName(), "nav");
     EXPECT_EQ(nav->minimumWidth(), 196);
     EXPECT_EQ(nav->maximumWidth(), 196);
-    EXPECT_EQ(row_texts(nav),
-              (std::vector<std::string>{"Your game", "Auctions", "Talent planner", "Profession planner", "Send to game",
-                                        "Saved data", "Install or update", "Backups", "Restore from a backup",
-                                        "Sessions and deaths", "Getting started", "Settings", "About"}));
+    EXPECT_EQ(row_texts(nav), (std::vector<std::string>{
+                                  "Your game", "Auctions", "Muster", "Talent planner", "Profession planner",
+                                  "Send to game", "Saved data", "Install or update", "Backups", "Restore from a backup",
+                                  "Sessions and deaths", "Getting started", "Settings", "About"}));
 
     auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
     ASSERT_NE(splitter, nullptr);
@@ -58,18 +59,22 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
     EXPECT_EQ(splitter->widget(2), w.chat_panel());
     EXPECT_EQ(w.chat_panel()->objectName(), "chat");
 
-    // Every page sits in a frameless, resizable scroll area but the Auctions page, whose tabs scroll
-    // on their own under its header, and the Talent planner, whose trees take its whole height.
+    // Every page sits in a frameless, resizable scroll area but the Auctions and Muster pages, whose
+    // tabs, lists and tables scroll on their own under their headers, and the Talent planner, whose
+    // trees take its whole height.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
     ASSERT_NE(w.auctions(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
     EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");
+    ASSERT_NE(w.muster_page(), nullptr);
+    EXPECT_EQ(w.page_stack()->widget(2), w.muster_page());
+    EXPECT_EQ(w.muster_page()->objectName(), "musterPage");
     const int talents = w.row_of(PageId::talent_planner);
     ASSERT_NE(w.talent_page(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(talents), w.talent_page());
     EXPECT_EQ(w.talent_page()->objectName(), "talentPage");
     for (int i = 0; i < w.page_stack()->count(); ++i) {
-        if (i == 1 || i == talents) continue;
+        if (i == 1 || i == 2 || i == talents) continue;
         auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(i));
         ASSERT_NE(area, nullptr) << i;
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
@@ -86,12 +91,18 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
         PageId id;
         int row;
     } rows[] = {
-        {PageId::your_game, 0},      {PageId::auctions, 1},
-        {PageId::talent_planner, 2}, {PageId::profession_planner, 3},
-        {PageId::send_to_game, 4},   {PageId::saved_data, 5},
-        {PageId::install, 6},        {PageId::backups, 7},
-        {PageId::restore, 8},        {PageId::muster, -1},
-        {PageId::settings, 11},      {PageId::about, 12},
+        {PageId::your_game, 0},
+        {PageId::auctions, 1},
+        {PageId::muster, 2},
+        {PageId::talent_planner, 3},
+        {PageId::profession_planner, 4},
+        {PageId::send_to_game, 5},
+        {PageId::saved_data, 6},
+        {PageId::install, 7},
+        {PageId::backups, 8},
+        {PageId::restore, 9},
+        {PageId::settings, 12},
+        {PageId::about, 13},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(w.row_of(r.id), r.row) << static_cast<int>(r.id);
@@ -112,14 +123,19 @@ TEST_F(WindowTest, PagesAreFoundByTheirIdsAndRowsFollowTheOrderOfTheList) {
     EXPECT_EQ(w.current_page(), PageId::auctions);
     EXPECT_EQ(w.page_stack()->currentIndex(), 1);
     EXPECT_TRUE(w.chat_panel()->isHidden());
+    w.show_page(PageId::muster);
+    EXPECT_EQ(w.current_page(), PageId::muster);
+    EXPECT_EQ(w.page_stack()->currentIndex(), 2);
+    EXPECT_TRUE(w.chat_panel()->isHidden());
     w.show_page(PageId::your_game);
     EXPECT_FALSE(w.chat_panel()->isHidden());
     w.show_page(PageId::profession_planner);
     EXPECT_EQ(w.page_stack()->currentIndex(), w.row_of(PageId::profession_planner));
     EXPECT_TRUE(w.chat_panel()->isHidden());
+    w.show_page(PageId::talent_planner);
+    EXPECT_EQ(w.current_page(), PageId::talent_planner);
+    EXPECT_TRUE(w.chat_panel()->isHidden());
     w.show_page(PageId::your_game);
-    // A page the window does not have yet changes nothing.
-    w.show_page(PageId::muster);
     EXPECT_EQ(w.current_page(), PageId::your_game);
 }
 

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/hub/account/account_fixture.h"
 #include "tests/ui/support/window_fixture.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/theme/apply.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
@@ -101,6 +103,10 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
     // Two game folders with long paths, a backup with its journal line, and a chosen zip: the
     // widest texts every page can have.
     second_game();
+    // Characters with bags, gear and gold for the Muster page's list and sheet.
+    temp.write(
+        std::string("home/") + test::game_below_home + "/_forever_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua",
+        hub::test::forever_account_text);
     MainWindow& w = open_window();
     w.backups_page()->version_choice()->setCurrentIndex(1);
     script.answers = {true};
@@ -119,6 +125,13 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
     for (int row = 0; row < w.navigation()->count(); ++row) {
         w.navigation()->setCurrentRow(row);
         settle();
+        // The Muster page reads on its own runner: its list and sheet show once that read is done.
+        if (w.page_at(row) == PageId::muster) {
+            mus::MusterPage* muster = w.muster_page();
+            ASSERT_TRUE(test::wait_until([muster] { return muster->has_data() && !muster->reading(); }));
+            ASSERT_EQ(muster->main_stack()->currentIndex(), 0) << "the list and a sheet are shown";
+            settle();
+        }
         const QString page = w.navigation()->item(row)->text();
         QWidget* shown = w.page_stack()->currentWidget();
         auto* area = qobject_cast<QScrollArea*>(shown);

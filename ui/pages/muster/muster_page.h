@@ -1,0 +1,181 @@
+#pragma once
+
+// "Muster": every character the suite saved, across all game installs and both games. A list of
+// the characters with three pickers, one character's sheet in nine tabs (bags, bank, gear, gold
+// with its chart, professions, other skills, reputation, played time, mail), the gold totals, and
+// a "who has it" search over bags, bank, worn gear and mail.
+//
+// The saved files are read on the page's own runner, so the window stays responsive while a
+// player's large account files are read; when the files have not changed since the data on show
+// was read, only their sizes and times are looked at and everything on the page stays as it is.
+// Everything else runs on the GUI thread. The Hub's game scan is read here only while the page is
+// enabled: the window disables its pages while one of its jobs may replace the scan on a worker.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/saved/character_id.h"
+#include "hub/hub.h"
+#include "hub/jobs/job_runner.h"
+#include "hub/muster/muster_data.h"
+#include "hub/muster/muster_filters.h"
+#include "hub/muster/muster_search.h"
+#include "hub/sheets/character_sheet.h"
+#include "ui/pages/muster/muster_read.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QSplitter;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QVBoxLayout;
+
+namespace hubui::mus {
+
+class GoldChart;
+class SortItem;
+
+// What identifies a character from one read of the saved files to the next. An empty key (no
+// name) stands for no character.
+using MusterCharacterKey = lw::CharacterId;
+inline const MusterCharacterKey& muster_character_key(const hub::CharacterRecord& character) { return character.id; }
+
+class MusterPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // Read again every minute while the page is shown (normal mode only).
+        bool auto_refresh = false;
+        // The current time in Unix seconds; empty: the system clock's whole seconds.
+        std::function<double()> now;
+    };
+
+    MusterPage(hub::Hub& hub, Options options, QWidget* parent = nullptr);
+    // Waits for a running read before anything it hands its result to goes.
+    ~MusterPage() override;
+    MusterPage(const MusterPage&) = delete;
+    MusterPage& operator=(const MusterPage&) = delete;
+
+    // Reads the saved files again on the page's runner; unless forced, a read whose files have not
+    // changed since the data on show keeps everything. A refresh asked for while one runs follows
+    // it once, forced when any of those asked for it. Nothing while the page is disabled.
+    void refresh(bool force);
+
+    // --- what tests and tools reach ---
+    bool reading() const;
+    bool has_data() const { return has_data_; }
+    const hub::MusterData& data() const { return *data_; }
+    QTimer* refresh_timer() const { return refresh_timer_; }
+    // Page 0 the list and sheet, page 1 the "musNothing" text.
+    QStackedWidget* main_stack() const { return main_stack_; }
+    // Page 0 the character's sheet, page 1 the search's result.
+    QStackedWidget* details_stack() const { return details_; }
+    // Page 0 the section's table and chart, page 1 its empty text.
+    QStackedWidget* section_stack() const { return section_stack_; }
+    QTableWidget* character_list() const { return list_; }
+    QTableWidget* section_table() const { return section_table_; }
+    QTableWidget* found_table() const { return found_table_; }
+    GoldChart* gold_chart() const { return chart_; }
+    QButtonGroup* tab_buttons() const { return tabs_; }
+    QLineEdit* search_box() const { return search_; }
+    int current_tab() const { return current_tab_; }
+    const MusterCharacterKey& selected_key() const { return selected_key_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Layout (muster_page.cpp).
+    void build_page();
+    void build_header(QVBoxLayout* page);
+    void build_filters(QVBoxLayout* page);
+    QWidget* build_character_details();
+    QWidget* build_found_details();
+    void wire();
+    double now() const;
+
+    // Reading (muster_refresh.cpp).
+    void refresh_done(const std::shared_ptr<MusterReadResult>& result);
+    void apply_muster_data(std::shared_ptr<const hub::MusterData> data);
+
+    // The list and its sorting (muster_list.cpp).
+    void show_totals();
+    void fill_character_list();
+    void set_list_headers();
+    void sort_by(int column);
+    void list_selection_changed();
+    hub::MusterFilter current_filters() const;
+    MusterCharacterKey selected_character_key() const;
+
+    // The sheet and its sections (muster_sheet.cpp).
+    void show_character();
+    void tab_clicked(int id);
+    void show_section();
+
+    // Who has it (muster_found.cpp).
+    void show_found();
+    void open_found_character(int row);
+
+    hub::Hub& hub_;
+    const bool auto_refresh_;
+    const std::function<double()> now_;
+    std::shared_ptr<const hub::MusterData> data_;
+    bool has_data_ = false;
+    std::string signature_;
+    MusterCharacterKey selected_key_;
+    hub::CharacterSheet sheet_;
+    hub::WhoHasIt found_;
+    int current_tab_ = 0;
+    bool rerun_ = false;
+    bool rerun_forced_ = false;
+    bool filling_ = false;
+    int sort_column_ = -1;
+    bool sort_descending_ = false;
+    // What the list's cells need of each column since its last fill.
+    std::vector<int> list_widths_;
+    // The list's Name cells in the order of its last fill; the list owns them.
+    std::vector<SortItem*> list_fill_order_;
+
+    QLabel* status_ = nullptr;
+    QPushButton* refresh_button_ = nullptr;
+    QComboBox* game_ = nullptr;
+    QComboBox* realm_ = nullptr;
+    QComboBox* faction_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QLabel* totals_ = nullptr;
+    QLabel* total_lines_ = nullptr;
+    QStackedWidget* main_stack_ = nullptr;
+    QSplitter* body_ = nullptr;
+    QTableWidget* list_ = nullptr;
+    QStackedWidget* details_ = nullptr;
+    QLabel* name_ = nullptr;
+    QLabel* info_ = nullptr;
+    QButtonGroup* tabs_ = nullptr;
+    QWidget* tab_row_ = nullptr;
+    QLabel* fresh_ = nullptr;
+    QStackedWidget* section_stack_ = nullptr;
+    QTableWidget* section_table_ = nullptr;
+    GoldChart* chart_ = nullptr;
+    QLabel* empty_ = nullptr;
+    QLabel* found_head_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QLabel* found_note_ = nullptr;
+    QTableWidget* found_table_ = nullptr;
+    QLabel* nothing_ = nullptr;
+    QTimer* refresh_timer_ = nullptr;
+    // Last, so that it goes first: its destructor waits for a running read.
+    std::unique_ptr<hub::JobRunner> runner_;
+};
+
+}  // namespace hubui::mus

@@ -1,0 +1,96 @@
+// Reading the saved files on the page's runner and showing what the read gave.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include <utility>
+
+#include "hub/account/account_texts.h"
+#include "ui/pages/muster/muster_page.h"
+
+namespace hubui::mus {
+namespace {
+
+// Fills a picker with (value, label) entries and keeps the entry that was chosen when it is still
+// offered, else the first. The caller holds the page's filling flag.
+void fill_picker(QComboBox* picker, const std::vector<hub::FilterItem>& items) {
+    const QString chosen = picker->currentData().toString();
+    picker->clear();
+    int keep = 0;
+    for (const hub::FilterItem& item : items) {
+        const QString value = QString::fromStdString(item.value);
+        if (value == chosen) keep = picker->count();
+        picker->addItem(QString::fromStdString(item.label), value);
+    }
+    picker->setCurrentIndex(picker->count() > 0 ? keep : -1);
+}
+
+}  // namespace
+
+void MusterPage::refresh(bool force) {
+    // The window disables its pages while one of its jobs may replace the Hub's game scan.
+    if (!isEnabled()) return;
+    if (runner_->busy()) {
+        rerun_ = true;
+        rerun_forced_ = rerun_forced_ || force;
+        return;
+    }
+    auto result = std::make_shared<MusterReadResult>();
+    std::vector<lw::WowFlavor> installs = hub::muster_installs(hub_.scan()->games);
+    lw::IFileSystem* fs = hub_.setup.fs;
+    const bool forced = force || !has_data_;
+    status_->setText(QStringLiteral("Reading the saved files..."));
+    const hub::JobStart started =
+        runner_->start([result, installs = std::move(installs), fs, forced,
+                        previous = signature_] { read_muster_data(fs, installs, forced, previous, *result); },
+                       [this, result] { refresh_done(result); });
+    if (!started) status_->clear();
+}
+
+void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
+    status_->clear();
+    if (!result->unchanged && result->data) {
+        signature_ = result->signature;
+        apply_muster_data(result->data);
+    } else if (has_data_) {
+        // The data on show still lacks the files it could not read; the line keeps saying so.
+        status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
+    }
+    if (rerun_) {
+        const bool forced = rerun_forced_;
+        rerun_ = false;
+        rerun_forced_ = false;
+        refresh(forced);
+    }
+}
+
+void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data) {
+    data_ = std::move(data);
+    has_data_ = true;
+    status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
+    const bool any = !data_->characters.empty();
+    for (QWidget* input : {static_cast<QWidget*>(game_), static_cast<QWidget*>(realm_), static_cast<QWidget*>(faction_),
+                           static_cast<QWidget*>(search_)})
+        input->setEnabled(any);
+    if (!any) {
+        nothing_->setText(QString::fromStdString(data_->folders_read > 0 ? hub::muster_empty_text::no_characters()
+                                                                         : hub::muster_empty_text::game_not_found()));
+        main_stack_->setCurrentIndex(1);
+        totals_->hide();
+        total_lines_->hide();
+        return;
+    }
+    main_stack_->setCurrentIndex(0);
+    filling_ = true;
+    fill_picker(game_, hub::game_filter_items(*data_));
+    fill_picker(realm_, hub::realm_filter_items(*data_));
+    fill_picker(faction_, hub::faction_filter_items(*data_));
+    filling_ = false;
+    show_totals();
+    fill_character_list();
+    show_found();
+}
+
+}  // namespace hubui::mus
