@@ -32,7 +32,7 @@ TEST_F(WindowTest, TheTalentPlannerReadsTheCharactersAgainEachTimeItIsChosen) {
     TalentPage* page = w.talent_page();
     ASSERT_NE(page, nullptr);
     const int row = w.row_of(PageId::talent_planner);
-    EXPECT_EQ(row, w.row_of(PageId::auctions) + 1);
+    EXPECT_EQ(row, w.row_of(PageId::muster) + 1);
     EXPECT_EQ(w.navigation()->item(row)->text(), "Talent planner");
     EXPECT_EQ(w.page_stack()->widget(row), page);
     EXPECT_EQ(characters_of(page), (QStringList{"No saved character"}));
