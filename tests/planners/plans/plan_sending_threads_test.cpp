@@ -12,6 +12,7 @@
 #include "planners/plans/plan_sending.h"
 #include "prices/keeper/price_document.h"
 #include "tests/planners/plans/plan_game.h"
+#include "tests/support/addon_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/forwarding_file_system.h"
 
@@ -132,21 +133,7 @@ TEST(PlanSendingThreads, TheWindowIsRefusedWhileAJobWritesTheAddon) {
     ASSERT_TRUE(send_plan(*fs, game.install, leveling_plan("seed", "Cy", "", "forever"), clock, game.data).ok);
     const std::string before = TempFolder::read(game.addon(1) + "/Plans.lua");
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool release = false;
-    std::thread job([&] {
-        const lw::PlansAddonGuard guard(game.flavour(1));
-        std::unique_lock<std::mutex> hold(mutex);
-        holding = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return release; });
-    });
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait(hold, [&] { return holding; });
-    }
+    lw::test::AddonWriterThread job(game.flavour(1));
     const auto send = [&] {
         return send_plan(*fs, game.install, leveling_plan("a", "Ann", "", "forever"), clock, game.data);
     };
@@ -163,12 +150,7 @@ TEST(PlanSendingThreads, TheWindowIsRefusedWhileAJobWritesTheAddon) {
     EXPECT_TRUE(unless_addon_in_use(game.install, 0, [&] {
                     return send_plan(*fs, game.install, leveling_plan("e", "Eve", "", "era"), clock, game.data);
                 }).ok);
-    {
-        const std::lock_guard<std::mutex> hold(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    job.join();
+    job.release();
     EXPECT_TRUE(unless_addon_in_use(game.install, 1, send).ok);
     EXPECT_EQ(game.ids(1), (std::vector<std::string>{"seed", "a"}));
 }

@@ -1,22 +1,9 @@
 #include "ui/auction/delegates/item_quality.h"
 
+#include "ui/theme/item_qualities.h"
+
 namespace hubui::auc {
 
-QColor item_quality_color(int quality) {
-    switch (quality) {
-        case 0:
-            return QColor(158, 158, 158);
-        case 2:
-            return QColor(31, 255, 0);
-        case 3:
-            return QColor(0, 112, 222);
-        case 4:
-            return QColor(163, 54, 237);
-        case 5:
-            return QColor(255, 128, 0);
-        default:
-            return QColor(255, 255, 255);
-    }
-}
+QColor item_quality_color(int quality) { return theme::item_quality_colour(quality).value_or(QColor(255, 255, 255)); }
 
 }  // namespace hubui::auc

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ui/theme/colors.h"
+#include "ui/theme/item_qualities.h"
 
 namespace hubui::mus {
 namespace {
@@ -80,20 +81,8 @@ QColor class_color(std::string_view class_token) {
 }
 
 std::optional<QColor> item_quality_color(int quality) {
-    switch (quality) {
-        case 0:
-            return QColor(158, 158, 158);
-        case 2:
-            return QColor(31, 255, 0);
-        case 3:
-            return QColor(0, 112, 222);
-        case 4:
-            return QColor(163, 54, 237);
-        default:
-            break;
-    }
-    if (quality >= 5) return QColor(255, 128, 0);
-    return std::nullopt;
+    // The qualities above legendary are drawn as legendary here.
+    return theme::item_quality_colour(quality >= 5 ? 5 : quality);
 }
 
 void setup_muster_table(QTableWidget* table) {

@@ -7,16 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "core/addon/plans_addon.h"
 #include "planners/plans/plan_fields.h"
 #include "planners/plans/plan_texts.h"
 #include "planners/professions/plan/profession_plan_table.h"
+#include "tests/support/addon_writer.h"
 #include "tests/ui/pages/professions/prof_page_world.h"
 #include "ui/pages/professions/profession_sending.h"
 
@@ -102,28 +100,9 @@ TEST(ProfessionsPageSend, ASentPlanLandsInThePlanFileAndTheNextChangeHidesTheRes
 TEST(ProfessionsPageSend, ASendWhileAJobWritesThePlansAddonIsRefusedAtOnce) {
     ProfPageWorld world;
     const std::unique_ptr<ProfessionsPage> page = forever_mining_page(world, QStringLiteral("Alice (Ashbury)"));
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool release = false;
-    std::thread job([&] {
-        const lw::PlansAddonGuard guard(world.forever());
-        std::unique_lock<std::mutex> hold(mutex);
-        holding = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return release; });
-    });
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait(hold, [&] { return holding; });
-    }
+    lw::test::AddonWriterThread job(world.forever());
     part<QPushButton>(*page, "profSend")->click();
-    {
-        const std::lock_guard<std::mutex> hold(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    job.join();
+    job.release();
 
     auto* result = part<QLabel>(*page, "result");
     EXPECT_FALSE(result->isHidden());

@@ -3,10 +3,7 @@
 
 #include <QLineEdit>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "core/addon/plans_addon.h"
 #include "core/value/value.h"
@@ -14,6 +11,7 @@
 #include "planners/talents/talent_import.h"
 #include "planners/talents/talent_texts.h"
 #include "tests/hub/hub_in_temp_folder.h"
+#include "tests/support/addon_writer.h"
 #include "tests/ui/pages/talents/talent_world.h"
 #include "ui/pages/talents/talent_send.h"
 
@@ -151,30 +149,11 @@ TEST_F(TalentSendTest, AGameWithoutItsAddOnsFolderOrNoLongerFoundGetsNothing) {
 
 TEST_F(TalentSendTest, ASendWhileAJobWritesTheSameAddOnIsRefusedAtOnce) {
     plan_for_aldra();
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool release = false;
-    std::thread job([&] {
-        const lw::PlansAddonGuard guard(world.classic());
-        std::unique_lock<std::mutex> hold(mutex);
-        holding = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return release; });
-    });
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait(hold, [&] { return holding; });
-    }
+    lw::test::AddonWriterThread job(world.classic());
     send();
     const QString refused = message_of(*page);
     const bool written = plan_file_there();
-    {
-        const std::lock_guard<std::mutex> hold(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    job.join();
+    job.release();
     EXPECT_EQ(refused.toStdString(), hub::addon_in_use_text(0));
     EXPECT_FALSE(written);
     // Once the job is done the same send goes through.

@@ -9,13 +9,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "core/addon/plans_addon.h"
 #include "core/value/value.h"
+#include "tests/support/addon_writer.h"
 #include "tests/ui/window/pages/send_world.h"
 #include "ui/window/pages/send_page.h"
 
@@ -269,21 +267,7 @@ TEST_F(SendPagePlans, SendAndRemoveAreRefusedWhileAJobWritesTheAddOn) {
         "Corvane Hub is writing prices or ticket numbers into WoW Forever's plans add-on just now, so nothing was "
         "changed. Try again in a moment.";
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool release = false;
-    std::thread job([&] {
-        const lw::PlansAddonGuard guard(forever());
-        std::unique_lock<std::mutex> hold(mutex);
-        holding = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return release; });
-    });
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait(hold, [&] { return holding; });
-    }
+    lw::test::AddonWriterThread job(forever());
     choose_character(page, "Fen");
     page.send_button()->click();
     expect_outcome(busy, "attention");
@@ -291,12 +275,7 @@ TEST_F(SendPagePlans, SendAndRemoveAreRefusedWhileAJobWritesTheAddOn) {
     page.plan_rows()[0].remove->click();
     expect_outcome(busy, "attention");
     EXPECT_EQ(lw::test::TempFolder::read(SendWorld::plans_path(forever())), before);
-    {
-        const std::lock_guard<std::mutex> hold(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    job.join();
+    job.release();
 
     page.send_button()->click();
     EXPECT_TRUE(page.outcome_label()->objectName() == "good") << page.outcome_label()->text().toStdString();
