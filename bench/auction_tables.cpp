@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
+#include "bench/paint_counter.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
@@ -131,18 +132,6 @@ void set_up_table(QTableView& view, QAbstractItemModel* model) {
 void click_sort(QTableView& view, int column) {
     view.horizontalHeader()->setSortIndicator(column, Qt::DescendingOrder);
 }
-
-// Counts the paints of the view's rows.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The change, then the event loop until the view has painted its rows, then once more for what
 // that paint posted: everything the user waits for before the table shows the change.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_median.h"
+#include "bench/paint_counter.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_system.h"
 #include "core/platform/wow_process.h"
@@ -29,18 +30,6 @@
 #include "ui/pages/talents/talent_tree_view.h"
 
 namespace {
-
-// Counts the paints of the views it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 struct ClickTime {
     double handled_ms = 0;  // the page's own work: the rules, the texts, the order list
