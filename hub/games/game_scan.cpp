@@ -81,6 +81,23 @@ GameScan scan_game_installs(lw::IFileSystem* fs, const std::vector<lw::WowInstal
     return scan;
 }
 
+lw::WowInstall install_of(const GameFolder& folder) {
+    lw::WowInstall install;
+    install.folder = folder.path;
+    for (const GameRecord& record : folder.records)
+        install.flavours.push_back(lw::WowFlavor{record.flavor, record.flavor_folder});
+    return install;
+}
+
+lw::WowInstall install_at(const GameScan& scan, std::string_view path) {
+    for (const GameFolder& folder : scan.games) {
+        if (folder.path == path) return install_of(folder);
+    }
+    lw::WowInstall gone;
+    gone.folder = std::string(path);
+    return gone;
+}
+
 std::string game_scan_summary(std::int64_t versions, std::int64_t characters, std::int64_t attention) {
     std::string text = "Found " + std::to_string(versions) + (versions == 1 ? " game version" : " game versions") +
                        " and " + std::to_string(characters) + (characters == 1 ? " character" : " characters") +

@@ -94,6 +94,13 @@ GameRecord scan_game_record(lw::IFileSystem* fs, const std::string& game_folder,
 // The scan of these installs in their order, with its summary.
 GameScan scan_game_installs(lw::IFileSystem* fs, const std::vector<lw::WowInstall>& installs);
 
+// The install a game folder of the scan stands for: its path and the flavour folder of each of its
+// records, in order, as the plan file and the send page take it.
+lw::WowInstall install_of(const GameFolder& folder);
+// The install of the scan's game folder at `path` (compared byte for byte); without flavours when
+// the scan has no game folder there any more.
+lw::WowInstall install_at(const GameScan& scan, std::string_view path);
+
 // The summary sentence of a scan that found `versions` game records.
 std::string game_scan_summary(std::int64_t versions, std::int64_t characters, std::int64_t attention);
 

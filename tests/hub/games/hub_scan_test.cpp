@@ -202,6 +202,32 @@ TEST(HubScan, SummaryTable) {
         EXPECT_EQ(hub::game_scan_summary(c.versions, c.characters, c.attention), c.text);
 }
 
+TEST(HubScan, TheInstallOfAGameFolderInTheScan) {
+    GameScan scan;
+    hub::GameFolder both{"/games/World of Warcraft", {}};
+    both.records.resize(2);
+    both.records[0].flavor = lw::Flavor::classic_era;
+    both.records[0].flavor_folder = "/games/World of Warcraft/_classic_era_";
+    both.records[1].flavor = lw::Flavor::forever;
+    both.records[1].flavor_folder = "/games/World of Warcraft/_forever_";
+    scan.games = {hub::GameFolder{"/other/World of Warcraft", {}}, both};
+
+    const lw::WowInstall found = hub::install_at(scan, "/games/World of Warcraft");
+    EXPECT_EQ(found.folder, "/games/World of Warcraft");
+    ASSERT_EQ(found.flavours.size(), 2u);
+    EXPECT_EQ(found.flavours[0].flavor, lw::Flavor::classic_era);
+    EXPECT_EQ(found.flavours[0].folder, "/games/World of Warcraft/_classic_era_");
+    EXPECT_EQ(found.flavours[1].flavor, lw::Flavor::forever);
+    EXPECT_EQ(found.flavours[1].folder, "/games/World of Warcraft/_forever_");
+    EXPECT_EQ(hub::install_of(both).flavours.size(), 2u);
+
+    // A folder the scan no longer holds gives nothing to send into.
+    const lw::WowInstall gone = hub::install_at(scan, "/gone/World of Warcraft");
+    EXPECT_EQ(gone.folder, "/gone/World of Warcraft");
+    EXPECT_TRUE(gone.flavours.empty());
+    EXPECT_TRUE(hub::install_at(scan, "/other/World of Warcraft").flavours.empty());
+}
+
 TEST_F(HubScanTest, OnlyClassicEraGivesOneRecord) {
     lw::test::TempFolder other;
     other.make_dir("d/World of Warcraft/_classic_era_");

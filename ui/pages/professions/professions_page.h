@@ -113,7 +113,6 @@ private:
 
     // --- sending ---
     void send_to_game();
-    lw::WowInstall send_target(const PageCharacter& character) const;
 
     std::function<double()> clock_;
     hub::Hub& hub_;

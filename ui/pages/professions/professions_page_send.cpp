@@ -12,17 +12,6 @@
 
 namespace hubui::prof {
 
-lw::WowInstall ProfessionsPage::send_target(const PageCharacter& character) const {
-    lw::WowInstall install;
-    install.folder = character.install_folder;
-    for (const hub::GameFolder& folder : hub_.scan()->games) {
-        if (folder.path != character.install_folder) continue;
-        for (const hub::GameRecord& record : folder.records)
-            install.flavours.push_back(lw::WowFlavor{record.flavor, record.flavor_folder});
-    }
-    return install;
-}
-
 void ProfessionsPage::send_to_game() {
     const PageCharacter* character = selected_character();
     const hub::ProfData* data = current_data();
@@ -31,8 +20,9 @@ void ProfessionsPage::send_to_game() {
     const lw::Value table = hub::planner_plan_table(data->game, character->record, result.profession, result.strategy,
                                                     plan_.start_mode, plan_.goal, send_clock_->stamp());
     const int game = data->game == "forever" ? 1 : 0;
-    const ProfessionSendResult sent = send_profession_plan(*hub_.setup.fs, send_target(*character), game, table,
-                                                           *send_clock_, hub_.setup.data_folder);
+    const ProfessionSendResult sent =
+        send_profession_plan(*hub_.setup.fs, hub::install_at(*hub_.scan(), character->install_folder), game, table,
+                             *send_clock_, hub_.setup.data_folder);
     const lw::TextBlock text =
         hub::profession_send_result_text(sent.sent, character->record.label, result.profession, result.strategy,
                                          plan_.goal, plan_.start_mode, sent.reasons);

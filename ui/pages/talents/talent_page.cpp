@@ -10,11 +10,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "planners/talents/talent_import.h"
 #include "ui/pages/common/page_label.h"
-#include "ui/pages/talents/filling.h"
 #include "ui/pages/talents/talent_tree_view.h"
 #include "ui/theme/tokens.h"
 
@@ -253,7 +253,7 @@ void TalentPage::connect_widgets() {
 
 void TalentPage::start() {
     {
-        const Filling filling(filling_);
+        const QScopedValueRollback<bool> filling(filling_, true);
         game_picker_->setCurrentIndex(game_);
     }
     fill_classes();

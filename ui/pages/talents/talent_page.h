@@ -74,10 +74,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Sets the page's filling flag for its lifetime: the picker handlers ignore the changes the
-    // page makes itself.
-    class Filling;
-
     void build_widgets();
     void build_tree_row(QVBoxLayout* page);
     void build_tip();
@@ -97,8 +93,6 @@ private:
     // that nothing looks like data that is not there.
     void show_plan_widgets(bool shown);
     void place_tip(int talent);
-    // The install of the scan's game folder the character was read from; empty when it is gone.
-    lw::WowInstall install_of(const TalentCharacter& character) const;
 
     hub::Hub& hub_;
     const hub::TalentData& data_;
@@ -109,6 +103,7 @@ private:
     std::unique_ptr<hub::TalentBuild> build_;
     std::vector<TalentCharacter> characters_;
     int chosen_character_ = 0;
+    // Set while the page changes its own pickers: their handlers ignore those changes.
     bool filling_ = false;
     // The talent the hover card shows, 0 while it is hidden.
     int tip_talent_ = 0;

@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <algorithm>
 #include <optional>
 
 #include "planners/talents/talent_texts.h"
-#include "ui/pages/talents/filling.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/pages/talents/talent_tree_view.h"
 
@@ -45,7 +45,7 @@ void TalentPage::show_welcome() {
 }
 
 void TalentPage::fill_classes() {
-    const Filling filling(filling_);
+    const QScopedValueRollback<bool> filling(filling_, true);
     class_picker_->clear();
     const std::vector<const hub::TalentClass*> classes = data_.classes_of(game_);
     int selected = 0;
@@ -95,7 +95,7 @@ void TalentPage::set_class() {
 }
 
 void TalentPage::fill_levels() {
-    const Filling filling(filling_);
+    const QScopedValueRollback<bool> filling(filling_, true);
     level_picker_->clear();
     if (!build_) return;
     const int last = std::max(build_->game.first_level, build_->game.max_level);
@@ -106,7 +106,7 @@ void TalentPage::fill_levels() {
 
 void TalentPage::select_level_item() {
     if (!build_) return;
-    const Filling filling(filling_);
+    const QScopedValueRollback<bool> filling(filling_, true);
     level_picker_->setCurrentIndex(level_picker_->findData(build_->level));
 }
 
@@ -125,7 +125,7 @@ void TalentPage::game_changed(int index) {
     if (game == game_ && build_) return;
     game_ = game;
     {
-        const Filling filling(filling_);
+        const QScopedValueRollback<bool> filling(filling_, true);
         game_picker_->setCurrentIndex(game_);
     }
     chosen_character_ = 0;
@@ -144,7 +144,7 @@ void TalentPage::character_changed(int index) {
     if (filling_ || index < 0 || index > static_cast<int>(characters_.size())) return;
     chosen_character_ = index;
     {
-        const Filling filling(filling_);
+        const QScopedValueRollback<bool> filling(filling_, true);
         character_picker_->setCurrentIndex(index);
     }
     if (index == 0) return;
@@ -190,7 +190,7 @@ void TalentPage::refresh_characters() {
             break;
         }
     }
-    const Filling filling(filling_);
+    const QScopedValueRollback<bool> filling(filling_, true);
     character_picker_->clear();
     character_picker_->addItem(characters_.empty() ? QStringLiteral("No saved character")
                                                    : QStringLiteral("No character"));
@@ -200,7 +200,7 @@ void TalentPage::refresh_characters() {
 }
 
 void TalentPage::fill_builds() {
-    const Filling filling(filling_);
+    const QScopedValueRollback<bool> filling(filling_, true);
     builds_picker_->clear();
     if (!build_) {
         builds_picker_->setEnabled(false);
@@ -244,7 +244,7 @@ void TalentPage::load_build(const std::string& build_id) {
     }
     select_level_item();
     {
-        const Filling filling(filling_);
+        const QScopedValueRollback<bool> filling(filling_, true);
         builds_picker_->setCurrentIndex(0);
     }
     update_view();

@@ -87,18 +87,6 @@ void TalentPage::copy_import_text() {
     show_message("Copied. In the game, open Class & Spec and use Import text on the Talents tab.", false, false);
 }
 
-lw::WowInstall TalentPage::install_of(const TalentCharacter& character) const {
-    lw::WowInstall install;
-    for (const hub::GameFolder& folder : hub_.scan()->games) {
-        if (folder.path != character.game_folder) continue;
-        install.folder = folder.path;
-        for (const hub::GameRecord& record : folder.records)
-            install.flavours.push_back(lw::WowFlavor{record.flavor, record.flavor_folder});
-        break;
-    }
-    return install;
-}
-
 void TalentPage::send_to_game() {
     if (!build_) return;
     const int game = build_->talent_class->game;
@@ -128,7 +116,7 @@ void TalentPage::send_to_game() {
     header.title = plan_name();
     header.stamp = clock_->stamp();
     const lw::Value plan = hub::talent_plan_table(*build_->talent_class, build_->spent, header);
-    const lw::WowInstall install = install_of(chosen);
+    const lw::WowInstall install = hub::install_at(*hub_.scan(), chosen.game_folder);
     // A job writing prices or tickets into the same add-on on its worker refuses the send at once
     // rather than holding the window until it ends.
     const hub::PlanSendResult result = hub::unless_addon_in_use(install, game, [&] {
