@@ -41,6 +41,8 @@
 #include "core/platform/wow_process.h"
 #include "hub/hub.h"
 #include "ui/pages/muster/muster_page.h"
+#include "ui/pages/professions/professions_page.h"
+#include "ui/pages/talents/talent_page.h"
 #include "ui/theme/apply.h"
 
 namespace {
@@ -247,6 +249,32 @@ int main(int argc, char** argv) {
     }
     std::printf("slowest sort median %.1f ms (target below 30 ms); longest gap while sorting %.1f ms\n", slowest_median,
                 ticker.longest_ms());
+
+    // The two planners read every character of the same files on the GUI thread when they are
+    // chosen: the Talent planner's list of characters, the Profession planner's list with a plan.
+    std::printf("\n%-40s %12s\n", "the planners on the same files", "longest gap");
+    {
+        page.hide();
+        hubui::TalentPage talents(hub);
+        talents.resize(1180, 760);
+        talents.show();
+        settle([] { return true; }, 300);
+        ticker.reset();
+        talents.reload();
+        settle([] { return true; }, 300);
+        std::printf("%-40s %9.1f ms (%zu characters)\n", "talent planner chosen (reload)", ticker.longest_ms(),
+                    talents.characters().size());
+    }
+    {
+        hubui::prof::ProfessionsPage professions(hub);
+        professions.resize(1180, 760);
+        settle([] { return true; }, 300);
+        ticker.reset();
+        professions.show();
+        settle([] { return true; }, 300);
+        std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner shown", ticker.longest_ms(),
+                    professions.characters().size());
+    }
 
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -5,11 +5,11 @@
 //     profession with a character chosen, from the moment the input changes until the tables show
 //     the new plan (the page plans at once; the timer also covers the event loop pass in which the
 //     tables fit their rows);
-//   - the first plan after the page is shown again, which reads the saved files, the prices and the
-//     character's recipes afresh: on Classic (prices from the player's own scans, none here), and,
-//     given a house summary, with that summary kept as the price server's copy of the character's
-//     auction house. This build has no WoW Forever data, so that run plans with the Classic text
-//     under WoW Forever's name: only the price lookup differs.
+//   - the first plan after the page is shown again, which reads the saved files (on the page's
+//     worker), the prices and the character's recipes afresh, until the plan is shown: on Classic (prices from the
+//     player's own scans, none here), and, given a house summary, with that summary kept as the price server's copy of
+//     the character's auction house. This build has no WoW Forever data, so that run plans with the Classic text under
+//     WoW Forever's name: only the price lookup differs.
 //
 //   professions_page [runs] [house summary path]
 
@@ -162,6 +162,13 @@ struct World {
     std::unique_ptr<hub::Hub> hub;
 };
 
+// A show reads the characters on the page's worker; the list and the plan follow on the GUI thread.
+void read_after_show(const hubui::prof::ProfessionsPage& page) {
+    QApplication::processEvents();
+    while (page.reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 struct Page {
     Page(World& world, hubui::prof::ProfessionTexts texts, double now) {
         hubui::prof::ProfessionsPageOptions options;
@@ -170,7 +177,7 @@ struct Page {
         page = std::make_unique<hubui::prof::ProfessionsPage>(*world.hub, std::move(options));
         page->resize(1000, 760);
         page->show();
-        QApplication::processEvents();
+        read_after_show(*page);
     }
     QComboBox* box(const char* name) const { return page->findChild<QComboBox*>(QString::fromLatin1(name)); }
     QLineEdit* edit(const char* name) const { return page->findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -227,7 +234,7 @@ std::vector<double> time_shows(Page& page, int runs) {
         QApplication::processEvents();
         const auto start = steady::now();
         page.page->show();
-        QApplication::processEvents();
+        read_after_show(*page.page);
         times.push_back(ms_since(start));
     }
     return times;

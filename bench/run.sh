@@ -14,7 +14,8 @@
 #      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
 #      click on the Talent planner page until it has painted again (talent_page, offscreen), the
 #      profession planner page driven offscreen (professions_page), and the Muster page over
-#      2,000 characters: its longest GUI stalls and its sorts (muster_page);
+#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' stalls when
+#      they are chosen over the same files (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -286,6 +287,8 @@ if ((muster_built)); then
     muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    talents_shown_ms=$(sed -nE 's/^talent planner chosen \(reload\) +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    professions_shown_ms=$(sed -nE 's/^profession planner shown +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
 fi
 
 # --- every reader's figure in one table --------------------------------------------------
@@ -312,6 +315,8 @@ printf '%-52s %-12s %s\n' "the same with a ${summary_mb} MiB kept house summary,
 printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "${muster_first_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
+printf '%-52s %-12s %s\n' "Talent planner chosen, same files: stall ms" "${talents_shown_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Profession planner shown, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then

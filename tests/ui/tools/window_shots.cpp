@@ -248,6 +248,8 @@ bool hover_locked_talent(MainWindow& window) {
 bool choose_profession_plan(MainWindow& window) {
     window.show_page(PageId::profession_planner);
     hubui::prof::ProfessionsPage* page = window.professions_page();
+    // The page reads the characters again on its worker once it is shown.
+    if (!hubui::tools::wait_until([page] { return !page->reading(); }, 30000)) return false;
     const auto choose = [page](const char* name, const QString& text) {
         auto* picker = page->findChild<QComboBox*>(QString::fromLatin1(name));
         const int item = picker != nullptr ? picker->findText(text) : -1;

@@ -61,6 +61,7 @@ TEST_F(WindowTest, TheProfessionPlannerFollowsAuctionsAndReadsTheScanWhenShown) 
 
     w.show();
     w.show_page(PageId::profession_planner);
+    ASSERT_TRUE(test::wait_until([page] { return !page->reading(); }));
     EXPECT_TRUE(w.chat_panel()->isHidden());
     auto* characters = page->findChild<QComboBox*>(QStringLiteral("profCharacter"));
     ASSERT_NE(characters, nullptr);
@@ -83,6 +84,7 @@ TEST_F(WindowTest, AtTheMinimumSizeAPlansTablesFitThePage) {
     w.show();
     w.show_page(PageId::profession_planner);
     prof::ProfessionsPage* page = w.professions_page();
+    ASSERT_TRUE(test::wait_until([page] { return !page->reading(); }));
     pick(page->findChild<QComboBox*>(QStringLiteral("profProfession")), QStringLiteral("Tailoring"));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

@@ -2,8 +2,21 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace hubui::prof {
+
+std::vector<PageCharacter> read_page_characters(lw::IFileSystem* fs, const hub::GameScan& scan) {
+    std::vector<PageCharacter> characters;
+    for (const hub::GameFolder& folder : scan.games) {
+        for (const hub::GameRecord& record : folder.records) {
+            const lw::WowFlavor flavour{record.flavor, record.flavor_folder};
+            for (hub::CharacterRecord& character : hub::read_all_characters(fs, flavour, nullptr))
+                characters.push_back(PageCharacter{std::move(character), flavour, folder.path});
+        }
+    }
+    return characters;
+}
 
 std::string character_key(const PageCharacter& character) {
     const lw::CharacterId& id = character.record.id;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 #include "hub/account/account_data.h"
+#include "hub/games/game_scan.h"
 
 namespace hubui::prof {
 
@@ -17,6 +19,11 @@ struct PageCharacter {
     lw::WowFlavor flavour;
     std::string install_folder;
 };
+
+// Every character of the scan's game folders and their records, in scan order; saved files that
+// cannot be read add nothing. It reads every account file: the page does it on a worker of its own
+// once it is shown.
+std::vector<PageCharacter> read_page_characters(lw::IFileSystem* fs, const hub::GameScan& scan);
 
 // Flavour folder name, account, realm and name joined with '|': it survives a reread of the
 // saved files, so the chosen character stays chosen across a refresh.

@@ -11,6 +11,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <utility>
 
+#include "hub/jobs/job_runner.h"
 #include "planners/professions/texts/prof_texts.h"
 #include "ui/pages/common/page_label.h"
 #include "ui/pages/professions/fit_table.h"
@@ -70,6 +72,11 @@ ProfessionsPage::ProfessionsPage(hub::Hub& hub, QWidget* parent) : ProfessionsPa
 
 ProfessionsPage::ProfessionsPage(hub::Hub& hub, ProfessionsPageOptions options, QWidget* parent)
     : QWidget(parent), clock_(options.now ? std::move(options.now) : std::function<double()>(system_now)), hub_(hub) {
+    reader_ = std::make_unique<hub::JobRunner>([this](std::function<void()> completion) {
+        // Called on the worker; the completion runs on the page's thread, and a page gone by then
+        // drops it with itself.
+        QMetaObject::invokeMethod(this, std::move(completion), Qt::QueuedConnection);
+    });
     system_clock_ = lw::make_system_clock();
     send_clock_ = options.send_clock != nullptr ? options.send_clock : system_clock_.get();
     loaded_ = load_profession_data(options.texts ? *options.texts : profession_texts_from_resources());
@@ -79,18 +86,19 @@ ProfessionsPage::ProfessionsPage(hub::Hub& hub, ProfessionsPageOptions options, 
     replan();
 }
 
-ProfessionsPage::~ProfessionsPage() = default;
+ProfessionsPage::~ProfessionsPage() {
+    // The reader first: it waits for a running read, whose completion would reach a page half gone.
+    reader_.reset();
+}
+
+bool ProfessionsPage::reading() const { return reader_->busy(); }
 
 void ProfessionsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (can_read_hub && !can_read_hub()) return;
-    const std::string key = selected_character_key();
-    refresh_characters();
-    fill_characters(key);
-    // What the game saved since the last show, and the prices kept since, count in the next plan.
-    price_key_.clear();
-    planner_key_.clear();
-    replan();
+    // Hundreds of characters in large account files take longer than the window may stand still;
+    // the list and the plan follow once they are read.
+    read_characters_again();
 }
 
 void ProfessionsPage::build_page() {

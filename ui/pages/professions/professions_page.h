@@ -6,8 +6,9 @@
 // character can be sent into the game's plans add-on. The page reads the saved files and the
 // kept prices and never goes online; sending a plan is the one thing it writes.
 //
-// It refreshes itself whenever it is shown: the characters are read again and the next plan reads
-// prices and the character's recipes afresh. Between shows two caches spare that reading: the
+// It refreshes itself whenever it is shown: the characters are read again, on a worker of the
+// page's own so that large account files never hold the window, and then the list is filled and
+// the next plan reads prices and the character's recipes afresh. Between shows two caches spare that reading: the
 // prices by game and faction, the character's recipes by character and profession.
 
 #include <QWidget>
@@ -34,6 +35,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+
+namespace hub {
+class JobRunner;
+}  // namespace hub
 
 namespace hubui::prof {
 
@@ -66,6 +71,8 @@ public:
     std::function<bool()> can_read_hub;
 
     // --- what tests reach ---
+    // True while the characters are read again after a show.
+    bool reading() const;
     const hub::ProfHubPlan& plan() const { return plan_; }
     const std::vector<PageCharacter>& characters() const { return characters_; }
     // How often the prices and the character's recipes were read, since the page was made.
@@ -98,6 +105,9 @@ private:
     std::string selected_character_key() const;
     const hub::ProfData* current_data() const;
     void refresh_characters();
+    // Reads the characters on the page's worker; a show while it reads reads once more after it.
+    void read_characters_again();
+    void characters_read(std::vector<PageCharacter> characters);
     void fill_characters(const std::string& preferred_key);
     void start_from_character();
     void replan();
@@ -155,6 +165,9 @@ private:
     QLabel* owned_note_ = nullptr;
     QLabel* price_note_ = nullptr;
     QLabel* planner_notes_ = nullptr;
+    bool reread_ = false;
+    // Last, so that it goes first: its destructor waits for a running read.
+    std::unique_ptr<hub::JobRunner> reader_;
 };
 
 }  // namespace hubui::prof

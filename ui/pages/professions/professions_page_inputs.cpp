@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "hub/jobs/job_runner.h"
 #include "planners/professions/character_profession.h"
 #include "planners/professions/inputs/owned_items.h"
 #include "planners/professions/inputs/planner_character.h"
@@ -40,15 +42,34 @@ int read_skill_input(const QLineEdit& edit, int fallback) {
     return static_cast<int>(std::clamp<long long>(value, lowest_skill, highest_skill));
 }
 
-void ProfessionsPage::refresh_characters() {
-    characters_.clear();
+void ProfessionsPage::refresh_characters() { characters_ = read_page_characters(hub_.setup.fs, *hub_.scan()); }
+
+void ProfessionsPage::read_characters_again() {
+    if (reader_->busy()) {
+        reread_ = true;
+        return;
+    }
+    auto read = std::make_shared<std::vector<PageCharacter>>();
     const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
-    for (const hub::GameFolder& folder : scan->games) {
-        for (const hub::GameRecord& record : folder.records) {
-            const lw::WowFlavor flavour{record.flavor, record.flavor_folder};
-            for (hub::CharacterRecord& character : hub::read_all_characters(hub_.setup.fs, flavour, nullptr))
-                characters_.push_back(PageCharacter{std::move(character), flavour, folder.path});
-        }
+    lw::IFileSystem* fs = hub_.setup.fs;
+    const hub::JobStart started = reader_->start([read, scan, fs] { *read = read_page_characters(fs, *scan); },
+                                                 [this, read] { characters_read(std::move(*read)); });
+    // Without a worker the page reads as it waits.
+    if (!started) characters_read(read_page_characters(fs, *scan));
+}
+
+void ProfessionsPage::characters_read(std::vector<PageCharacter> characters) {
+    // The character chosen now, also one chosen while the files were read.
+    const std::string key = selected_character_key();
+    characters_ = std::move(characters);
+    fill_characters(key);
+    // What the game saved since the last show, and the prices kept since, count in the next plan.
+    price_key_.clear();
+    planner_key_.clear();
+    replan();
+    if (reread_ && (!can_read_hub || can_read_hub())) {
+        reread_ = false;
+        read_characters_again();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -101,6 +102,13 @@ public:
     lw::test::FixedClock clock{{"2026-01-02_03-04-05"}};
     hub::Hub* hub = nullptr;
 };
+
+// Shows the page as the window does and waits until it has read the characters again.
+inline void show_and_read(QWidget& shown, const ProfessionsPage& page) {
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+}
+inline void show_and_read(ProfessionsPage& page) { show_and_read(page, page); }
 
 template <typename T>
 T* part(const QWidget& page, const char* name) {

@@ -25,6 +25,7 @@ using test::item_texts;
 using test::part;
 using test::pick;
 using test::ProfPageWorld;
+using test::show_and_read;
 using test::type_skill;
 
 TEST(ProfessionsPageInputs, AFreshPageWithBothGamesAndNoCharacterAsksForAProfession) {
@@ -239,7 +240,7 @@ TEST(ProfessionsPageInputs, SwitchingTheGameResetsTheCharacterAndStartButKeepsPr
 TEST(ProfessionsPageInputs, HidingAndShowingKeepsTheCharacterAndRereadsOnce) {
     ProfPageWorld world;
     const std::unique_ptr<ProfessionsPage> page = world.make_page();
-    page->show();
+    show_and_read(*page);
     auto* characters = part<QComboBox>(*page, "profCharacter");
     pick(part<QComboBox>(*page, "profProfession"), QStringLiteral("Blacksmithing"));
     pick(characters, QStringLiteral("Tamsin (Stone's Reach)"));
@@ -251,7 +252,7 @@ TEST(ProfessionsPageInputs, HidingAndShowingKeepsTheCharacterAndRereadsOnce) {
     // A new account whose character sorts first moves Tamsin down the list.
     world.pages.temp.write("World of Warcraft/_classic_era_/WTF/Account/ACCT4/SavedVariables/CorvaneSuite.lua",
                            "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
-    page->show();
+    show_and_read(*page);
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
     EXPECT_EQ(characters->currentText(), QStringLiteral("Tamsin (Stone's Reach)"));
     EXPECT_EQ(part<QLineEdit>(*page, "profStart")->text(), QStringLiteral("125"));
@@ -268,10 +269,35 @@ TEST(ProfessionsPageInputs, HidingAndShowingKeepsTheCharacterAndRereadsOnce) {
     page->hide();
     world.pages.temp.write("World of Warcraft/_classic_era_/WTF/Account/ACCT3/SavedVariables/CorvaneSuite.lua",
                            "CorvaneSuiteDB = {}\n");
-    page->show();
+    show_and_read(*page);
     EXPECT_EQ(characters->currentIndex(), 0);
     EXPECT_EQ(part<QLineEdit>(*page, "profStart")->text(), QStringLiteral("125"))
         << "a show leaves the start box as it is";
+}
+
+// A show reads the characters on the page's worker: the list the page had stays until the read is
+// in. A show while it reads reads once more after it, so the list ends as the files are then.
+TEST(ProfessionsPageInputs, AShowReadsOnTheWorkerAndAShowMeanwhileReadsOnceMore) {
+    ProfPageWorld world;
+    const std::unique_ptr<ProfessionsPage> page = world.make_page();
+    pick(part<QComboBox>(*page, "profProfession"), QStringLiteral("Tailoring"));
+    const int prices = page->price_reads();
+    auto* characters = part<QComboBox>(*page, "profCharacter");
+    world.pages.temp.write("World of Warcraft/_classic_era_/WTF/Account/ACCT4/SavedVariables/CorvaneSuite.lua",
+                           "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
+    page->show();
+    EXPECT_TRUE(page->reading());
+    EXPECT_FALSE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
+
+    world.pages.temp.write("World of Warcraft/_classic_era_/WTF/Account/ACCT5/SavedVariables/CorvaneSuite.lua",
+                           "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Bea = { level = 6 } } } } }\n");
+    page->hide();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page->reading(); }, 60000));
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Bea (Mistvale)")));
+    // Two reads, each followed by a plan with the prices read afresh.
+    EXPECT_EQ(page->price_reads(), prices + 2);
 }
 
 TEST(ProfessionsPageInputs, WhileTheWindowSaysNoAShowReadsNothing) {
@@ -283,12 +309,12 @@ TEST(ProfessionsPageInputs, WhileTheWindowSaysNoAShowReadsNothing) {
     const int prices = page->price_reads();
     world.pages.temp.write("World of Warcraft/_classic_era_/WTF/Account/ACCT4/SavedVariables/CorvaneSuite.lua",
                            "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
-    page->show();
+    show_and_read(*page);
     EXPECT_FALSE(item_texts(part<QComboBox>(*page, "profCharacter")).contains(QStringLiteral("Abe (Mistvale)")));
     EXPECT_EQ(page->price_reads(), prices);
     page->hide();
     may_read = true;
-    page->show();
+    show_and_read(*page);
     EXPECT_TRUE(item_texts(part<QComboBox>(*page, "profCharacter")).contains(QStringLiteral("Abe (Mistvale)")));
 }
 
