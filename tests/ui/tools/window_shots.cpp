@@ -301,13 +301,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_shots: the Send to game page did not send two plans\n");
         return 1;
     }
+    Shooter shooter(window, folder);
+    // The result of the last send, while its page is still the one shown; choosing the page again
+    // clears it.
+    bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
     if (!choose_profession_plan(window)) {
         std::fprintf(stderr, "window_shots: the Profession planner did not plan Tailoring for Tamsin\n");
         return 1;
     }
-    Shooter shooter(window, folder);
-    // The result of the last send; choosing the page again clears it.
-    bool ok = shooter.shoot_showing(window.send_page()->result_frame(), QStringLiteral("send-to-game-sent"));
     ok = shooter.shoot_pages(QString()) && ok;
     ok = shooter.shoot_auction_tabs(QString()) && ok;
     ok = shooter.shoot_muster(QString()) && ok;
