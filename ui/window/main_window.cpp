@@ -292,8 +292,11 @@ void MainWindow::page_changed(int row) {
 }
 
 void MainWindow::set_busy(bool busy, const QString& text) {
+    if (busy) busy_focus_.hold(this, {nav_, stack_});
     nav_->setEnabled(!busy);
     stack_->setEnabled(!busy);
+    // The page's row when the control that started the job is gone.
+    if (!busy) busy_focus_.give_back(this, nav_);
     status_label_->setText(busy ? text : QString());
     statusBar()->setVisible(busy);
 }
