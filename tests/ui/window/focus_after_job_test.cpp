@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/window/pages/backups_page.h"
@@ -127,27 +128,23 @@ TEST_F(FocusAfterJob, FocusThePlayerMovedMeanwhileStaysWhereTheyPutIt) {
     MainWindow& w = open_window();
     show_window(w);
     w.show_page(PageId::backups);
-    gated.close_gate();
-    script.answers = {true};
-    press_space_on(w.backups_page()->back_up_button());
-    ASSERT_FALSE(w.jobs_idle());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* tabbed_to = QApplication::focusWidget();
-    ASSERT_TRUE(w.chat_panel()->isAncestorOf(tabbed_to)) << name_of(tabbed_to);
-    gated.open_gate();
-    ASSERT_TRUE(wait_for_jobs());
-    EXPECT_EQ(QApplication::focusWidget(), tabbed_to) << name_of(QApplication::focusWidget());
-
-    gated.close_gate();
-    script.answers = {true};
-    press_space_on(w.backups_page()->back_up_button());
-    ASSERT_FALSE(w.jobs_idle());
-    QLineEdit* question = w.chat()->input();
-    QTest::mouseClick(question, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), question);
-    gated.open_gate();
-    ASSERT_TRUE(wait_for_jobs());
-    EXPECT_EQ(QApplication::focusWidget(), question) << name_of(QApplication::focusWidget());
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"a click into the question", [&w] { QTest::mouseClick(w.chat()->input(), Qt::LeftButton); }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        gated.close_gate();
+        script.answers = {true};
+        press_space_on(w.backups_page()->back_up_button());
+        ASSERT_FALSE(w.jobs_idle());
+        move();
+        QWidget* moved_to = QApplication::focusWidget();
+        ASSERT_TRUE(w.chat_panel()->isAncestorOf(moved_to)) << name_of(moved_to);
+        gated.open_gate();
+        ASSERT_TRUE(wait_for_jobs());
+        EXPECT_EQ(QApplication::focusWidget(), moved_to) << name_of(QApplication::focusWidget());
+    }
 }
 
 // A job started while the focus was in the chat column (which stays enabled) leaves it there.

@@ -13,8 +13,8 @@
 
 #include <string>
 
+#include "tests/ui/support/themed.h"
 #include "tests/ui/support/window_fixture.h"
-#include "ui/theme/apply.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/sessions_page.h"
 #include "ui/window/window_helpers.h"
@@ -22,21 +22,9 @@
 namespace hubui {
 namespace {
 
+using test::apply_theme_once;
+using test::settle;
 using test::WindowTest;
-
-// The theme is applied once per run of the program; the tests of one process share it.
-void apply_theme_once() {
-    static const bool applied = [] {
-        theme::apply_theme(*qApp);
-        return true;
-    }();
-    (void)applied;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 class SessionsAtMinSize : public WindowTest {
 protected:

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/support/themed.h"
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
-#include "ui/theme/apply.h"
 #include "ui/theme/colors.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/backups_page.h"
@@ -38,16 +38,8 @@
 namespace hubui {
 namespace {
 
+using test::apply_theme_once;
 using test::WindowTest;
-
-// The theme is applied once per run of the program; the tests of one process share it.
-void apply_theme_once() {
-    static const bool applied = [] {
-        theme::apply_theme(*qApp);
-        return true;
-    }();
-    (void)applied;
-}
 
 std::string describe(const QWidget* widget) {
     if (widget == nullptr) return "nothing";
