@@ -60,7 +60,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QToolTip { background: @button@; color: @tipBody@; border: @line@px solid @slotLine@; padding: @sp.xs@px @sp.s@px; }
 QPushButton:focus, QPushButton#quiet:focus, QPushButton#aucQuiet:focus { border: @ring@px solid @accent@; }
 QPushButton#aucTab:focus, QPushButton#aucTab:hover:focus, QPushButton#aucTab:checked:focus,
-QPushButton#aucSeg:focus, QPushButton#aucSeg:hover:focus, QPushButton#aucSeg:checked:focus {
+QPushButton#aucSeg:focus, QPushButton#aucSeg:hover:focus, QPushButton#aucSeg:checked:focus,
+QPushButton#musTab:focus, QPushButton#musTab:hover:focus, QPushButton#musTab:checked:focus {
     border: @ring@px solid @accent@;
 }
 QLineEdit:focus, QPlainTextEdit:focus { border: @ring@px solid @accent@; }
