@@ -26,10 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/hub/account/account_fixture.h"
 #include "tests/ui/support/themed.h"
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/pages/muster/muster_page.h"
 #include "ui/theme/colors.h"
 #include "ui/window/pages/archive_tables.h"
 #include "ui/window/pages/backups_page.h"
@@ -92,7 +94,8 @@ bool shows_focus(QWidget* widget, QWidget* window) {
 class TabWalk : public WindowTest {
 protected:
     // Every page with its fullest contents: two game folders, a chosen zip (its target rows),
-    // deaths and sessions in the archive, and a journal longer than the table shows.
+    // characters with their bags and gold, deaths and sessions in the archive, and a journal longer
+    // than the table shows.
     MainWindow& full_window() {
         apply_theme_once();
         second_game();
@@ -104,6 +107,10 @@ protected:
                    "\t[\"sessionLog\"] = {\n"
                    "\t\t{ [\"id\"] = \"s1\", [\"start\"] = 1767000000, [\"at\"] = 1767003600, [\"xp\"] = 1200 },\n"
                    "\t},\n}\n");
+        // Characters with bags, gear and gold for the Muster page's list and sheet.
+        temp.write(std::string("home/") + test::game_below_home +
+                       "/_forever_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua",
+                   hub::test::forever_account_text);
         MainWindow& w = window_with_zip();
         for (int i = 0; i < 60; ++i)
             EXPECT_TRUE(hub->add_journal("snapshot", "ok", "entry " + std::to_string(i)));
@@ -181,6 +188,24 @@ TEST_F(TabWalk, TabLeavesEveryTableAndEveryStopShowsItsFocusAndAnswersAKey) {
         QApplication::processEvents();
         walk("Auctions, " + tab->text().toStdString(), true);
     }
+
+    // The Muster page once it has read the characters, with one chosen, on each tab of its sheet.
+    w.show_page(PageId::muster);
+    mus::MusterPage* muster = w.muster_page();
+    muster->refresh(true);
+    ASSERT_TRUE(test::wait_until([muster] { return !muster->reading() && muster->has_data(); }));
+    ASSERT_GT(muster->character_list()->rowCount(), 0);
+    muster->character_list()->selectRow(0);
+    QApplication::processEvents();
+    walk("Muster, a character chosen", true);
+    for (QAbstractButton* tab : muster->tab_buttons()->buttons()) {
+        tab->click();
+        QApplication::processEvents();
+        walk("Muster, " + tab->text().toStdString(), true);
+    }
+    muster->search_box()->setText(QStringLiteral("a"));
+    QApplication::processEvents();
+    walk("Muster, who has it", true);
 
     EXPECT_TRUE(faults.empty()) << [&] {
         std::string text;
