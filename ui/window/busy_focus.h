@@ -25,9 +25,6 @@ public:
     // hidden, disabled). When the player moved the focus meanwhile, it stays where they put it.
     void give_back(QWidget* window, QWidget* fallback);
 
-    bool holding() const { return holding_; }
-    QWidget* control() const { return control_.data(); }
-
 private:
     QPointer<QWidget> control_;
     bool holding_ = false;
