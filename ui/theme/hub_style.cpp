@@ -1,10 +1,12 @@
 #include "ui/theme/hub_style.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QScrollArea>
 #include <QStyleOption>
 
 #include <algorithm>
@@ -135,6 +137,17 @@ QSize HubStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     // The 4 px the edit field gives up, on both sides.
     if (type == CT_ComboBox) size.rwidth() += 8;
     return size;
+}
+
+void HubStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (widget == nullptr) return;
+    // Qt's tables move from cell to cell on Tab and let it go only after the last cell: with a
+    // journal of hundreds of rows the keyboard never got past it.
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->setTabKeyNavigation(false);
+    // Qt makes every scroll area a Tab stop of its own. It draws no focus and does nothing with
+    // Space or Enter, so it was a stop where the keyboard seemed lost.
+    if (qobject_cast<QScrollArea*>(widget) != nullptr) widget->setFocusPolicy(Qt::NoFocus);
 }
 
 QStyleOptionComboBox combo_label_option(const QStyleOptionComboBox& option, const QStyle* style,

@@ -1,7 +1,9 @@
 #pragma once
 
 // A proxy over Qt's Fusion style that draws the combo box, its label and the check-box indicator
-// in the theme's colours itself: a style sheet could only draw those from picture files.
+// in the theme's colours itself: a style sheet could only draw those from picture files. It also
+// keeps the Tab key moving between controls (see polish), which every widget of the program passes
+// through once, whoever made it.
 
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
@@ -23,6 +25,11 @@ public:
                          const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents_size,
                            const QWidget* widget = nullptr) const override;
+    // Tab leaves every table, tree and list (the arrows move inside them), and a scroll area that
+    // only frames a page or a pane is no Tab stop: it shows no focus and answers neither Space nor
+    // Enter. Tabbing onto a control inside still scrolls it into view.
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
 };
 
 // The label option a combo box is drawn with: its current text elided in the middle to what the

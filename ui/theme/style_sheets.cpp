@@ -59,6 +59,11 @@ QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QToolTip { background: @button@; color: @tipBody@; border: @line@px solid @slotLine@; padding: @sp.xs@px @sp.s@px; }
 QPushButton:focus, QPushButton#quiet:focus, QPushButton#aucQuiet:focus { border: @ring@px solid @accent@; }
+QPushButton#aucTab:focus, QPushButton#aucTab:hover:focus, QPushButton#aucTab:checked:focus,
+QPushButton#aucSeg:focus, QPushButton#aucSeg:hover:focus, QPushButton#aucSeg:checked:focus,
+QPushButton#musTab:focus, QPushButton#musTab:hover:focus, QPushButton#musTab:checked:focus {
+    border: @ring@px solid @accent@;
+}
 QLineEdit:focus, QPlainTextEdit:focus { border: @ring@px solid @accent@; }
 QTreeView:focus, QTableView:focus, QTextBrowser:focus { border: @ring@px solid @accent@; }
 )css";

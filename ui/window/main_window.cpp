@@ -173,7 +173,7 @@ void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, boo
     rows_.push_back(id);
     nav_->addItem(row_text);
     QWidget* shown = scrolled ? wrap_in_scroll_area(page, stack_) : page;
-    // A page's scroll area takes the keyboard to scroll it: it carries the page's name.
+    // A page's scroll area is no Tab stop (the style sees to that), but it carries the page's name.
     if (scrolled) shown->setAccessibleName(row_text);
     stack_->addWidget(shown);
 }
@@ -292,8 +292,11 @@ void MainWindow::page_changed(int row) {
 }
 
 void MainWindow::set_busy(bool busy, const QString& text) {
+    if (busy) busy_focus_.hold(this, {nav_, stack_});
     nav_->setEnabled(!busy);
     stack_->setEnabled(!busy);
+    // The page's row when the control that started the job is gone.
+    if (!busy) busy_focus_.give_back(this, nav_);
     status_label_->setText(busy ? text : QString());
     statusBar()->setVisible(busy);
 }

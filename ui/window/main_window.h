@@ -25,6 +25,7 @@
 #include "net/qt_price_fetcher.h"
 #include "prices/net/price_fetcher.h"
 #include "reports/net/report_poster.h"
+#include "ui/window/busy_focus.h"
 #include "ui/window/page_ids.h"
 
 class QCloseEvent;
@@ -288,6 +289,8 @@ private:
     int pending_switch_ = -1;
     InstallCountDelays install_count_delays_;
 
+    // The control that started the job running now, while the window holds the focus for it.
+    BusyFocus busy_focus_;
     std::vector<PageId> rows_;
     QListWidget* nav_ = nullptr;
     QStackedWidget* stack_ = nullptr;

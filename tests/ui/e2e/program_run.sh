@@ -100,8 +100,8 @@ cara=$(find "$HOME" -path '*/_forever_/WTF/Account/ACCT1/Ashbury/Cara/SavedVaria
 sed 's/\["list"\] = {/["list"] = {\n\t\t\t{ ["t"] = 1767800000, ["level"] = 13, ["zone"] = "Mistfen Marsh" },/' \
     "$cara" >"$cara.new" && mv "$cara.new" "$cara"
 snapshot >"$work/before.txt"
-# The page's first widgets after the navigation: its scroll area, then "Look again".
-"$x_window" press "$window" Tab Tab space || { stop_program; fail "cannot press keys in the window"; }
+# The page's first control after the navigation is "Look again" (its scroll area is no Tab stop).
+"$x_window" press "$window" Tab space || { stop_program; fail "cannot press keys in the window"; }
 looked=0
 for _ in $(seq 300); do
     if grep -q $'\timport\tok\t1 death(s) and 0 session(s) added' "$data/journal.log" 2>/dev/null; then

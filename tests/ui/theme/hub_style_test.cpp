@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 #include "ui/theme/colors.h"
@@ -218,6 +227,41 @@ TEST(HubStyle, WidgetsPaintWithIt) {
     QImage image = blank(combo.width(), combo.height());
     combo.render(&image);
     EXPECT_EQ(pixel(image, {combo.width() / 2, 0}), hairline.rgb());
+}
+
+// Every widget the style polishes keeps the Tab key moving: tables, trees and lists let it go at
+// once (the arrows move inside them), a scroll area is no stop of its own, and the controls and
+// fields keep the focus policies Qt gives them.
+TEST(HubStyle, PolishedWidgetsLetTheTabKeyGo) {
+    HubStyle style;
+    QTableWidget table(40, 4);
+    QTreeWidget tree;
+    QListWidget list;
+    QScrollArea area;
+    QPlainTextEdit steps;
+    QTextBrowser browser;
+    QPushButton button(QStringLiteral("Back up now"));
+    ASSERT_TRUE(table.tabKeyNavigation()) << "Qt's own default, which the style changes";
+    ASSERT_EQ(area.focusPolicy(), Qt::StrongFocus) << "Qt's own default, which the style changes";
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{&table, &tree, &list}) {
+        view->setTabKeyNavigation(true);
+        style.polish(view);
+        EXPECT_FALSE(view->tabKeyNavigation()) << view->metaObject()->className();
+        EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus) << view->metaObject()->className();
+    }
+    style.polish(&area);
+    EXPECT_EQ(area.focusPolicy(), Qt::NoFocus);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&steps, &browser, &button}) {
+        const Qt::FocusPolicy before = widget->focusPolicy();
+        style.polish(widget);
+        EXPECT_EQ(widget->focusPolicy(), before) << widget->metaObject()->className();
+    }
+
+    // Set as the widget's style, the same happens when it is first shown.
+    QTableWidget shown(3, 3);
+    shown.setStyle(&style);
+    shown.ensurePolished();
+    EXPECT_FALSE(shown.tabKeyNavigation());
 }
 
 }  // namespace

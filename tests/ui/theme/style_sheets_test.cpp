@@ -70,6 +70,13 @@ const Rule base_rules[] = {
      "background: @button@; color: @tipBody@; border: @line@px solid @slotLine@; padding: @sp.xs@px @sp.s@px;"},
     // The focus ring, last so that it wins over hover, pressed and the quiet buttons' borders.
     {"QPushButton:focus, QPushButton#quiet:focus, QPushButton#aucQuiet:focus", "border: @ring@px solid @accent@;"},
+    // The Auctions page's tabs and segment buttons and the Muster page's tabs: their own rules (in
+    // the page's sheet, after this one) name them, and the checked and hovered ones a state too, so
+    // the ring names both.
+    {"QPushButton#aucTab:focus, QPushButton#aucTab:hover:focus, QPushButton#aucTab:checked:focus, "
+     "QPushButton#aucSeg:focus, QPushButton#aucSeg:hover:focus, QPushButton#aucSeg:checked:focus, "
+     "QPushButton#musTab:focus, QPushButton#musTab:hover:focus, QPushButton#musTab:checked:focus",
+     "border: @ring@px solid @accent@;"},
     {"QLineEdit:focus, QPlainTextEdit:focus", "border: @ring@px solid @accent@;"},
     {"QTreeView:focus, QTableView:focus, QTextBrowser:focus", "border: @ring@px solid @accent@;"},
 };

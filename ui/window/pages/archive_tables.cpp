@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ui/window/pages/archive_table_model.h"
@@ -19,8 +20,20 @@ namespace hubui {
 
 namespace {
 
-// The columns sized to their contents; the last one, the text, stretches.
-constexpr int measured_columns = 3;
+// The least width that holds the text in two lines broken at a blank: the wider half of the best
+// break. A text without a blank keeps its whole width.
+int two_line_advance(const QString& text, const QFontMetrics& metrics) {
+    int best = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const int wider =
+            std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+        best = std::min(best, wider);
+    }
+    return best;
+}
+
+// Rounding in the text layout must not push a word onto a third line.
+constexpr int wrap_slack = 2;
 
 }  // namespace
 
@@ -36,7 +49,6 @@ ArchiveTable::ArchiveTable(QWidget* parent) : QTableView(parent), model_(new Arc
     for (int column = 0; column < measured_columns; ++column)
         horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(measured_columns, QHeaderView::Stretch);
-    keep_column_readable(this, measured_columns, readable_column_width);
     fit_rows();
     fit_columns();
 }
@@ -52,7 +64,7 @@ int ArchiveTable::row_height() const {
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
     QStringList lines;
-    for (int i = 0; i < text_lines; ++i)
+    for (int i = 0; i < lines_; ++i)
         lines << QStringLiteral("Xg");
     // The separator the item delegate makes of a line break, which the style's layout breaks at.
     option.text = lines.join(QChar(QChar::LineSeparator));
@@ -108,6 +120,10 @@ bool ArchiveTable::event(QEvent* event) {
             fit_rows();
             fit_columns();
             break;
+        case QEvent::Show:
+            // Sized while it was hidden, with no room to go by.
+            fit_to_room();
+            break;
         default:
             break;
     }
@@ -115,6 +131,11 @@ bool ArchiveTable::event(QEvent* event) {
 }
 
 bool ArchiveTable::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const bool handled = QTableView::viewportEvent(event);
+        fit_to_room();
+        return handled;
+    }
     if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = indexAt(help->pos());
@@ -138,31 +159,78 @@ void ArchiveTable::fit_columns() {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QFontMetrics metrics(option.font);
+    const int space = metrics.horizontalAdvance(QLatin1Char(' '));
     const int rows = model_->rowCount();
     for (int column = 0; column < measured_columns; ++column) {
         // The widest text by its advance, then that cell's size as the style gives it (padding
         // and margins included). Names and games repeat down the column; each is measured once.
         QHash<QString, int> measured;
-        int widest_row = -1;
-        int widest = -1;
+        std::vector<std::pair<int, int>> by_width;  // (advance, row), one per distinct text
         for (int row = 0; row < rows; ++row) {
             const QString& text = model_->text(row, column);
             if (measured.contains(text)) continue;
             const int advance = metrics.horizontalAdvance(text);
             measured.insert(text, advance);
-            if (advance > widest) {
-                widest = advance;
-                widest_row = row;
-            }
+            by_width.emplace_back(advance, row);
         }
-        int width = horizontalHeader()->sectionSizeHint(column);
-        if (widest_row >= 0) {
+        std::sort(by_width.begin(), by_width.end(), std::greater<>());
+        const int heading = horizontalHeader()->sectionSizeHint(column);
+        int full = heading;
+        int wrapped = heading;
+        if (!by_width.empty()) {
+            const auto [widest, widest_row] = by_width.front();
             const QSize cell = itemDelegate()->sizeHint(option, model_->index(widest_row, column));
-            width = std::max(width, cell.width() + (showGrid() ? 1 : 0));
+            const int margins = cell.width() - widest + (showGrid() ? 1 : 0);
+            full = std::max(full, cell.width() + (showGrid() ? 1 : 0));
+            // Widest first; a text cannot need less than half its width (less the blank it breaks
+            // at) in two lines, so the walk stops as soon as no narrower text can need more.
+            int two_lines = 0;
+            for (const auto& [advance, row] : by_width) {
+                if ((advance - space) / 2 > two_lines) {
+                    two_lines = std::max(two_lines, two_line_advance(model_->text(row, column), metrics));
+                } else {
+                    break;
+                }
+            }
+            wrapped = std::min(full, std::max(wrapped, two_lines + margins + wrap_slack));
         }
+        full_[static_cast<std::size_t>(column)] = full;
+        wrapped_[static_cast<std::size_t>(column)] = wrapped;
+    }
+    fit_to_room();
+}
+
+void ArchiveTable::fit_to_room() {
+    int full = 0;
+    int wrapped = 0;
+    for (int column = 0; column < measured_columns; ++column) {
+        full += full_width(column);
+        wrapped += wrapped_width(column);
+    }
+    // A table that is not shown has no room yet: it has its full widths until it is.
+    const int room = viewport()->width();
+    double share = 1.0;
+    if (isVisible() && full + readable_column_width > room && full > wrapped) {
+        // The columns give up room in step, each down to its two-line width at most.
+        share = std::clamp(static_cast<double>(room - readable_column_width - wrapped) / (full - wrapped), 0.0, 1.0);
+    }
+    int taken = 0;
+    for (int column = 0; column < measured_columns; ++column) {
+        const int width =
+            wrapped_width(column) + static_cast<int>((full_width(column) - wrapped_width(column)) * share);
         if (horizontalHeader()->sectionSize(column) != width) horizontalHeader()->resizeSection(column, width);
+        taken += width;
+    }
+    const int lines = isVisible() && room - taken < readable_column_width ? narrow_text_lines : text_lines;
+    if (lines != lines_) {
+        lines_ = lines;
+        fit_rows();
     }
 }
+
+int ArchiveTable::full_width(int column) const { return full_[static_cast<std::size_t>(column)]; }
+
+int ArchiveTable::wrapped_width(int column) const { return wrapped_[static_cast<std::size_t>(column)]; }
 
 ArchiveTable* make_archive_table(QWidget* parent) { return new ArchiveTable(parent); }
 

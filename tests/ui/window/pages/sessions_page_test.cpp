@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -115,29 +116,88 @@ TEST(ArchiveTables, TheModelPassesTheModelTester) {
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
 }
 
-// In a window at its narrowest the text column keeps a readable width: the table scrolls sideways
-// itself instead of breaking the text into fragments, and never makes the page wider.
-TEST(ArchiveTables, TextColumnStaysReadableInANarrowPage) {
+// The table never scrolls sideways: the text column takes the room the first three leave. With
+// room to spare they hold their texts on one line; in a narrower page they give up room in step,
+// down to their texts in two lines, so that the text column keeps its readable width as long as it
+// can; narrower still, the rows get a third line. Whatever the width, no text of the first three
+// columns is cut and no column is out of view.
+TEST(ArchiveTables, TheTextColumnTakesTheRoomTheOthersLeave) {
     QWidget page;
     auto* layout = new QVBoxLayout(&page);
     ArchiveTable* table = make_archive_table(&page);
     layout->addWidget(table);
-    fill_sessions_table(table, {{"2024-05-01 21:14", "Alice-Ashbury", "WoW Forever",
-                                 "Died to Hogger at level 11 in Elwynn Forest while fleeing from the camp", ""}});
-    page.resize(300, 400);
+    fill_sessions_table(table, {{"2024-05-01 21:14", "Alice (Ashbury)", "WoW Forever",
+                                 "Died at level 11 in Elwynn Forest (Goldshire), inside a dungeon.", ""},
+                                {"", "Brom (Stone's Reach)", "Classic Era", "Played 1 h 2 min. 1200 XP.", ""}});
+    page.resize(1200, 400);
     page.show();
     QApplication::processEvents();
-    QApplication::processEvents();
-    const QHeaderView* header = table->horizontalHeader();
-    int others = 0;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_GT(header->sectionSize(c), 0) << c;
-        others += header->sectionSize(c);
+    int full = 0;
+    int wrapped = 0;
+    for (int column = 0; column < 3; ++column) {
+        full += table->full_width(column);
+        wrapped += table->wrapped_width(column);
     }
-    EXPECT_GT(others + readable_column_width, table->viewport()->width());
-    EXPECT_LE(table->width(), 300);
-    EXPECT_GE(header->sectionSize(3), readable_column_width);
-    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+    ASSERT_LT(wrapped, full);
+    // Two lines are the least the first three columns are given: "2024-05-01" over "21:14".
+    const QFontMetrics metrics(table->font());
+    EXPECT_LT(table->wrapped_width(0), table->full_width(0) - metrics.horizontalAdvance(QStringLiteral("21:14")) / 2);
+
+    enum class Columns { full, between, wrapped };
+    struct Case {
+        int room;  // the table's viewport width
+        Columns columns;
+        int lines;
+    };
+    const Case cases[] = {
+        {full + readable_column_width + 300, Columns::full, 2},
+        {full + readable_column_width, Columns::full, 2},
+        {wrapped + readable_column_width + (full - wrapped) / 2, Columns::between, 2},
+        {wrapped + readable_column_width - 60, Columns::wrapped, 3},
+        {full + readable_column_width + 300, Columns::full, 2},
+    };
+    const int frame = page.width() - table->viewport()->width();
+    const QHeaderView* header = table->horizontalHeader();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        page.resize(c.room + frame, 400);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(table->viewport()->width(), c.room);
+        EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(header->length(), c.room) << "every column in view, the text column to the right edge";
+        int others = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int width = header->sectionSize(column);
+            others += width;
+            switch (c.columns) {
+                case Columns::full:
+                    EXPECT_EQ(width, table->full_width(column)) << column;
+                    break;
+                case Columns::between:
+                    EXPECT_GT(width, table->wrapped_width(column)) << column;
+                    EXPECT_LT(width, table->full_width(column)) << column;
+                    break;
+                case Columns::wrapped:
+                    EXPECT_EQ(width, table->wrapped_width(column)) << column;
+                    break;
+            }
+            for (int row = 0; row < 2; ++row)
+                EXPECT_FALSE(table->text_is_cut(table->model()->index(row, column))) << row << "," << column;
+        }
+        const int text = header->sectionSize(3);
+        EXPECT_EQ(text, c.room - others);
+        if (c.columns == Columns::wrapped) {
+            EXPECT_LT(text, readable_column_width);
+        } else {
+            // Rounding of the columns' shares gives the text column a pixel or two more.
+            EXPECT_GE(text, readable_column_width);
+            EXPECT_LE(text, c.columns == Columns::between ? readable_column_width + 3 : c.room);
+        }
+        EXPECT_EQ(table->shown_lines(), c.lines);
+        EXPECT_EQ(table->rowHeight(0), table->row_height());
+    }
 }
 
 TEST(ArchiveTables, FillKeepsTheOrderAndShowsNamesAsText) {
