@@ -15,6 +15,7 @@
 
 #include "planners/talents/talent_import.h"
 #include "ui/pages/common/page_label.h"
+#include "ui/pages/talents/plan_name_limit.h"
 #include "ui/pages/talents/talent_tree_view.h"
 #include "ui/theme/tokens.h"
 
@@ -26,6 +27,7 @@ constexpr int side_width_narrow = 236;
 constexpr int side_width_wide = 284;
 constexpr int wide_page = 1100;
 constexpr int tip_width = 250;
+constexpr int plan_name_characters = 40;
 
 QString page_style() {
     return theme::expand_tokens(QStringLiteral(
@@ -207,7 +209,7 @@ void TalentPage::build_tree_row(QVBoxLayout* page) {
     plan_name_ = new QLineEdit;
     plan_name_->setObjectName(QStringLiteral("talentPlanName"));
     plan_name_->setPlaceholderText(QStringLiteral("Plan name"));
-    plan_name_->setMaxLength(40);
+    plan_name_->setValidator(new PlanNameLimit(plan_name_characters, plan_name_));
     plan_name_->setToolTip(QStringLiteral("The name the plan has in the game"));
     plan_name_->setAccessibleName(QStringLiteral("Plan name"));
     side->addWidget(plan_name_);
