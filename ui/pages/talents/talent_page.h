@@ -101,6 +101,8 @@ private:
     int game_ = 1;
     std::string class_token_ = "DRUID";
     std::unique_ptr<hub::TalentBuild> build_;
+    // The planned level while a game without talents leaves the page without a build; 0: none yet.
+    int kept_level_ = 0;
     std::vector<TalentCharacter> characters_;
     int chosen_character_ = 0;
     // Set while the page changes its own pickers: their handlers ignore those changes.

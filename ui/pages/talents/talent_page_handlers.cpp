@@ -72,6 +72,8 @@ void TalentPage::set_class() {
         // they were this one's.
         for (TalentTreeView* view : views_)
             view->set_build(nullptr, 0);
+        // The level planned before stays for the next game that has talents.
+        if (build_) kept_level_ = build_->level;
         build_.reset();
         show_tip(0);
         fill_levels();
@@ -80,7 +82,12 @@ void TalentPage::set_class() {
         return;
     }
     const hub::TalentGame& game = data_.games[static_cast<std::size_t>(game_)];
-    const int kept_level = build_ ? build_->level : game.max_level;
+    int kept_level = game.max_level;
+    if (build_) {
+        kept_level = build_->level;
+    } else if (kept_level_ > 0) {
+        kept_level = kept_level_;
+    }
     auto fresh = std::make_unique<hub::TalentBuild>(talent_class, game);
     fresh->set_level(kept_level);
     // The views hold the build by pointer: they get the new one before the old one goes.
