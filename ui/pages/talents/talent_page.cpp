@@ -89,12 +89,18 @@ TalentPage::TalentPage(hub::Hub& hub, const hub::TalentData* data, lw::IClock* c
     game_ = data_.has_game(1) || !data_.has_game(0) ? 1 : 0;
     setObjectName(QStringLiteral("talentPage"));
     setStyleSheet(page_style());
+    reader_ = std::make_unique<SavedFilesReader<std::vector<TalentCharacter>>>([this](bool changed) {
+        if (changed) show_characters();
+    });
+    reader_->set_can_read([this] { return !can_read_hub || can_read_hub(); });
     build_widgets();
     connect_widgets();
     start();
 }
 
 TalentPage::~TalentPage() {
+    // The reader first: it waits for a running read, whose end would reach a page half gone.
+    reader_.reset();
     // The views point into the build: they forget it before it goes.
     for (TalentTreeView* view : views_)
         view->set_build(nullptr, 0);
@@ -260,6 +266,7 @@ void TalentPage::start() {
     }
     fill_classes();
     set_class();
+    show_characters();
     refresh_characters();
     show_welcome();
 }
