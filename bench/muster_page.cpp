@@ -1,6 +1,6 @@
 // The Muster page's longest GUI stall with many characters, offscreen:
 //
-//   muster_page [characters] [files]
+//   muster_page [characters] [files] [large account file]
 //
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
@@ -17,6 +17,10 @@
 //
 // and then the time of each header click (the list sorted and filled again), per column, the
 // median of 9 clicks, with the longest gap over all of them (the clicks and the paints after).
+// Then the two planners over the same files: the Talent planner opened as the window opens it
+// (made, shown and reloaded, until its characters are listed) and chosen again, and the Profession
+// planner shown. Given a large account file of the suite's shape (gen_saved_vars ... account), the
+// Talent planner is opened once more with that file in the Classic game folder.
 // Targets: each stall below 100 ms, every sort below 30 ms.
 
 #include <QApplication>
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
     hubui::theme::apply_theme(app);
     const int characters = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const std::string large_account = argc > 3 ? argv[3] : "";
     const int runs = 9;
 
     char pattern[] = "/tmp/muster-bench-XXXXXX";
@@ -250,20 +255,41 @@ int main(int argc, char** argv) {
     std::printf("slowest sort median %.1f ms (target below 30 ms); longest gap while sorting %.1f ms\n", slowest_median,
                 ticker.longest_ms());
 
-    // The two planners read every character of the same files on the GUI thread when they are
-    // chosen: the Talent planner's list of characters, the Profession planner's list with a plan.
+    // The Talent planner as the window opens it: made when it is first chosen, then reloaded, its
+    // characters read on a worker of its own; then chosen again with nothing changed on disk. With
+    // a large account file, the same again once that file is in the Classic game folder.
     std::printf("\n%-40s %12s\n", "the planners on the same files", "longest gap");
-    {
-        page.hide();
+    page.hide();
+    const auto talent_planner_opened = [&](const std::string& name, const std::string& again) {
+        settle([] { return true; }, 300);
+        ticker.reset();
+        QElapsedTimer until_listed;
+        until_listed.start();
         hubui::TalentPage talents(hub);
         talents.resize(1180, 760);
         talents.show();
+        talents.reload();
+        settle([&talents] { return !talents.reading(); }, 0);
+        const double listed_ms = static_cast<double>(until_listed.nsecsElapsed()) / 1e6;
         settle([] { return true; }, 300);
+        std::printf("%-40s %9.1f ms (%zu characters, listed after %.0f ms)\n", name.c_str(), ticker.longest_ms(),
+                    talents.characters().size(), listed_ms);
         ticker.reset();
         talents.reload();
-        settle([] { return true; }, 300);
-        std::printf("%-40s %9.1f ms (%zu characters)\n", "talent planner chosen (reload)", ticker.longest_ms(),
-                    talents.characters().size());
+        settle([&talents] { return !talents.reading(); }, 300);
+        std::printf("%-40s %9.1f ms\n", again.c_str(), ticker.longest_ms());
+    };
+    talent_planner_opened("talent planner first open", "talent planner chosen (reload)");
+    if (!large_account.empty()) {
+        const fs::path big = game / "_classic_era_/WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua";
+        std::error_code copied;
+        fs::create_directories(big.parent_path(), copied);
+        fs::copy_file(large_account, big, fs::copy_options::overwrite_existing, copied);
+        if (copied) return 1;
+        const std::string mib = std::to_string(fs::file_size(big) / (1024 * 1024)) + " MiB";
+        talent_planner_opened("talent planner first open, " + mib + " file",
+                              "talent planner chosen again, " + mib + " file");
+        fs::remove(big, copied);
     }
     {
         hubui::prof::ProfessionsPage professions(hub);

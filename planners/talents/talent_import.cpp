@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "planners/plans/plan_fields.h"
+#include "planners/talents/talent_build.h"
 #include "planners/talents/talent_data.h"
+#include "planners/talents/talent_texts.h"
 
 namespace hub {
 
@@ -96,6 +98,10 @@ ImportRead read_import_text(const TalentClass& talent_class, const TalentGame& g
         return refuse("That import text is for another game version than " + flavor_name(talent_class.game) + ".");
     if (parts[1] != talent_class.token)
         return refuse("That import text is for another class than " + talent_class.name + ".");
+    // Only titles import_text writes: it makes an empty one "Plan" and blanks line breaks and bars.
+    const std::string& title = parts[2];
+    if (title.empty() || title.find_first_of("\n|") != std::string::npos)
+        return refuse("That import text's title is not one Corvane Hub writes.");
     const std::string& points = parts[3];
     if (points.size() % 2 != 0) return refuse("That import text's points are cut short.");
     if (points.size() / 2 > static_cast<std::size_t>(game.points)) {
@@ -114,9 +120,15 @@ ImportRead read_import_text(const TalentClass& talent_class, const TalentGame& g
         if (!known) return refuse("That import text names a talent " + talent_class.name + " does not have.");
         ids.push_back(talent_class.trees[tree].talents[index]);
     }
+    // Points taken in order as a character levels: every rank, gate and arrow must hold.
+    const TalentOutcome rules = check_point_list(talent_class, game, ids);
+    if (rules.code != 0) {
+        const TalentBuild build(&talent_class, game);
+        return refuse("That import text's points break the talent rules: " + talent_refusal_text(build, rules));
+    }
     read.ok = true;
     read.points = std::move(ids);
-    read.title = parts[2];
+    read.title = title;
     return read;
 }
 

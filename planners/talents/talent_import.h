@@ -27,7 +27,8 @@ std::string spec_plan_id(const PlanHeader& header);
 lw::Value talent_plan_table(const TalentClass& talent_class, const std::vector<int>& points, const PlanHeader& header);
 std::string flavor_name(int game);
 
-// A pasted import text, read back only when every part of it holds.
+// A pasted import text, read back only when every part of it holds: the game and class, a title as
+// import_text writes one, points that follow the talent rules in their order, and the check.
 struct ImportRead {
     bool ok = false;
     std::string title;

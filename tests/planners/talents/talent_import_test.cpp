@@ -70,7 +70,8 @@ TEST(TalentImportRead, ReadsAWowForeverTextBack) {
     const ReadyBuild& layout = hunter.builds.front();
     EXPECT_EQ(import_text(hunter, forever, layout.title, layout.points), layout.import_text);
 
-    const std::vector<int> points = {100001, 100001, 100002, 200001, 300001, 100003};
+    // Either Way once five points are in the top row and one of its arrows holds.
+    const std::vector<int> points = {100002, 100002, 100002, 100001, 200001, 100001, 300001, 100003};
     const ImportRead read = read_import_text(hunter, forever, import_text(hunter, forever, "Mine", points));
     ASSERT_TRUE(read.ok) << read.message;
     EXPECT_EQ(read.points, points);
@@ -102,6 +103,21 @@ TEST(TalentImportRead, RefusesAWrongTextWhole) {
          "That import text's check value does not match: it was changed or cut short. Nothing was changed."},
         {with_check("LW1:DRUID:T:1a4a"), "That import text names a talent Druid does not have. Nothing was changed."},
         {with_check("LW1:DRUID:T:1z"), "That import text names a talent Druid does not have. Nothing was changed."},
+        // Texts that read well but that the planner would never have made.
+        {"LW1:DRUID:Probe:1a1a1a1a1a1a:fc16",
+         "That import text's points break the talent rules: Improved Wrath already has every rank (5/5). Nothing "
+         "was changed."},
+        {"LW1:DRUID:Probe:1p:f415",
+         "That import text's points break the talent rules: Moonkin Form needs 30 points in Balance first (0 so far). "
+         "Nothing was changed."},
+        {with_check("LW1:DRUID:Mine:1c"),
+         "That import text's points break the talent rules: Improved Nature's Grasp needs Nature's Grasp 1/1 first. "
+         "Nothing was changed."},
+        {with_check("LW1:DRUID::1a"), "That import text's title is not one Corvane Hub writes. Nothing was changed."},
+        {with_check("LW1:DRUID:a|b:1a"),
+         "That import text's title is not one Corvane Hub writes. Nothing was changed."},
+        {with_check("LW1:DRUID:a\nb:1a"),
+         "That import text's title is not one Corvane Hub writes. Nothing was changed."},
     };
     for (const Case& c : cases) {
         const ImportRead read = read_import_text(druid(), era(), c.text);
@@ -112,6 +128,13 @@ TEST(TalentImportRead, RefusesAWrongTextWhole) {
     const ImportRead read = read_import_text(druid(), era(), good);
     ASSERT_TRUE(read.ok) << read.message;
     EXPECT_EQ(read.points, (std::vector<int>{762, 761}));
+    // What import_text makes of odd titles reads back as it wrote them.
+    const std::pair<std::string, std::string> titles[] = {{"", "Plan"}, {"a:b|c\nd", "a b c d"}, {"x\ry", "x\ry"}};
+    for (const auto& [title, written] : titles) {
+        const ImportRead again = read_import_text(druid(), era(), import_text(druid(), era(), title, {762}));
+        ASSERT_TRUE(again.ok) << again.message;
+        EXPECT_EQ(again.title, written);
+    }
 }
 
 TEST(TalentPlanId, SlugsTheNameRealmAndStamp) {

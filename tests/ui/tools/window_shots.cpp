@@ -204,6 +204,8 @@ bool send_two_plans(MainWindow& window) {
 bool plan_talents(MainWindow& window) {
     window.show_page(PageId::talent_planner);
     hubui::TalentPage* page = window.talent_page();
+    // The page reads the characters on its worker once it is chosen.
+    if (!hubui::tools::wait_until([page] { return !page->reading(); }, 30000)) return false;
     auto* characters = page->findChild<QComboBox*>(QStringLiteral("talentCharacter"));
     int aldra = -1;
     for (int i = 0; i < characters->count(); ++i) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/pages/talents/talent_page.h"
@@ -18,6 +20,13 @@ namespace hubui {
 namespace {
 
 using test::WindowTest;
+
+// The page reads on a worker of its own; its list follows once the read is in.
+bool read_done(const TalentPage* page) {
+    const bool ended = QTest::qWaitFor([page] { return !page->reading(); }, 60000);
+    QApplication::processEvents();
+    return ended;
+}
 
 QStringList characters_of(const TalentPage* page) {
     const auto* picker = page->findChild<QComboBox*>(QStringLiteral("talentCharacter"));
@@ -35,6 +44,7 @@ TEST_F(WindowTest, TheTalentPlannerReadsTheCharactersAgainEachTimeItIsChosen) {
     EXPECT_EQ(row, w.row_of(PageId::muster) + 1);
     EXPECT_EQ(w.navigation()->item(row)->text(), "Talent planner");
     EXPECT_EQ(w.page_stack()->widget(row), page);
+    ASSERT_TRUE(read_done(page));
     EXPECT_EQ(characters_of(page), (QStringList{"No saved character"}));
 
     // The game saved a Classic character meanwhile.
@@ -42,10 +52,12 @@ TEST_F(WindowTest, TheTalentPlannerReadsTheCharactersAgainEachTimeItIsChosen) {
                    "/_classic_era_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua",
                "CorvaneSuiteDB = { alts = { realms = { Stonereach = { Brom = { classFile = \"WARLOCK\", "
                "class = \"Warlock\", level = 25 } } } } }\n");
+    QApplication::processEvents();
     EXPECT_EQ(characters_of(page), (QStringList{"No saved character"})) << "only when chosen";
     w.show_page(PageId::talent_planner);
     EXPECT_EQ(w.current_page(), PageId::talent_planner);
     EXPECT_TRUE(w.chat_panel()->isHidden());
+    ASSERT_TRUE(read_done(page));
     EXPECT_EQ(characters_of(page),
               (QStringList{"No character", QString::fromUtf8("Brom (Stonereach) \u00b7 level 25 Warlock")}));
 }

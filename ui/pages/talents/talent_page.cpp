@@ -15,6 +15,7 @@
 
 #include "planners/talents/talent_import.h"
 #include "ui/pages/common/page_label.h"
+#include "ui/pages/talents/plan_name_limit.h"
 #include "ui/pages/talents/talent_tree_view.h"
 #include "ui/theme/tokens.h"
 
@@ -26,6 +27,7 @@ constexpr int side_width_narrow = 236;
 constexpr int side_width_wide = 284;
 constexpr int wide_page = 1100;
 constexpr int tip_width = 250;
+constexpr int plan_name_characters = 40;
 
 QString page_style() {
     return theme::expand_tokens(QStringLiteral(
@@ -87,12 +89,18 @@ TalentPage::TalentPage(hub::Hub& hub, const hub::TalentData* data, lw::IClock* c
     game_ = data_.has_game(1) || !data_.has_game(0) ? 1 : 0;
     setObjectName(QStringLiteral("talentPage"));
     setStyleSheet(page_style());
+    reader_ = std::make_unique<SavedFilesReader<std::vector<TalentCharacter>>>([this](bool changed) {
+        if (changed) show_characters();
+    });
+    reader_->set_can_read([this] { return !can_read_hub || can_read_hub(); });
     build_widgets();
     connect_widgets();
     start();
 }
 
 TalentPage::~TalentPage() {
+    // The reader first: it waits for a running read, whose end would reach a page half gone.
+    reader_.reset();
     // The views point into the build: they forget it before it goes.
     for (TalentTreeView* view : views_)
         view->set_build(nullptr, 0);
@@ -207,7 +215,7 @@ void TalentPage::build_tree_row(QVBoxLayout* page) {
     plan_name_ = new QLineEdit;
     plan_name_->setObjectName(QStringLiteral("talentPlanName"));
     plan_name_->setPlaceholderText(QStringLiteral("Plan name"));
-    plan_name_->setMaxLength(40);
+    plan_name_->setValidator(new PlanNameLimit(plan_name_characters, plan_name_));
     plan_name_->setToolTip(QStringLiteral("The name the plan has in the game"));
     plan_name_->setAccessibleName(QStringLiteral("Plan name"));
     side->addWidget(plan_name_);
@@ -258,6 +266,7 @@ void TalentPage::start() {
     }
     fill_classes();
     set_class();
+    show_characters();
     refresh_characters();
     show_welcome();
 }

@@ -3,11 +3,13 @@
 // The Talent planner page: pick a game, a class, a level and perhaps one of the saved characters,
 // spend points on the three trees, and take the plan out as the game's import text or into the
 // plans add-on for that character. The page only plans; the game's own files stay untouched but
-// for the plan file. Everything runs on the GUI thread.
+// for the plan file. The saved characters are read on a worker of the page's own (the read is
+// skipped when the account files did not change); everything else runs on the GUI thread.
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "hub/hub.h"
 #include "planners/talents/talent_build.h"
 #include "planners/talents/talent_data.h"
+#include "ui/pages/common/saved_files_reader.h"
 #include "ui/pages/talents/talent_characters.h"
 
 class QComboBox;
@@ -42,6 +45,12 @@ public:
     // The characters read again, and everything shown from the build.
     void reload();
 
+    // The window says whether the Hub's saved files may be read just now: while one of its jobs
+    // changes them, the page keeps the characters it has. Empty: always.
+    std::function<bool()> can_read_hub;
+    // True while the characters are read on the page's worker.
+    bool reading() const;
+
     // --- what the pickers and buttons call; open for tests ---
     void game_changed(int index);
     void class_changed(int index);
@@ -57,6 +66,8 @@ public:
 
     void set_level(int level);
     void load_build(const std::string& build_id);
+    // Asks the page's worker for the characters; the list follows when they are in, and until
+    // then shows what the last read gave.
     void refresh_characters();
     void update_view();
 
@@ -93,6 +104,8 @@ private:
     // that nothing looks like data that is not there.
     void show_plan_widgets(bool shown);
     void place_tip(int talent);
+    // The characters of the page's game from the last read, the chosen one kept where it still is.
+    void show_characters();
 
     hub::Hub& hub_;
     const hub::TalentData& data_;
@@ -101,6 +114,8 @@ private:
     int game_ = 1;
     std::string class_token_ = "DRUID";
     std::unique_ptr<hub::TalentBuild> build_;
+    // The planned level while a game without talents leaves the page without a build; 0: none yet.
+    int kept_level_ = 0;
     std::vector<TalentCharacter> characters_;
     int chosen_character_ = 0;
     // Set while the page changes its own pickers: their handlers ignore those changes.
@@ -131,6 +146,9 @@ private:
     QLabel* tip_needs_ = nullptr;
     QLabel* tip_note_ = nullptr;
     QLabel* tip_hint_ = nullptr;
+    // Last, so that it goes first: it waits for a running read, whose end would reach a page half
+    // gone.
+    std::unique_ptr<SavedFilesReader<std::vector<TalentCharacter>>> reader_;
 };
 
 }  // namespace hubui

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "hub/muster/muster_data.h"
 #include "planners/talents/talent_texts.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/pages/talents/talent_tree_view.h"
@@ -72,6 +73,8 @@ void TalentPage::set_class() {
         // they were this one's.
         for (TalentTreeView* view : views_)
             view->set_build(nullptr, 0);
+        // The level planned before stays for the next game that has talents.
+        if (build_) kept_level_ = build_->level;
         build_.reset();
         show_tip(0);
         fill_levels();
@@ -80,7 +83,12 @@ void TalentPage::set_class() {
         return;
     }
     const hub::TalentGame& game = data_.games[static_cast<std::size_t>(game_)];
-    const int kept_level = build_ ? build_->level : game.max_level;
+    int kept_level = game.max_level;
+    if (build_) {
+        kept_level = build_->level;
+    } else if (kept_level_ > 0) {
+        kept_level = kept_level_;
+    }
     auto fresh = std::make_unique<hub::TalentBuild>(talent_class, game);
     fresh->set_level(kept_level);
     // The views hold the build by pointer: they get the new one before the old one goes.
@@ -131,6 +139,9 @@ void TalentPage::game_changed(int index) {
     chosen_character_ = 0;
     fill_classes();
     set_class();
+    // The last read has every game's characters: the list changes at once, and a read checks
+    // whether the files changed since.
+    show_characters();
     refresh_characters();
     show_welcome();
 }
@@ -178,11 +189,22 @@ void TalentPage::reload() {
     update_view();
 }
 
+bool TalentPage::reading() const { return reader_->busy(); }
+
 void TalentPage::refresh_characters() {
+    const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
+    lw::IFileSystem* fs = hub_.setup.fs;
+    // Every game's characters at once: a change of game needs no read, and the signature covers
+    // exactly the files this reads.
+    reader_->read(fs, hub::muster_installs(scan->games), [fs, scan] { return talent_characters(fs, *scan); });
+}
+
+void TalentPage::show_characters() {
     std::optional<TalentCharacter> remembered;
     if (chosen_character_ > 0 && chosen_character_ <= static_cast<int>(characters_.size()))
         remembered = characters_[static_cast<std::size_t>(chosen_character_ - 1)];
-    characters_ = talent_characters(hub_.setup.fs, *hub_.scan(), game_);
+    const std::shared_ptr<const std::vector<TalentCharacter>> read = reader_->result();
+    characters_ = read ? talent_characters_of_game(*read, game_) : std::vector<TalentCharacter>();
     chosen_character_ = 0;
     for (std::size_t i = 0; remembered && i < characters_.size(); ++i) {
         if (characters_[i].same_character(*remembered)) {

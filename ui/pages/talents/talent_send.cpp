@@ -7,11 +7,15 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <string>
+#include <vector>
+
 #include "core/addon/plan_file.h"
 #include "core/base/paths.h"
 #include "core/platform/resolve_case.h"
 #include "planners/plans/plan_fields.h"
 #include "planners/plans/plan_file_access.h"
+#include "planners/plans/plan_texts.h"
 #include "planners/talents/talent_import.h"
 #include "planners/talents/talent_texts.h"
 #include "ui/pages/talents/talent_page.h"
@@ -55,14 +59,19 @@ hub::PlanSendResult send_talent_plan(lw::IFileSystem& fs, const lw::WowInstall& 
         return result;
     }
     const hub::PlanSendResult sent = hub::send_plan(fs, install, plan, clock, data_folder);
+    // Where an unreadable plan file was kept is said in the text, as every send says it, and is
+    // no reason the plan was refused.
+    const std::string kept = sent.kept_copy.empty() ? std::string() : hub::unreadable_copy_kept_text(sent.kept_copy);
     result.lines = sent.lines;
+    if (!kept.empty()) std::erase(result.lines, kept);
     result.ok = sent.ok;
     if (sent.ok) {
         result.text =
             hub::talent_sent_text(lw::plan_string_field(plan, "title"), lw::plan_string_field(plan, "character"));
     } else {
-        result.text = hub::talent_send_failure_text(sent.lines.empty() ? 5 : 1, game);
+        result.text = hub::talent_send_failure_text(result.lines.empty() ? 5 : 1, game);
     }
+    if (!kept.empty()) result.text += " " + kept;
     return result;
 }
 

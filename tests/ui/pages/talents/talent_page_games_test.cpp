@@ -59,6 +59,21 @@ TEST(TalentPageGames, WithoutDataForAGameThePageSaysSoAndShowsNoTrees) {
     EXPECT_EQ(page->tree_view(2)->build(), page->build());
 }
 
+TEST(TalentPageGames, ALookAtAGameWithoutDataKeepsThePlannedLevel) {
+    test::TalentWorld world;
+    auto page = world.make_page();
+    ASSERT_EQ(page->game(), 0);
+    auto* level = child<QComboBox>(*page, "talentLevel");
+    choose(level, "Level 25");
+    choose(child<QComboBox>(*page, "talentGame"), "WoW Forever");
+    ASSERT_EQ(page->build(), nullptr);
+    choose(child<QComboBox>(*page, "talentGame"), "Classic");
+    ASSERT_NE(page->build(), nullptr);
+    EXPECT_EQ(page->build()->level, 25);
+    EXPECT_EQ(level->currentText(), "Level 25");
+    EXPECT_EQ(child<QLabel>(*page, "talentPoints")->text().left(9), "Level 25:");
+}
+
 TEST(TalentPageGames, TalentDataThatDidNotReadLeavesThePageWithoutAPlan) {
     test::TalentWorld world;
     const hub::TalentData broken = hub::parse_talent_data({"class|DRUID|Druid|7"});

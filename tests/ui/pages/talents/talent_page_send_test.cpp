@@ -12,6 +12,7 @@
 #include "planners/talents/talent_texts.h"
 #include "tests/hub/hub_in_temp_folder.h"
 #include "tests/support/addon_writer.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/ui/pages/talents/talent_world.h"
 #include "ui/pages/talents/talent_send.h"
 
@@ -162,6 +163,19 @@ TEST_F(TalentSendTest, ASendWhileAJobWritesTheSameAddOnIsRefusedAtOnce) {
     EXPECT_EQ(world.sent_plans().size(), 1u);
 }
 
+TEST_F(TalentSendTest, AnUnreadablePlanFileIsKeptAndTheResultSaysWhereAsEverySendDoes) {
+    world.pages.temp.write("World of Warcraft/_classic_era_/Interface/AddOns/CorvaneSuite_Plans/Plans.lua",
+                           "changed by hand {");
+    plan_for_aldra();
+    send();
+    const std::string copy = world.pages.hub().setup.data_folder + "/plans-unreadable-era-2026-03-04_05-06-07.lua";
+    EXPECT_EQ(message_kind(*page), "good");
+    EXPECT_EQ(message_of(*page).toStdString(),
+              hub::talent_sent_text("Paladin 1 / 0 / 0", "Aldra") + " " + hub::unreadable_copy_kept_text(copy));
+    EXPECT_EQ(lw::test::TempFolder::read(copy), "changed by hand {");
+    EXPECT_EQ(world.sent_plans().size(), 1u);
+}
+
 TEST(TalentSendNoCharacters, WithoutASavedCharacterThePageSaysHowToGetOne) {
     lw::test::TempFolder temp;
     const std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();
@@ -206,6 +220,30 @@ TEST(SendTalentPlan, RefusesWhatIsNoTalentPlanAndAGameNotThere) {
     result = send_talent_plan(*fs, forever_only, plan, clock, temp.at("data"));
     EXPECT_EQ(result.text, "Classic was not found on this computer, so nothing was sent.");
     EXPECT_FALSE(result.ok);
+}
+
+// The kept copy of an unreadable plan file is named when the new file could not be written too,
+// and is no reason for a refusal.
+TEST(SendTalentPlan, AFailedWriteAfterTheCopyWasKeptSaysBoth) {
+    lw::test::TempFolder temp;
+    lw::test::FaultyFileSystem fs;
+    lw::test::FixedClock clock{{"2026-01-02_03-04-05"}};
+    const hub::TalentClass* druid = hub::talent_data().find_class(0, "DRUID");
+    ASSERT_NE(druid, nullptr);
+    const lw::Value plan = hub::talent_plan_table(*druid, {762}, {"Ann", "Ashbury", "Moon", "2026-01-02_03-04-05"});
+    lw::WowInstall install;
+    install.folder = temp.make_dir("game");
+    install.flavours.push_back(lw::WowFlavor{lw::Flavor::classic_era, temp.make_dir("game/_classic_era_")});
+    const std::string plans = temp.write("game/_classic_era_/Interface/AddOns/CorvaneSuite_Plans/Plans.lua", "{");
+    fs.fail_from(lw::test::FsOp::rename, 1, "Plans.lua");
+
+    const hub::PlanSendResult result = send_talent_plan(fs, install, plan, clock, temp.at("data"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.lines.empty());
+    EXPECT_EQ(result.text,
+              hub::talent_send_failure_text(5, 0) + " " +
+                  hub::unreadable_copy_kept_text(temp.at("data/plans-unreadable-era-2026-01-02_03-04-05.lua")));
+    EXPECT_EQ(lw::test::TempFolder::read(plans), "{");
 }
 
 }  // namespace

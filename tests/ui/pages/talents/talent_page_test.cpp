@@ -229,7 +229,6 @@ TEST_F(TalentPageTest, CopiesTheImportTextOncePointsAreSpent) {
 
 TEST_F(TalentPageTest, ThePlanNameIsTrimmedAndFallsBackToThePointsSummary) {
     auto* name = child<QLineEdit>(*page, "talentPlanName");
-    EXPECT_EQ(name->maxLength(), 40);
     EXPECT_EQ(name->placeholderText(), "Plan name");
     name->setText("   ");
     EXPECT_EQ(page->plan_name(), "Druid 0 / 0 / 0");
@@ -241,6 +240,49 @@ TEST_F(TalentPageTest, ThePlanNameIsTrimmedAndFallsBackToThePointsSummary) {
     const QString forty = QString(40, QChar(0x30A2));
     name->setText(forty);
     EXPECT_EQ(page->plan_name(), forty.toStdString());
+}
+
+TEST_F(TalentPageTest, ThePlanNameBoxHoldsFortyCharactersAsThePlanFileCountsThem) {
+    auto* name = child<QLineEdit>(*page, "talentPlanName");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\xB3");  // U+1F333, two UTF-16 units
+    const auto times = [](const QString& text, int n) {
+        QString made;
+        for (int i = 0; i < n; ++i)
+            made += text;
+        return made;
+    };
+    // Typed one at a time: the 41st does not go in, whatever its size.
+    for (const QString& letter : {QStringLiteral("a"), QString(QChar(0x30A2)), emoji}) {
+        SCOPED_TRACE(letter.toStdString());
+        name->clear();
+        for (int i = 0; i < 41; ++i)
+            name->insert(letter);
+        EXPECT_EQ(name->text(), times(letter, 40));
+    }
+    const struct {
+        QString before;
+        int cursor;
+        QString pasted;
+        QString after;
+    } cases[] = {
+        // A paste keeps what fits of its beginning, as the box always did with plain letters.
+        {QString(), 0, times(emoji, 45), times(emoji, 40)},
+        {QStringLiteral("ab"), 2, times(emoji, 45), QStringLiteral("ab") + times(emoji, 38)},
+        {QStringLiteral("ab"), 1, times(emoji, 39), QStringLiteral("a") + times(emoji, 38) + QStringLiteral("b")},
+        {times(QStringLiteral("x"), 39), 39, emoji + emoji, times(QStringLiteral("x"), 39) + emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.size());
+        name->setText(c.before);
+        name->setCursorPosition(c.cursor);
+        name->insert(c.pasted);
+        EXPECT_EQ(name->text(), c.after);
+    }
+    // A name set from code is held to the same count.
+    name->setText(times(emoji, 41));
+    EXPECT_EQ(name->text(), times(emoji, 40));
+    // The plan's title holds 120 bytes: 30 of those four-byte letters, never half of one.
+    EXPECT_EQ(page->plan_name(), times(emoji, 30).toStdString());
 }
 
 TEST_F(TalentPageTest, SidePanelWidensOnAWidePage) {

@@ -96,13 +96,20 @@ public:
         pages.make_hub();
     }
 
-    // Shown at a size where all three trees have room; the page reads the scan as it is now.
+    // Shown at a size where all three trees have room, once the page's worker has read the
+    // characters of the scan as it is now.
     std::unique_ptr<TalentPage> make_page(const hub::TalentData& data = hub::talent_data()) {
         auto page = std::make_unique<TalentPage>(pages.hub(), &data, &clock);
         page->resize(1180, 700);
         page->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(read_done(*page));
         return page;
+    }
+    // The page's reads have ended and their lists are in.
+    static bool read_done(const TalentPage& page) {
+        const bool ended = QTest::qWaitFor([&page] { return !page.reading(); }, 60000);
+        QApplication::processEvents();
+        return ended;
     }
 
     lw::WowFlavor classic() const { return pages.account().classic; }
