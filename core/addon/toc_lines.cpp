@@ -70,4 +70,14 @@ bool toc_stand_in(std::string_view toc) {
     return mark;
 }
 
+bool toc_lists_file(std::string_view toc, std::string_view name) {
+    bool found = false;
+    for_each_line(toc, [&](std::string_view line) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        found = line == name;
+        return !found;
+    });
+    return found;
+}
+
 }  // namespace lw

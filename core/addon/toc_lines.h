@@ -16,5 +16,8 @@ std::string toc_version_text(std::string_view toc);
 // Sets `out` to true when a line says "## X-Corvane-StandIn: 1"; never sets it to false.
 void scan_toc_stand_in(std::string_view toc, bool& out);
 bool toc_stand_in(std::string_view toc);
+// True when a line of its own, apart from its carriage return, is exactly `name`: the TOC names
+// that file for the game to load.
+bool toc_lists_file(std::string_view toc, std::string_view name);
 
 }  // namespace lw

@@ -57,5 +57,26 @@ TEST(TocLines, StandInMarkTable) {
     EXPECT_TRUE(stays);
 }
 
+TEST(TocLines, ListsFileTable) {
+    const struct {
+        std::string_view toc;
+        bool listed;
+    } cases[] = {
+        {"Plans.lua", true},
+        {"## Title: x\r\nPlans.lua\r\n", true},
+        {"Main.lua\nPlans.lua", true},
+        {"Plans.lua\r\r\n", false},
+        {" Plans.lua\n", false},
+        {"Plans.lua \n", false},
+        {"plans.lua\n", false},
+        {"Data/Plans.lua\n", false},
+        {"## Plans.lua\n", false},
+        {"Plans.luax\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toc_lists_file(c.toc, "Plans.lua"), c.listed) << c.toc;
+}
+
 }  // namespace
 }  // namespace lw

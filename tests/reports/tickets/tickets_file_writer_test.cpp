@@ -69,6 +69,25 @@ TEST_F(TicketFileTest, IsLeftAloneWhenNothingChanged) {
     EXPECT_TRUE(write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-2").written);
 }
 
+// Beside an installed suite the add-on's TOC files carry the suite's version; a second write of
+// the same tickets still changes nothing, not even a folder.
+TEST_F(TicketFileTest, IsLeftAloneBesideAnInstalledSuite) {
+    const std::string suite = w.flavour(Flavor::forever).folder + "/Interface/AddOns/CorvaneSuite/CorvaneSuite.toc";
+    w.temp.write(suite.substr(w.temp.path().size() + 1), "## Title: Corvane Zovor\r\n## Version: 0.9.10\r\n");
+    ASSERT_TRUE(write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-1").written);
+    for (const auto& [name, toc] : plans_toc_files("0.9.10"))
+        EXPECT_EQ(test::TempFolder::read(addon(Flavor::forever) + "/" + name), toc);
+    w.fs.record_calls(true);
+    const AddonFileOutcome again = write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-1");
+    EXPECT_EQ(again, (AddonFileOutcome{0, "already up to date", addon(Flavor::forever) + "/Tickets.lua", false}));
+    for (const test::FaultyFileSystem::Call& call : w.fs.recorded()) {
+        EXPECT_NE(call.op, FsOp::write_file);
+        EXPECT_NE(call.op, FsOp::write_new_file);
+        EXPECT_NE(call.op, FsOp::rename);
+        EXPECT_NE(call.op, FsOp::make_dirs);
+    }
+}
+
 TEST_F(TicketFileTest, MakesWhatTheAddOnMissesFirst) {
     ASSERT_TRUE(write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "s").written);
     std::filesystem::remove(addon(Flavor::forever) + "/Plans.lua");
