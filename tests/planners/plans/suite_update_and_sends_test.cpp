@@ -26,6 +26,7 @@
 #include "planners/talents/talent_import.h"
 #include "prices/keeper/price_document.h"
 #include "reports/tickets/tickets_file_writer.h"
+#include "tests/hub/hub_in_temp_folder.h"
 #include "tests/install/engine/install_fixture.h"
 #include "tests/install/zip/zip_writer.h"
 #include "tests/support/fakes.h"
@@ -61,7 +62,7 @@ bool holds_plan(lw::IFileSystem& fs, const lw::WowFlavor& flavour, const lw::Val
 }
 
 // A game folder with the suite at 1.0.0 in both flavours and a Hub set up as main sets it up,
-// with the game folder given.
+// with that game folder given to scan.
 struct UpdatedGame {
     TempFolder temp;
     std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();
@@ -72,17 +73,8 @@ struct UpdatedGame {
     UpdatedGame() {
         lw::test::write_flavour(temp, "World of Warcraft/_classic_era_", FlavourShape().with_suite_version("1.0.0"));
         lw::test::write_flavour(temp, "World of Warcraft/_forever_", FlavourShape().with_suite_version("1.0.0"));
-        HubSetup s;
-        s.fs = fs.get();
-        s.wow = &wow;
-        s.clock = &clock;
-        s.backups_folder = temp.make_dir("backups");
-        s.data_folder = temp.make_dir("data");
-        s.temp_folder = temp.make_dir("tmp");
+        HubSetup s = test::setup_in(temp, fs.get(), &wow, &clock);
         s.game_folder = game();
-        s.direct_root = temp.at("no-direct");
-        s.volumes_root = temp.at("no-volumes");
-        s.home_root = temp.at("no-home");
         hub = std::make_unique<Hub>(std::move(s));
         hub->scan_games();
     }
