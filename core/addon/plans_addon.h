@@ -13,8 +13,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "core/addon/plans_tocs.h"
 #include "core/platform/file_system.h"
@@ -47,8 +45,8 @@ enum PlansAddonCode : int {
 };
 
 // Codes: see PlansAddonCode.
-// The TOC files are written where they are not as plans_tocs_as_they_should_be says (see
-// plans_tocs.h: the version of the suite installed beside the add-on, else the Hub's own texts).
+// A TOC file is written only where it is not as it should be (plans_tocs.h: at the version of the
+// suite installed beside the add-on, else the Hub's own text byte for byte).
 // folder_out gets the add-on folder before anything is made, once the AddOns test has passed.
 // Holds the add-on's guard for the whole call.
 int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans, bool make_tickets,

@@ -38,8 +38,10 @@ std::string installed_suite_version(IFileSystem& fs, const WowFlavor& flavour);
 
 // What the TOC files of one flavour's plans add-on should be.
 struct PlansTocs {
-    std::string installed_version;                           // empty: no suite version, the Hub's texts byte for byte
-    std::vector<std::pair<std::string, std::string>> files;  // name, the text to write when one is not as it should be
+    // Empty: no version of the suite could be read, and the Hub's own texts are kept byte for byte.
+    std::string installed_version;
+    // Each file's name and the text written where it is not as it should be.
+    std::vector<std::pair<std::string, std::string>> files;
 };
 PlansTocs plans_tocs_for(IFileSystem& fs, const WowFlavor& flavour);
 
