@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/addon/toc_lines.h"  // the TOC line readers: scan_toc_version, toc_stand_in
 #include "core/base/base_strings.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
@@ -52,13 +53,6 @@ struct SuiteState {
 
     bool operator==(const SuiteState&) const = default;
 };
-
-// The version of the first "## Version:" line (the first such line decides, even when empty).
-void scan_toc_version(std::string_view toc, std::string& out);
-std::string toc_version_text(std::string_view toc);
-// Sets `out` to true when a line says "## X-Corvane-StandIn: 1"; never sets it to false.
-void scan_toc_stand_in(std::string_view toc, bool& out);
-bool toc_stand_in(std::string_view toc);
 
 // -1, 0 or 1, comparing dot-separated parts as numbers: "1.0" equals "1", "1.10" is above "1.9",
 // and a part that is not all digits ("3-beta") counts as 0.

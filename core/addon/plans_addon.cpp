@@ -26,12 +26,6 @@ int file_failed(std::string* message_out, std::string_view name) {
     return 5;
 }
 
-bool holds_text(IFileSystem& fs, const std::string& path, std::string_view wanted) {
-    std::string text;
-    if (!fs.is_file(path) || !fs.read_prefix(path, text, plans_addon_max_read_bytes)) return false;
-    return text == wanted;
-}
-
 std::string guard_key(std::string_view folder) {
     std::string key;
     key.reserve(folder.size());
@@ -83,39 +77,6 @@ PlansAddonGuard::PlansAddonGuard(const WowFlavor& flavour, std::try_to_lock_t)
 
 const char* flavor_key(Flavor flavor) { return flavor == Flavor::classic_era ? "era" : "forever"; }
 
-std::string toc_text(std::string_view interface_text, const std::vector<std::string_view>& flavour_lines) {
-    std::string out;
-    auto line = [&out](std::string_view text) {
-        out += text;
-        out += "\r\n";
-    };
-    line("## Interface: " + std::string(interface_text));
-    line("## Title: Corvane Zovor Plans");
-    line("## Notes: Saved data for Corvane Zovor. Does nothing on its own.");
-    line("## Author: Corvane Zovor");
-    line("## X-Publisher: Brennick Zorarora LLC");
-    line("## Version: 0.9.9.7");
-    line("## DefaultState: enabled");
-    for (const std::string_view flavour_line : flavour_lines)
-        line(flavour_line);
-    line("");
-    line("Plans.lua");
-    line("Tickets.lua");
-    line("Prices.lua");
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> plans_toc_files() {
-    return {
-        {"CorvaneSuite_Plans.toc",
-         toc_text(plans_toc_interface,
-                  {"## X-Flavor: fallback",
-                   "## ExcludeLoadGameType: standard, tbc, wrath, cata, mists, plunderstorm, wowhack"})},
-        {"CorvaneSuite_Plans_Camelot.toc", toc_text(plans_toc_interface, {"## X-Flavor: WoW Forever (Camelot)"})},
-        {"CorvaneSuite_Plans_Forever.toc", toc_text(plans_toc_interface, {"## X-Flavor: WoW Forever"})},
-    };
-}
-
 bool write_addon_file(IFileSystem& fs, const std::string& path, std::string_view text) {
     return replace_file(fs, path, text, addon_temporary_suffix) == ReplaceResult::replaced;
 }
@@ -143,11 +104,13 @@ int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans
         set_message(message_out, "the plans add-on folder could not be made");
         return 5;
     }
-    // Rewritten whenever they differ, so a TOC file that was changed by hand or left by an older
-    // release gets the current text.
-    for (const auto& [name, text] : plans_toc_files()) {
+    // Looked at on every call, so a TOC file that was changed by hand, damaged, or left at another
+    // version by an earlier write is mended; one a release put there at the installed version
+    // stays as it is, so the add-on never makes the suite look like a mix of versions.
+    const PlansTocs tocs = plans_tocs_for(fs, flavour);
+    for (const auto& [name, text] : tocs.files) {
         const std::string path = resolve_ignoring_case(fs, addon, name);
-        if (holds_text(fs, path, text)) continue;
+        if (toc_file_as_it_should_be(fs, path, text, tocs.installed_version)) continue;
         if (!write_addon_file(fs, path, text)) return file_failed(message_out, name);
     }
     // A data file that exists is never read or changed here, whatever it holds.

@@ -13,16 +13,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "core/addon/plans_tocs.h"
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 
 namespace lw {
 
 inline constexpr std::string_view plans_addon_name = "CorvaneSuite_Plans";
-inline constexpr std::string_view plans_toc_interface = "16001, 16002";
 // A file of the add-on, or one it reads beside it, is never read past this many bytes.
 inline constexpr std::size_t plans_addon_max_read_bytes = 33'554'432;
 inline constexpr std::string_view addon_temporary_suffix = ".hub-new";
@@ -47,15 +45,12 @@ enum PlansAddonCode : int {
 };
 
 // Codes: see PlansAddonCode.
+// A TOC file is written only where it is not as it should be (plans_tocs.h: at the version of the
+// suite installed beside the add-on, else the Hub's own text byte for byte).
 // folder_out gets the add-on folder before anything is made, once the AddOns test has passed.
 // Holds the add-on's guard for the whole call.
 int write_plans_addon(IFileSystem& fs, const WowFlavor& flavour, bool make_plans, bool make_tickets,
                       std::string* folder_out, std::string* message_out);
-
-// The three TOC files (file name, text), in the order they are written.
-std::vector<std::pair<std::string, std::string>> plans_toc_files();
-// Every line, the last included, ends with CR LF; no byte-order mark.
-std::string toc_text(std::string_view interface_text, const std::vector<std::string_view>& flavour_lines);
 
 // True when the file at `path` now holds exactly `text`, written through a temporary sibling
 // and a rename. On failure the file is as it was. No read-back.

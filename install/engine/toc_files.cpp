@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/addon/toc_lines.h"
 #include "core/base/base_files.h"
 #include "core/base/wine_paths.h"
 #include "install/engine/step_text.h"
-#include "install/suite_addons.h"
 
 namespace lw {
 namespace {

@@ -203,12 +203,10 @@ PriceFileOutcome write_price_file(IFileSystem& fs, const WowFlavor& flavour, std
     const std::string suffix = "/" + flavor_folder_name(Flavor::forever);
     if (flavour.folder.ends_with(suffix)) {
         const std::string addon = plans_addon_folder(fs, flavour);
-        bool current = file_has_content(fs, addon, prices_file_name, text) &&
-                       fs.is_file(resolve_ignoring_case(fs, addon, "Plans.lua")) &&
-                       fs.is_file(resolve_ignoring_case(fs, addon, "Tickets.lua"));
-        for (const auto& [name, toc] : plans_toc_files()) {
-            current = current && file_has_content(fs, addon, name, toc);
-        }
+        const bool current = file_has_content(fs, addon, prices_file_name, text) &&
+                             fs.is_file(resolve_ignoring_case(fs, addon, "Plans.lua")) &&
+                             fs.is_file(resolve_ignoring_case(fs, addon, "Tickets.lua")) &&
+                             plans_tocs_as_they_should_be(fs, flavour, addon);
         if (current) {
             outcome.message = "already up to date";
             outcome.path = resolve_ignoring_case(fs, addon, prices_file_name);

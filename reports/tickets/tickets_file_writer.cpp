@@ -19,9 +19,7 @@ bool holds_text(IFileSystem& fs, const std::string& path, std::string_view wante
 bool add_on_current(IFileSystem& fs, const WowFlavor& flavour, std::string_view text) {
     if (!is_flavour_folder(fs, flavour)) return false;
     const std::string addon = plans_addon_folder(fs, flavour);
-    for (const auto& [name, toc] : plans_toc_files()) {
-        if (!holds_text(fs, resolve_ignoring_case(fs, addon, name), toc)) return false;
-    }
+    if (!plans_tocs_as_they_should_be(fs, flavour, addon)) return false;
     if (!holds_text(fs, resolve_ignoring_case(fs, addon, tickets_file_name), text)) return false;
     return fs.is_file(resolve_ignoring_case(fs, addon, "Plans.lua"));
 }

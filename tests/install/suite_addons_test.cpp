@@ -47,55 +47,6 @@ TEST(SuiteAddons, FolderListIsFixed) {
     EXPECT_EQ(lw::suite_addon_folders(), expected);
 }
 
-TEST(SuiteAddons, TocVersionTable) {
-    const struct {
-        std::string_view toc;
-        std::string_view version;
-    } cases[] = {
-        {"##Version:1.2.3", "1.2.3"},
-        {"## Version: 1.2.3 beta", "1.2.3"},
-        {"## version: 1.2.3", ""},
-        {"##\t Version:\t2.0\r\n", "2.0"},
-        {"## Title: x\n## Version: 0.9.9.7\r\n## Version: 5", "0.9.9.7"},
-        // The first version line decides even when its value is empty.
-        {"## Version:\n## Version: 1.0", ""},
-        {"# Version: 1.0\n## Version: 1.1", "1.1"},
-        {" ## Version: 1.0", ""},
-        {std::string_view("## Version: 1.5\0x", 17), "1.5"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(lw::toc_version_text(c.toc), c.version) << c.toc;
-        std::string out = "kept";
-        lw::scan_toc_version(c.toc, out);
-        if (c.toc.find("Version:") == std::string_view::npos) {
-            EXPECT_EQ(out, "kept");
-        }
-    }
-}
-
-TEST(SuiteAddons, StandInMarkTable) {
-    const struct {
-        std::string_view toc;
-        bool mark;
-    } cases[] = {
-        {"## X-Corvane-StandIn: 1", true},
-        {"## X-Corvane-StandIn: 1\r\n", true},
-        {"##X-Corvane-StandIn:1 \t\r", true},
-        {"## Title: x\n## X-Corvane-StandIn: 2\n## X-Corvane-StandIn: 1\n", true},
-        {"## X-Corvane-StandIn: 1x", false},
-        {"## X-Corvane-StandIn: 2", false},
-        {"## X-Corvane-Standin: 1", false},
-        {"## X-Corvane-StandIn: ", false},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(lw::toc_stand_in(c.toc), c.mark) << c.toc;
-    bool stays = true;
-    lw::scan_toc_stand_in("## X-Corvane-StandIn: 0", stays);
-    EXPECT_TRUE(stays);
-}
-
 TEST(SuiteAddons, CompareVersionsTable) {
     const struct {
         std::string_view a, b;

@@ -28,15 +28,19 @@ bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Calls a hook before the reads and renames of the real file system.
+// Calls a hook before the reads and renames of the real file system, and one after each read,
+// once its bytes are in.
 class WatchedFileSystem final : public lw::test::ForwardingFileSystem {
 public:
     std::function<void(const std::string&)> before_read;
+    std::function<void(const std::string&)> after_read;
     std::function<void(const std::string&)> before_rename;
 
     bool read_prefix(const std::string& path, std::string& out, std::size_t limit) override {
         if (before_read) before_read(path);
-        return ForwardingFileSystem::read_prefix(path, out, limit);
+        const bool read = ForwardingFileSystem::read_prefix(path, out, limit);
+        if (after_read) after_read(path);
+        return read;
     }
     bool rename(const std::string& from, const std::string& to) override {
         if (before_rename) before_rename(to);
@@ -83,23 +87,29 @@ TEST(PlanSendingThreads, SendsWhileThePriceFileIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(game.data));
 }
 
+// A game folder whose Classic Era plan file holds one plan, and what two sends on two threads
+// use to wait for each other.
+struct TwoSends {
+    PlanGame game;
+    std::unique_ptr<lw::IFileSystem> real = lw::make_real_file_system();
+    FixedClock clock;
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    TwoSends() { EXPECT_TRUE(send_plan(*real, game.install, leveling_plan("seed", "Cy", ""), clock, game.data).ok); }
+};
+
 // Two sends into one file: the second waits until the first has put its plan in place, so
 // neither send replaces the file with a set of plans that lacks the other's.
 TEST(PlanSendingThreads, ASecondSendWaitsForTheFirst) {
-    PlanGame game;
-    const auto real = lw::make_real_file_system();
-    FixedClock clock;
-    ASSERT_TRUE(send_plan(*real, game.install, leveling_plan("seed", "Cy", ""), clock, game.data).ok);
-
-    std::mutex mutex;
-    std::condition_variable changed;
+    TwoSends t;
     bool second_read = false;
     WatchedFileSystem second_fs;
     second_fs.before_read = [&](const std::string& path) {
         if (!ends_with(path, "/Plans.lua")) return;
-        const std::lock_guard<std::mutex> hold(mutex);
+        const std::lock_guard<std::mutex> hold(t.mutex);
         second_read = true;
-        changed.notify_all();
+        t.changed.notify_all();
     };
     PlanSendResult second;
     std::thread other;
@@ -108,20 +118,80 @@ TEST(PlanSendingThreads, ASecondSendWaitsForTheFirst) {
         if (!ends_with(to, "/Plans.lua") || other.joinable()) return;
         other = std::thread([&] {
             FixedClock its_clock;
-            second = send_plan(second_fs, game.install, leveling_plan("b", "Bo", ""), its_clock, game.data);
+            second = send_plan(second_fs, t.game.install, leveling_plan("b", "Bo", ""), its_clock, t.game.data);
         });
         // The first send has read the file and is about to replace it. A second send that could
         // read the file now would soon do so; the wait only gives it that chance, and a send that
         // waits for the first passes whatever the timing.
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait_for(hold, std::chrono::milliseconds(500), [&] { return second_read; });
+        std::unique_lock<std::mutex> hold(t.mutex);
+        t.changed.wait_for(hold, std::chrono::milliseconds(500), [&] { return second_read; });
     };
-    const PlanSendResult first = send_plan(first_fs, game.install, leveling_plan("a", "Ann", ""), clock, game.data);
+    const PlanSendResult first =
+        send_plan(first_fs, t.game.install, leveling_plan("a", "Ann", ""), t.clock, t.game.data);
     ASSERT_TRUE(other.joinable());
     other.join();
     EXPECT_TRUE(first.ok) << first.text;
     EXPECT_TRUE(second.ok) << second.text;
-    EXPECT_EQ(game.ids(0), (std::vector<std::string>{"seed", "a", "b"}));
+    EXPECT_EQ(t.game.ids(0), (std::vector<std::string>{"seed", "a", "b"}));
+}
+
+// Whether any thread holds the add-on's guard just now, asked from a thread of its own (the guard
+// lets the thread that holds it take it again).
+bool guard_is_free(const lw::WowFlavor& flavour) {
+    bool free = false;
+    std::thread([&] { free = lw::PlansAddonGuard(flavour, std::try_to_lock).owns(); }).join();
+    return free;
+}
+
+// A second send that starts once the first has read the plans out of the file, before it writes:
+// it must wait for the first to put its plan in place, or one of the two plans is lost. The first
+// send is held inside its read of Plans.lua while the second starts. Nothing here waits on time:
+// where the add-on's guard is still held (as it must be) the first goes on once the second has
+// started, and the second can only come after it; where the guard was let go, the second is
+// given the file and runs to its end first, as it would with nothing to stop it.
+TEST(PlanSendingThreads, ASecondSendThatStartsAfterTheFirstReadThePlansWaits) {
+    TwoSends t;
+    bool second_started = false;
+    bool second_done = false;
+    PlanSendResult second;
+    std::thread other;
+    int plan_file_reads = 0;
+    bool held_unguarded = false;
+    WatchedFileSystem first_fs;
+    first_fs.after_read = [&](const std::string& path) {
+        if (!ends_with(path, "/Plans.lua") || other.joinable()) return;
+        ++plan_file_reads;
+        // The second send has not started: only this send can hold the guard now.
+        const bool unguarded = guard_is_free(t.game.flavour(0));
+        // The first read is the look whether the file can be read whole; the second reads the
+        // plans. A read outside the guard is the moment whichever it is.
+        if (!unguarded && plan_file_reads < 2) return;
+        held_unguarded = unguarded;
+        other = std::thread([&] {
+            {
+                const std::lock_guard<std::mutex> hold(t.mutex);
+                second_started = true;
+            }
+            t.changed.notify_all();
+            FixedClock its_clock;
+            second = send_plan(*t.real, t.game.install, leveling_plan("b", "Bo", ""), its_clock, t.game.data);
+            {
+                const std::lock_guard<std::mutex> hold(t.mutex);
+                second_done = true;
+            }
+            t.changed.notify_all();
+        });
+        std::unique_lock<std::mutex> hold(t.mutex);
+        t.changed.wait(hold, [&] { return unguarded ? second_done : second_started; });
+    };
+    const PlanSendResult first =
+        send_plan(first_fs, t.game.install, leveling_plan("a", "Ann", ""), t.clock, t.game.data);
+    ASSERT_TRUE(other.joinable()) << "the first send never read the plans";
+    other.join();
+    EXPECT_FALSE(held_unguarded) << "the first send read the plan file without the add-on's guard";
+    EXPECT_TRUE(first.ok) << first.text;
+    EXPECT_TRUE(second.ok) << second.text;
+    EXPECT_EQ(t.game.ids(0), (std::vector<std::string>{"seed", "a", "b"}));
 }
 
 // The window refuses a send or a removal at once while a job on a worker writes the same add-on,

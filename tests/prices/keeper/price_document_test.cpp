@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/addon/plans_tocs.h"
 #include "core/addon/prices_file.h"
 #include "tests/support/prices/price_world.h"
 
@@ -136,6 +137,29 @@ TEST(PriceFile, WrittenOnceAndThenUpToDate) {
 
     EXPECT_EQ(write_price_file(w.fs, w.classic(), text),
               (PriceFileOutcome{2, "prices are written for WoW Forever only", "", false}));
+}
+
+// Beside an installed suite the add-on's TOC files carry the suite's version (a release's own TOC
+// stays as it is); the look before anything is made must count them as in place too, or every
+// price pass would go through making the add-on again.
+TEST(PriceFile, UpToDateBesideAnInstalledSuite) {
+    PriceWorld w;
+    w.temp.write("game/_forever_/Interface/AddOns/CorvaneSuite/CorvaneSuite.toc", "## Version: 0.9.10\r\n");
+    const std::string release_toc =
+        "## Interface: 11507\r\n## Version: 0.9.10\r\n\r\nPlans.lua\r\nTickets.lua\r\nPrices.lua\r\n";
+    const std::string addon = w.flavour_folder() + "/Interface/AddOns/CorvaneSuite_Plans";
+    w.temp.write("game/_forever_/Interface/AddOns/CorvaneSuite_Plans/CorvaneSuite_Plans.toc", release_toc);
+    ASSERT_EQ(write_price_file(w.fs, w.forever(), "prices").code, 0);
+    EXPECT_EQ(test::TempFolder::read(addon + "/CorvaneSuite_Plans.toc"), release_toc);
+    EXPECT_EQ(test::TempFolder::read(addon + "/CorvaneSuite_Plans_Forever.toc"), plans_toc_files("0.9.10")[2].second);
+
+    const int changes = w.fs.calls(FsOp::rename) + w.fs.calls(FsOp::make_dirs) + w.fs.calls(FsOp::write_new_file) +
+                        w.fs.calls(FsOp::write_file);
+    EXPECT_EQ(write_price_file(w.fs, w.forever(), "prices"),
+              (PriceFileOutcome{0, "already up to date", w.prices_file(), false}));
+    EXPECT_EQ(w.fs.calls(FsOp::rename) + w.fs.calls(FsOp::make_dirs) + w.fs.calls(FsOp::write_new_file) +
+                  w.fs.calls(FsOp::write_file),
+              changes);
 }
 
 TEST(PriceFile, FailuresLeaveTheOldFile) {

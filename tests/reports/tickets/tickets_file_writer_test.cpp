@@ -34,6 +34,15 @@ std::vector<TicketPair> two_tickets() {
 class TicketFileTest : public ::testing::Test {
 protected:
     std::string addon(Flavor flavor) const { return w.flavour(flavor).folder + "/Interface/AddOns/CorvaneSuite_Plans"; }
+    // No call since the recording began could have changed a file or made a folder.
+    void expect_nothing_changed() const {
+        for (const test::FaultyFileSystem::Call& call : w.fs.recorded()) {
+            EXPECT_NE(call.op, FsOp::write_file);
+            EXPECT_NE(call.op, FsOp::write_new_file);
+            EXPECT_NE(call.op, FsOp::rename);
+            EXPECT_NE(call.op, FsOp::make_dirs);
+        }
+    }
     test::ReportsWorld w;
 };
 
@@ -59,14 +68,23 @@ TEST_F(TicketFileTest, IsLeftAloneWhenNothingChanged) {
     w.fs.record_calls(true);
     const AddonFileOutcome again = write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-1");
     EXPECT_EQ(again, (AddonFileOutcome{0, "already up to date", addon(Flavor::forever) + "/Tickets.lua", false}));
-    for (const test::FaultyFileSystem::Call& call : w.fs.recorded()) {
-        EXPECT_NE(call.op, FsOp::write_file);
-        EXPECT_NE(call.op, FsOp::write_new_file);
-        EXPECT_NE(call.op, FsOp::rename);
-        EXPECT_NE(call.op, FsOp::make_dirs);
-    }
+    expect_nothing_changed();
     // A new stamp is a new text.
     EXPECT_TRUE(write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-2").written);
+}
+
+// Beside an installed suite the add-on's TOC files carry the suite's version; a second write of
+// the same tickets still changes nothing, not even a folder.
+TEST_F(TicketFileTest, IsLeftAloneBesideAnInstalledSuite) {
+    const std::string suite = w.flavour(Flavor::forever).folder + "/Interface/AddOns/CorvaneSuite/CorvaneSuite.toc";
+    w.temp.write(suite.substr(w.temp.path().size() + 1), "## Title: Corvane Zovor\r\n## Version: 0.9.10\r\n");
+    ASSERT_TRUE(write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-1").written);
+    for (const auto& [name, toc] : plans_toc_files("0.9.10"))
+        EXPECT_EQ(test::TempFolder::read(addon(Flavor::forever) + "/" + name), toc);
+    w.fs.record_calls(true);
+    const AddonFileOutcome again = write_tickets_file(w.fs, w.flavour(Flavor::forever), two_tickets(), "stamp-1");
+    EXPECT_EQ(again, (AddonFileOutcome{0, "already up to date", addon(Flavor::forever) + "/Tickets.lua", false}));
+    expect_nothing_changed();
 }
 
 TEST_F(TicketFileTest, MakesWhatTheAddOnMissesFirst) {

@@ -77,6 +77,33 @@ TEST(PlannerFishing, ZoneOrderOpenZonesFirstThenEasier) {
     EXPECT_EQ(names(150), (Lines{"Lake B", "Lake A", "Lake C"}));
 }
 
+// A character of level L is sent to a zone that asks for up to L + 2, never L + 3: Near asks for
+// L + 2 and is listed from skill 30 and open from 100; Far asks for L + 3 and would be open from 80.
+TEST(PlannerFishing, ZonesUpToTwoLevelsAboveTheCharacter) {
+    for (const int level : {1, 20, 57}) {
+        SCOPED_TRACE(level);
+        ProfData data = lakes();
+        Profession& fishing = data.professions.at("Fishing");
+        fishing.zones = {test::zone("Near", level + 2, 0, 30), test::zone("Far", level + 3, 0, 10)};
+        PlannerInput input = test::input_for("Fishing", 1, 300);
+        input.level = level;
+        Planner planner(data, input);
+        for (const int skill : {30, 90, 150}) {
+            Lines names;
+            for (const ProfZone* zone : planner.fish_zones(fishing, skill))
+                names.push_back(zone->name);
+            EXPECT_EQ(names, Lines{"Near"}) << skill;
+        }
+        // No stretch ends where Far opens, and Far never leads one.
+        EXPECT_EQ(test::segment_lines(test::run(data, input)), (Lines{"1-75:any water", "75-300:Near"}));
+        // One level more and Far is the character's too: open first, it leads until Near, which
+        // asks for less, is open as well.
+        input.level = level + 1;
+        EXPECT_EQ(test::segment_lines(test::run(data, input)),
+                  (Lines{"1-75:any water", "75-80:Near", "80-100:Far", "100-300:Near"}));
+    }
+}
+
 TEST(PlannerFishing, StepsCutAtEveryTrainingAndCountsAddUp) {
     ProfRequest request;
     request.profession = "Fishing";
