@@ -73,8 +73,10 @@ std::string planner_price_note(const PlannerPrices& prices, std::string_view gam
            "yours. Vendor prices are still shown.";
 }
 
-std::string profession_send_hint(std::string_view game, const CharacterRecord* character, bool planned) {
+std::string profession_send_hint(std::string_view game, bool has_data, const CharacterRecord* character, bool planned) {
     if (game != "forever") return "Send to game is for WoW Forever. A Classic plan is for reading here.";
+    // Asking for a character would promise a send that cannot happen.
+    if (!has_data) return "This build has no profession data for WoW Forever, so there is no plan to send to the game.";
     if (!character) return "Choose a character to send this plan to the game.";
     if (planned) {
         return "Sends the profession, the strategy and the goal to " + character->id.name +

@@ -152,23 +152,29 @@ TEST(ProfNotes, SendHint) {
     const char* const ready =
         "Sends the profession, the strategy and the goal to Thalia. The game reads them at login or /reload and works "
         "out the steps from your real skill. Nothing is crafted, bought or posted.";
+    const char* const no_data =
+        "This build has no profession data for WoW Forever, so there is no plan to send to the game.";
     const struct {
         const char* game;
+        bool has_data;
         const CharacterRecord* who;
         bool planned;
         const char* text;
     } cases[] = {
-        {"era", nullptr, false, classic},
-        {"era", &thalia, true, classic},
-        {"", &thalia, true, classic},
-        {"forever", nullptr, true, "Choose a character to send this plan to the game."},
-        {"forever", nullptr, false, "Choose a character to send this plan to the game."},
-        {"forever", &thalia, true, ready},
-        {"forever", &thalia, false, "Nothing to send yet."},
+        {"era", true, nullptr, false, classic},
+        {"era", true, &thalia, true, classic},
+        {"era", false, nullptr, false, classic},
+        {"", true, &thalia, true, classic},
+        {"forever", true, nullptr, true, "Choose a character to send this plan to the game."},
+        {"forever", true, nullptr, false, "Choose a character to send this plan to the game."},
+        {"forever", true, &thalia, true, ready},
+        {"forever", true, &thalia, false, "Nothing to send yet."},
+        {"forever", false, nullptr, false, no_data},
+        {"forever", false, &thalia, false, no_data},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(profession_send_hint(c.game, c.who, c.planned), c.text)
-            << c.game << " " << (c.who ? "character" : "none") << " planned " << c.planned;
+        EXPECT_EQ(profession_send_hint(c.game, c.has_data, c.who, c.planned), c.text)
+            << c.game << " data " << c.has_data << " " << (c.who ? "character" : "none") << " planned " << c.planned;
 }
 
 TEST(ProfNotes, SendResult) {

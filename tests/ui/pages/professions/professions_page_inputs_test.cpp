@@ -96,8 +96,15 @@ TEST(ProfessionsPageInputs, WithTheShippedDataItOpensOnClassicAndWowForeverSaysI
     EXPECT_FALSE(page->plan().planned);
     EXPECT_TRUE(part<QWidget>(*page, "content")->isHidden());
     EXPECT_FALSE(part<QPushButton>(*page, "profSend")->isEnabled());
+    // Nothing can be sent there, with or without a character: the hint does not ask for one.
+    const QString no_data =
+        QStringLiteral("This build has no profession data for WoW Forever, so there is no plan to send to the game.");
+    EXPECT_EQ(page->send_hint()->text(), no_data);
     // The list holds WoW Forever's characters all the same.
     EXPECT_TRUE(item_texts(part<QComboBox>(*page, "profCharacter")).contains(QStringLiteral("Alice (Ashbury)")));
+    pick(part<QComboBox>(*page, "profCharacter"), QStringLiteral("Alice (Ashbury)"));
+    EXPECT_EQ(page->send_hint()->text(), no_data);
+    EXPECT_FALSE(part<QPushButton>(*page, "profSend")->isEnabled());
 }
 
 // A game whose text is refused shows the reader's sentence; the other game still plans.
