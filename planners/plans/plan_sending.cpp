@@ -115,6 +115,7 @@ PlanSendResult put_plan(lw::IFileSystem& fs, const lw::WowInstall& install, cons
     if (dropped > 0) success += " " + plan_replaced_note(dropped);
     PlanSendResult result = plans_send_outcome_text(outcome, game, title, id, success);
     if (restarted && !result.ok) result.lines.push_back(unreadable_copy_kept_text(copy.path));
+    result.kept_copy = copy.path;
     return result;
 }
 

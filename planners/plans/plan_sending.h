@@ -20,6 +20,9 @@ struct PlanSendResult {
     bool ok = false;  // written and read back
     std::string text;
     std::vector<std::string> lines;  // the check's reasons, one sentence each
+    // Where the plan file that could not be read was copied before it was started again; empty
+    // when nothing was copied. Senders that word their own result name it (unreadable_copy_kept_text).
+    std::string kept_copy;
 };
 
 // A plan file that cannot be read as one is started again with the new plan, after a copy of it
