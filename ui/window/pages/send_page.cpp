@@ -118,7 +118,8 @@ void SendPage::build_send_card(QVBoxLayout* page) {
     character_ = make_picker(send_card_, "sendCharacter");
     character_->setEditable(true);
     character_->setInsertPolicy(QComboBox::NoInsert);
-    character_->lineEdit()->setMaxLength(64);
+    // No length limit on the field: it would cut a long "Name (Realm)" picked from the list, which
+    // then named no saved character. A typed name over the limit is refused instead.
     character_->lineEdit()->setPlaceholderText(QStringLiteral("Name or Name-Realm"));
     add_field(choices, 1, QStringLiteral("Character"), character_, send_card_);
     character_->lineEdit()->setAccessibleName(character_->accessibleName());

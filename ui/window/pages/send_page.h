@@ -103,7 +103,11 @@ private:
     void update_summary();
     const Target* target() const;
     const hub::CharacterRecord* chosen_character() const;
+    // The name typed matches no saved character and is longer than a typed name may be.
+    bool typed_name_too_long() const;
     std::optional<hub::CharacterKey> target_character() const;
+    // Why there is nothing to send for the character field as it stands.
+    QString no_character_text() const;
     const hub::LevelingGuide* chosen_guide() const;
     std::optional<lw::Value> plan_to_send(const std::string& stamp) const;
 

@@ -28,8 +28,19 @@ std::string lower_ascii(std::string text) {
     return text;
 }
 
-QString choose_first_text() {
-    return QStringLiteral("Choose a character first: pick one from the list, or type its name.");
+// What the name field took before it had no limit of its own.
+constexpr qsizetype typed_name_limit = 64;
+
+// A typed name loses the spaces and tabs around it, as character_key_from_text reads it.
+QString without_blanks_around(const QString& text) {
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 }  // namespace
@@ -126,9 +137,26 @@ const hub::CharacterRecord* SendPage::chosen_character() const {
     return &characters_[static_cast<std::size_t>(index)];
 }
 
+bool SendPage::typed_name_too_long() const {
+    if (chosen_character() != nullptr) return false;
+    const QString typed = without_blanks_around(character_->currentText());
+    // Characters as the player counts them, not UTF-16 units.
+    return typed.toUcs4().size() > typed_name_limit;
+}
+
+QString SendPage::no_character_text() const {
+    if (typed_name_too_long()) {
+        return QStringLiteral(
+                   "A typed name can be at most %1 characters long, so nothing can be sent to it. Pick "
+                   "the character from the list, or type a shorter name.")
+            .arg(typed_name_limit);
+    }
+    return QStringLiteral("Choose a character first: pick one from the list, or type its name.");
+}
+
 std::optional<hub::CharacterKey> SendPage::target_character() const {
     const Target* chosen = target();
-    if (chosen == nullptr) return std::nullopt;
+    if (chosen == nullptr || typed_name_too_long()) return std::nullopt;
     const int game = game_of(chosen->flavor);
     const hub::CharacterRecord* character = chosen_character();
     const hub::CharacterKey key = character != nullptr
@@ -245,7 +273,7 @@ void SendPage::update_summary() {
     // The stamp only makes the plan's id; the preview is never sent.
     const std::optional<lw::Value> preview = plan_to_send("0");
     if (target() != nullptr && !key) {
-        text = choose_first_text();
+        text = no_character_text();
     } else if (key && preview) {
         const std::string type = kind == profession ? "profession" : "leveling";
         text = QString::fromStdString("This sends a " + lower_ascii(hub::plan_kind_label(type)) + " for " +

@@ -85,7 +85,8 @@ TEST_F(SendPageTest, PickersAndFixedTexts) {
     EXPECT_EQ(character->objectName(), "sendCharacter");
     EXPECT_TRUE(character->isEditable());
     EXPECT_EQ(character->insertPolicy(), QComboBox::NoInsert);
-    EXPECT_EQ(character->lineEdit()->maxLength(), 64);
+    // No limit of the field's own: a long "Name (Realm)" picked from the list stays whole.
+    EXPECT_EQ(character->lineEdit()->maxLength(), QLineEdit().maxLength());
     EXPECT_EQ(character->lineEdit()->placeholderText(), "Name or Name-Realm");
     for (QComboBox* picker : page->findChildren<QComboBox*>()) {
         EXPECT_EQ(picker->minimumContentsLength(), 14) << picker->objectName().toStdString();
