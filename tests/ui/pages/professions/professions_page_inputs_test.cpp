@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "planners/professions/data/prof_data_reader.h"
@@ -280,6 +281,30 @@ TEST(ProfessionsPageInputs, HidingAndShowingKeepsTheCharacterAndRereadsOnce) {
     EXPECT_EQ(characters->currentIndex(), 0);
     EXPECT_EQ(part<QLineEdit>(*page, "profStart")->text(), QStringLiteral("125"))
         << "a show leaves the start box as it is";
+}
+
+// The recipes a character knows are kept per character and profession: after a change of
+// profession the plan counts that profession's recipes, not the ones of the profession before.
+TEST(ProfessionsPageInputs, AChangeOfProfessionPlansWithThatProfessionsKnownRecipes) {
+    ProfPageWorld world;
+    world.pages.character_file("_classic_era_", "ACCT3", "Stone's Reach", "Tamsin",
+                               "CorvaneSuiteCharDB = { knownRecipes = {\n"
+                               "\tBlacksmithing = { [\"Rough Sharpening Stone\"] = true },\n"
+                               "\tMining = { [\"Smelt Copper\"] = true, [\"Smelt Tin\"] = true },\n"
+                               "} }\n");
+    const std::unique_ptr<ProfessionsPage> page = world.make_page();
+    auto* profession = part<QComboBox>(*page, "profProfession");
+    pick(part<QComboBox>(*page, "profGame"), QStringLiteral("Classic"));
+    pick(profession, QStringLiteral("Blacksmithing"));
+    pick(part<QComboBox>(*page, "profCharacter"), QStringLiteral("Tamsin (Stone's Reach)"));
+    ASSERT_TRUE(page->plan().planned) << page->plan().message;
+    EXPECT_TRUE(page->plan().has_recipe_list);
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Rough Sharpening Stone"}));
+
+    pick(profession, QStringLiteral("Mining"));
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Smelt Copper", "Smelt Tin"}));
+    pick(profession, QStringLiteral("Blacksmithing"));
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Rough Sharpening Stone"}));
 }
 
 // A show reads the characters on the page's worker: the list the page had stays until the read is
