@@ -7,9 +7,10 @@
 // kept prices and never goes online; sending a plan is the one thing it writes.
 //
 // It refreshes itself whenever it is shown: the characters are read again, on a worker of the
-// page's own so that large account files never hold the window, and then the list is filled and
-// the next plan reads prices and the character's recipes afresh. Between shows two caches spare that reading: the
-// prices by game and faction, the character's recipes by character and profession.
+// page's own so that large account files never hold the window (and not at all when the account
+// files did not change since the last read), the list it had stays until they are in, and the
+// next plan reads prices and the character's recipes afresh. Between shows two caches spare that
+// reading: the prices by game and faction, the character's recipes by character and profession.
 
 #include <QWidget>
 
@@ -25,6 +26,7 @@
 #include "planners/professions/planner_prices.h"
 #include "planners/professions/prof_data.h"
 #include "planners/professions/prof_plan.h"
+#include "ui/pages/common/saved_files_reader.h"
 #include "ui/pages/professions/page_character.h"
 #include "ui/pages/professions/profession_data_load.h"
 #include "ui/pages/professions/profession_resources.h"
@@ -35,10 +37,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
-
-namespace hub {
-class JobRunner;
-}  // namespace hub
 
 namespace hubui::prof {
 
@@ -74,7 +72,8 @@ public:
     // True while the characters are read again after a show.
     bool reading() const;
     const hub::ProfHubPlan& plan() const { return plan_; }
-    const std::vector<PageCharacter>& characters() const { return characters_; }
+    // Empty until the page was first shown and its read is in.
+    const std::vector<PageCharacter>& characters() const;
     // How often the prices and the character's recipes were read, since the page was made.
     int price_reads() const { return price_reads_; }
     int character_reads() const { return character_reads_; }
@@ -104,10 +103,10 @@ private:
     const PageCharacter* selected_character() const;
     std::string selected_character_key() const;
     const hub::ProfData* current_data() const;
-    void refresh_characters();
     // Reads the characters on the page's worker; a show while it reads reads once more after it.
     void read_characters_again();
-    void characters_read(std::vector<PageCharacter> characters);
+    // `changed`: a new list is in; otherwise the account files were as they were.
+    void characters_read(bool changed);
     void fill_characters(const std::string& preferred_key);
     void start_from_character();
     void replan();
@@ -127,7 +126,8 @@ private:
     std::function<double()> clock_;
     hub::Hub& hub_;
     LoadedProfessionData loaded_;
-    std::vector<PageCharacter> characters_;
+    // The reader's list, shared with it; null until the first read is in.
+    std::shared_ptr<const std::vector<PageCharacter>> characters_;
     std::vector<int> shown_;  // indices into characters_, in the order of the list after its first item
     hub::PlannerPrices prices_;
     std::string price_key_;
@@ -165,9 +165,8 @@ private:
     QLabel* owned_note_ = nullptr;
     QLabel* price_note_ = nullptr;
     QLabel* planner_notes_ = nullptr;
-    bool reread_ = false;
     // Last, so that it goes first: its destructor waits for a running read.
-    std::unique_ptr<hub::JobRunner> reader_;
+    SavedFilesReader<std::vector<PageCharacter>> reader_;
 };
 
 }  // namespace hubui::prof

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/jobs/job_runner.h"
+#include "hub/muster/muster_data.h"
 #include "planners/professions/character_profession.h"
 #include "planners/professions/inputs/owned_items.h"
 #include "planners/professions/inputs/planner_character.h"
@@ -42,51 +42,41 @@ int read_skill_input(const QLineEdit& edit, int fallback) {
     return static_cast<int>(std::clamp<long long>(value, lowest_skill, highest_skill));
 }
 
-void ProfessionsPage::refresh_characters() { characters_ = read_page_characters(hub_.setup.fs, *hub_.scan()); }
-
 void ProfessionsPage::read_characters_again() {
-    if (reader_->busy()) {
-        reread_ = true;
-        return;
-    }
-    auto read = std::make_shared<std::vector<PageCharacter>>();
     const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
     lw::IFileSystem* fs = hub_.setup.fs;
-    const hub::JobStart started = reader_->start([read, scan, fs] { *read = read_page_characters(fs, *scan); },
-                                                 [this, read] { characters_read(std::move(*read)); });
-    // Without a worker the page reads as it waits.
-    if (!started) characters_read(read_page_characters(fs, *scan));
+    // The signature covers the account files of every flavour of the scan: the ones the read reads.
+    reader_.read(fs, hub::muster_installs(scan->games), [fs, scan] { return read_page_characters(fs, *scan); });
 }
 
-void ProfessionsPage::characters_read(std::vector<PageCharacter> characters) {
-    // The character chosen now, also one chosen while the files were read.
-    const std::string key = selected_character_key();
-    characters_ = std::move(characters);
-    fill_characters(key);
-    // What the game saved since the last show, and the prices kept since, count in the next plan.
+void ProfessionsPage::characters_read(bool changed) {
+    if (changed) {
+        // The character chosen now, also one chosen while the files were read.
+        const std::string key = selected_character_key();
+        characters_ = reader_.result();
+        fill_characters(key);
+    }
+    // What the game saved since the last show, and the prices kept since, count in the next plan:
+    // the character's recipes live in files the signature does not cover.
     price_key_.clear();
     planner_key_.clear();
     replan();
-    if (reread_ && (!can_read_hub || can_read_hub())) {
-        reread_ = false;
-        read_characters_again();
-    }
 }
 
 void ProfessionsPage::fill_characters(const std::string& preferred_key) {
     filling_ = true;
-    shown_ =
-        characters_of_flavor(characters_, selected_game() == "forever" ? lw::Flavor::forever : lw::Flavor::classic_era);
+    shown_ = characters_of_flavor(characters(),
+                                  selected_game() == "forever" ? lw::Flavor::forever : lw::Flavor::classic_era);
     {
         const QSignalBlocker quiet(character_);
         character_->clear();
         character_->addItem(qt(hub::no_character_item_text()), -1);
-        const std::vector<std::string> texts = character_item_texts(characters_, shown_);
+        const std::vector<std::string> texts = character_item_texts(characters(), shown_);
         int chosen = 0;
         for (std::size_t i = 0; i < shown_.size(); ++i) {
             const int index = shown_[i];
             character_->addItem(qt(texts[i]), index);
-            if (!preferred_key.empty() && character_key(characters_[static_cast<std::size_t>(index)]) == preferred_key)
+            if (!preferred_key.empty() && character_key(characters()[static_cast<std::size_t>(index)]) == preferred_key)
                 chosen = static_cast<int>(i) + 1;
         }
         character_->setCurrentIndex(chosen);
@@ -121,7 +111,7 @@ void ProfessionsPage::replan() {
 
     std::vector<hub::CharacterRecord> same_side;
     if (character != nullptr) {
-        for (const PageCharacter& other : characters_) {
+        for (const PageCharacter& other : characters()) {
             if (other.flavour.flavor == character->flavour.flavor && other.install_folder == character->install_folder)
                 same_side.push_back(other.record);
         }

@@ -80,13 +80,21 @@ public:
         hub = &pages.make_hub();
     }
 
-    // The page with those texts (the shipped ones when none are given), a fixed time and stamp.
-    std::unique_ptr<ProfessionsPage> make_page(std::optional<ProfessionTexts> texts = std::nullopt) {
+    // The page with those texts (the shipped ones when none are given), a fixed time and stamp,
+    // shown once and hidden again after it read the characters, as after a first visit. With
+    // `read` false it is as made, and has read nothing.
+    std::unique_ptr<ProfessionsPage> make_page(std::optional<ProfessionTexts> texts = std::nullopt, bool read = true) {
         ProfessionsPageOptions options;
         options.texts = texts ? std::move(texts) : std::optional<ProfessionTexts>(profession_texts_from_resources());
         options.now = [] { return hub::test::fixture_now; };
         options.send_clock = &clock;
-        return std::make_unique<ProfessionsPage>(*hub, std::move(options));
+        auto page = std::make_unique<ProfessionsPage>(*hub, std::move(options));
+        if (read) {
+            page->show();
+            EXPECT_TRUE(QTest::qWaitFor([&page] { return !page->reading(); }, 60000));
+            page->hide();
+        }
+        return page;
     }
 
     const lw::WowFlavor& forever() const { return pages.account().forever; }

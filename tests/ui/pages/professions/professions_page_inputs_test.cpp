@@ -13,10 +13,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "planners/professions/data/prof_data_reader.h"
 #include "planners/professions/texts/prof_texts.h"
 #include "tests/hub/hub_in_temp_folder.h"
+#include "tests/support/saved_reads_file_system.h"
 #include "tests/ui/pages/professions/prof_page_world.h"
 
 namespace hubui::prof {
@@ -74,6 +76,48 @@ TEST(ProfessionsPageInputs, AFreshPageWithBothGamesAndNoCharacterAsksForAProfess
     EXPECT_EQ(part<QLineEdit>(page, "profStart")->text(), QStringLiteral("1"));
     EXPECT_EQ(part<QLineEdit>(page, "profGoal")->text(), QStringLiteral("300"));
     EXPECT_EQ(part<QLabel>(page, "pageLead")->textFormat(), Qt::PlainText);
+}
+
+// Made, the page reads no saved file; shown, it reads the characters on its worker, and shown
+// again it reads them only when an account file changed.
+TEST(ProfessionsPageInputs, TheCharactersAreReadOnTheWorkerWhenShownAndOnlyWhenTheFilesChanged) {
+    lw::test::TempFolder temp;
+    const hub::test::FixtureAccount account = hub::test::write_fixture_account(temp);
+    lw::test::SavedReadsFileSystem fs;
+    lw::test::FakeWowProcess wow;
+    lw::test::FixedClock clock;
+    hub::HubSetup setup = hub::test::setup_in(temp, &fs, &wow, &clock);
+    setup.direct_root.clear();
+    setup.game_folder = account.game_folder;
+    hub::Hub hub(setup);
+    hub.scan_games();
+    ProfessionsPageOptions options;
+    options.texts = test::both_texts();
+    const int before = fs.saved_reads();
+    ProfessionsPage page(hub, options);
+    EXPECT_EQ(fs.saved_reads(), before);
+    EXPECT_TRUE(page.characters().empty());
+
+    page.show();
+    EXPECT_TRUE(page.reading());
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Alice (Ashbury)")));
+    EXPECT_GT(fs.saved_reads(), before);
+
+    const int reads = fs.saved_reads();
+    page.hide();
+    show_and_read(page);
+    EXPECT_EQ(fs.saved_reads(), reads);
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Alice (Ashbury)")));
+
+    temp.write("World of Warcraft/_forever_/WTF/Account/ACCT4/SavedVariables/CorvaneSuite.lua",
+               "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
+    page.hide();
+    show_and_read(page);
+    EXPECT_GT(fs.saved_reads(), reads);
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
+    EXPECT_FALSE(fs.any_read_on(std::this_thread::get_id()));
 }
 
 // This build ships Classic Era data only: the page opens on Classic with its professions, and WoW
