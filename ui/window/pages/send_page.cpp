@@ -77,7 +77,11 @@ QFrame* make_card(QWidget* parent, const QString& title, QVBoxLayout*& layout) {
 }  // namespace
 
 SendPage::SendPage(lw::IFileSystem* fs, std::string data_folder, lw::IClock* clock, QWidget* parent)
-    : QWidget(parent), fs_(fs), data_folder_(std::move(data_folder)) {
+    : QWidget(parent),
+      fs_(fs),
+      data_folder_(std::move(data_folder)),
+      reader_([this](bool changed) { characters_read(changed); }) {
+    reader_.set_can_read([this] { return !can_read_hub || can_read_hub(); });
     if (clock == nullptr) own_clock_ = lw::make_system_clock();
     clock_ = clock != nullptr ? clock : own_clock_.get();
 

@@ -58,7 +58,7 @@ std::vector<std::string> titles_of(const SendPage& page) {
 class SendPagePlans : public ::testing::Test {
 protected:
     SendPagePlans() : install(world.game_with_characters()) {
-        page.set_installs({install});
+        test::set_installs_and_read(page, {install});
         choose_character(page, "Alice (Ashbury)");
     }
     const lw::WowFlavor& forever() const { return flavour_of(install, lw::Flavor::forever); }
@@ -167,7 +167,7 @@ TEST_F(SendPagePlans, ACharacterWithALongLabelPickedFromTheListGetsThePlan) {
                   ("CorvaneSuiteDB = { alts = { realms = { [\"" + realm + "\"] = { [\"" + name +
                    "\"] = { faction = \"Alliance\", level = 30 } } } } }\n")
                       .c_str());
-    page.set_installs({install});
+    test::set_installs_and_read(page, {install});
     choose_character(page, QString::fromStdString(label));
     EXPECT_EQ(page.character_picker()->currentText().toStdString(), label);
     choose_text(page.kind_picker(), "Profession plan");
