@@ -1,10 +1,12 @@
 // The Muster page's longest GUI stall with many characters, offscreen:
 //
-//   muster_page [characters] [files]
+//   muster_page [characters] [files] [account file]
 //
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
-// gear, bags and bank of 24 stacks and a gold history of 30 days), builds a Hub on that folder and
+// gear, bags and bank of 24 stacks and a gold history of 30 days), and a copy of `account file`
+// (for instance one of gen_saved_vars's account files) as one more WoW Forever account when it is
+// given; builds a Hub on that folder and
 // the page on the Hub, 1180 x 760 px with the program's theme, and ticks a 10 ms timer on the GUI
 // thread. It prints the longest gap between two ticks (10 ms is an idle window; everything above
 // it is time the page could not paint or answer) for:
@@ -17,6 +19,11 @@
 //
 // and then the time of each header click (the list sorted and filled again), per column, the
 // median of 9 clicks, with the longest gap over all of them (the clicks and the paints after).
+// Last, over the same files, the pages that list the saved characters too: the Talent planner
+// chosen, Send to game chosen for the first time (the window hands it the scan's installs; its
+// read on the page's worker, then its lists) and again with nothing changed, and the Profession
+// planner's first open (built, as the window builds a page when it is first shown, and shown
+// until its read is in and its list filled).
 // Targets: each stall below 100 ms, every sort below 30 ms.
 
 #include <QApplication>
@@ -44,6 +51,8 @@
 #include "ui/pages/professions/professions_page.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/theme/apply.h"
+#include "ui/window/pages/send_page.h"
+#include "ui/window/pages/send_targets.h"
 
 namespace {
 
@@ -152,6 +161,7 @@ int main(int argc, char** argv) {
     hubui::theme::apply_theme(app);
     const int characters = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const char* extra_account = argc > 3 ? argv[3] : nullptr;
     const int runs = 9;
 
     char pattern[] = "/tmp/muster-bench-XXXXXX";
@@ -168,6 +178,16 @@ int main(int argc, char** argv) {
         const std::string text = account_text(first, count, now);
         if (!write_file(file, text)) return 1;
         bytes += text.size();
+    }
+    if (extra_account != nullptr) {
+        const fs::path copy = game / "_forever_/WTF/Account/LARGE/SavedVariables/CorvaneSuite.lua";
+        std::error_code ec;
+        fs::create_directories(copy.parent_path(), ec);
+        if (!fs::copy_file(extra_account, copy, fs::copy_options::overwrite_existing, ec)) {
+            std::fprintf(stderr, "muster_page: cannot copy %s\n", extra_account);
+            return 1;
+        }
+        bytes += fs::file_size(copy, ec);
     }
     fs::create_directories(game / "_forever_/Interface/AddOns");
     fs::create_directories(game / "_classic_era_/Interface/AddOns");
@@ -189,8 +209,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         ticker.reset();
     };
-    std::printf("%d characters in %d account files, %.1f MiB\n", characters, files,
-                static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::printf("%d characters in %d account files%s, %.1f MiB\n", characters, files,
+                extra_account != nullptr ? " and the one given" : "", static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-22s %10s\n", "step", "longest gap");
 
     hubui::mus::MusterPage page(hub, hubui::mus::MusterPage::Options{});
@@ -205,7 +225,9 @@ int main(int argc, char** argv) {
     const double first_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     settle([] { return true; }, 500);
     step("first fill");
-    if (page.character_list()->rowCount() != characters) {
+    // The file given adds characters of its own.
+    if (extra_account != nullptr ? page.character_list()->rowCount() < characters
+                                 : page.character_list()->rowCount() != characters) {
         std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", page.character_list()->rowCount(),
                      characters);
         return 1;
@@ -250,8 +272,7 @@ int main(int argc, char** argv) {
     std::printf("slowest sort median %.1f ms (target below 30 ms); longest gap while sorting %.1f ms\n", slowest_median,
                 ticker.longest_ms());
 
-    // The two planners read every character of the same files on the GUI thread when they are
-    // chosen: the Talent planner's list of characters, the Profession planner's list with a plan.
+    // The other pages that list every saved character, over the same files.
     std::printf("\n%-40s %12s\n", "the planners on the same files", "longest gap");
     {
         page.hide();
@@ -266,13 +287,31 @@ int main(int argc, char** argv) {
                     talents.characters().size());
     }
     {
-        hubui::prof::ProfessionsPage professions(hub);
-        professions.resize(1180, 760);
+        hubui::SendPage send(hub.setup.fs, hub.setup.data_folder);
+        send.resize(1180, 760);
+        send.show();
+        settle([] { return true; }, 300);
+        const auto choose = [&] {
+            ticker.reset();
+            send.set_installs(hubui::send_targets_from_scan(*hub.scan()));
+            settle([&send] { return !send.reading(); }, 300);
+        };
+        choose();
+        std::printf("%-40s %9.1f ms (%d in the list)\n", "send to game chosen, first time", ticker.longest_ms(),
+                    send.character_picker()->count());
+        choose();
+        std::printf("%-40s %9.1f ms\n", "send to game chosen again, no change", ticker.longest_ms());
+        send.hide();
+    }
+    {
         settle([] { return true; }, 300);
         ticker.reset();
+        // The window builds a page when it is first shown: the build is part of the first open.
+        hubui::prof::ProfessionsPage professions(hub);
+        professions.resize(1180, 760);
         professions.show();
-        settle([] { return true; }, 300);
-        std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner shown", ticker.longest_ms(),
+        settle([&professions] { return !professions.reading(); }, 300);
+        std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner, first open", ticker.longest_ms(),
                     professions.characters().size());
     }
 
