@@ -258,7 +258,8 @@ bool choose_profession_plan(MainWindow& window) {
         if (item < 0) return false;
         picker->setCurrentIndex(item);
         Q_EMIT picker->activated(item);
-        return true;
+        // The plan's prices and the character's recipes are read on the page's worker too.
+        return hubui::tools::wait_until([page] { return !page->reading(); }, 30000);
     };
     return choose("profGame", QStringLiteral("Classic")) &&
            choose("profCharacter", QStringLiteral("Tamsin (Stone's Reach)")) &&

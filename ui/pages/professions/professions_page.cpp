@@ -72,6 +72,7 @@ ProfessionsPage::ProfessionsPage(hub::Hub& hub, ProfessionsPageOptions options, 
     : QWidget(parent),
       clock_(options.now ? std::move(options.now) : std::function<double()>(system_now)),
       hub_(hub),
+      inputs_reader_([this](bool) { plan_inputs_read(); }),
       reader_([this](bool changed) { characters_read(changed); }) {
     reader_.set_can_read([this] { return !can_read_hub || can_read_hub(); });
     system_clock_ = lw::make_system_clock();
@@ -85,7 +86,7 @@ ProfessionsPage::ProfessionsPage(hub::Hub& hub, ProfessionsPageOptions options, 
 
 ProfessionsPage::~ProfessionsPage() = default;
 
-bool ProfessionsPage::reading() const { return reader_.busy(); }
+bool ProfessionsPage::reading() const { return reader_.busy() || inputs_reader_.busy() || asking_inputs_; }
 
 const std::vector<PageCharacter>& ProfessionsPage::characters() const {
     static const std::vector<PageCharacter> none;

@@ -78,23 +78,38 @@ TEST(ProfessionsPageInputs, AFreshPageWithBothGamesAndNoCharacterAsksForAProfess
     EXPECT_EQ(part<QLabel>(page, "pageLead")->textFormat(), Qt::PlainText);
 }
 
-// Made, the page reads no saved file; shown, it reads the characters on its worker, and shown
-// again it reads them only when an account file changed.
-TEST(ProfessionsPageInputs, TheCharactersAreReadOnTheWorkerWhenShownAndOnlyWhenTheFilesChanged) {
+// The fixture account under a Hub whose file system counts the reads of saved files.
+struct CountedWorld {
+    CountedWorld() : account(hub::test::write_fixture_account(temp)) {
+        hub::HubSetup setup = hub::test::setup_in(temp, &fs, &wow, &clock);
+        setup.direct_root.clear();
+        setup.game_folder = account.game_folder;
+        hub = std::make_unique<hub::Hub>(setup);
+        hub->scan_games();
+    }
+    static ProfessionsPageOptions options() {
+        ProfessionsPageOptions options;
+        options.texts = test::both_texts();
+        options.now = [] { return hub::test::fixture_now; };
+        return options;
+    }
+
     lw::test::TempFolder temp;
-    const hub::test::FixtureAccount account = hub::test::write_fixture_account(temp);
+    hub::test::FixtureAccount account;
     lw::test::SavedReadsFileSystem fs;
     lw::test::FakeWowProcess wow;
     lw::test::FixedClock clock;
-    hub::HubSetup setup = hub::test::setup_in(temp, &fs, &wow, &clock);
-    setup.direct_root.clear();
-    setup.game_folder = account.game_folder;
-    hub::Hub hub(setup);
-    hub.scan_games();
-    ProfessionsPageOptions options;
-    options.texts = test::both_texts();
+    std::unique_ptr<hub::Hub> hub;
+};
+
+// Made, the page reads no saved file; shown, it reads the characters on its worker, and shown
+// again it reads them only when an account file changed.
+TEST(ProfessionsPageInputs, TheCharactersAreReadOnTheWorkerWhenShownAndOnlyWhenTheFilesChanged) {
+    CountedWorld world;
+    lw::test::SavedReadsFileSystem& fs = world.fs;
+    lw::test::TempFolder& temp = world.temp;
     const int before = fs.saved_reads();
-    ProfessionsPage page(hub, options);
+    ProfessionsPage page(*world.hub, CountedWorld::options());
     EXPECT_EQ(fs.saved_reads(), before);
     EXPECT_TRUE(page.characters().empty());
 
@@ -118,6 +133,68 @@ TEST(ProfessionsPageInputs, TheCharactersAreReadOnTheWorkerWhenShownAndOnlyWhenT
     EXPECT_GT(fs.saved_reads(), reads);
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
     EXPECT_FALSE(fs.any_read_on(std::this_thread::get_id()));
+}
+
+// The prices and the character's recipes read whole account files (the in-game scans, the recipe
+// colours): they are read on the page's worker. Until they are in, the plan on show stays and
+// cannot be sent; a change of anything else plans again at once.
+TEST(ProfessionsPageInputs, APlansPricesAndRecipesAreReadOnTheWorkerAndThePlanFollows) {
+    CountedWorld world;
+    ProfessionsPage page(*world.hub, CountedWorld::options());
+    show_and_read(page);
+    pick(part<QComboBox>(page, "profProfession"), QStringLiteral("Mining"));
+    ASSERT_TRUE(page.plan().planned) << page.plan().message;
+    EXPECT_EQ(page.price_reads(), 1);
+
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    const int item = characters->findText(QStringLiteral("Alice (Ashbury)"));
+    ASSERT_GE(item, 1);
+    const QString heading = page.summary_heading()->text();
+    const int reads = world.fs.saved_reads();
+    characters->setCurrentIndex(item);
+    Q_EMIT characters->activated(item);
+    EXPECT_TRUE(page.reading());
+    EXPECT_FALSE(page.plan().has_character) << "the plan on show stays until its inputs are in";
+    EXPECT_EQ(page.summary_heading()->text(), heading);
+    EXPECT_FALSE(part<QPushButton>(page, "profSend")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    EXPECT_TRUE(page.plan().has_character);
+    EXPECT_TRUE(part<QPushButton>(page, "profSend")->isEnabled());
+    EXPECT_GT(world.fs.saved_reads(), reads);
+    EXPECT_EQ(page.price_reads(), 2);
+    EXPECT_EQ(page.character_reads(), 1);
+
+    // The goal and the strategy need nothing read: planned at once.
+    auto* goal = part<QLineEdit>(page, "profGoal");
+    goal->setText(QStringLiteral("150"));
+    Q_EMIT goal->editingFinished();
+    EXPECT_FALSE(page.reading());
+    EXPECT_EQ(page.plan().goal, 150);
+    EXPECT_EQ(page.price_reads(), 2);
+    EXPECT_EQ(page.character_reads(), 1);
+    EXPECT_FALSE(world.fs.any_read_on(std::this_thread::get_id()));
+}
+
+// Inputs changed again while the first ones are read: the plan is of the last choice.
+TEST(ProfessionsPageInputs, AChoiceWhileThePlansInputsAreReadIsPlannedWhenItsOwnAreIn) {
+    CountedWorld world;
+    ProfessionsPage page(*world.hub, CountedWorld::options());
+    show_and_read(page);
+    pick(part<QComboBox>(page, "profProfession"), QStringLiteral("Mining"));
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    auto* profession = part<QComboBox>(page, "profProfession");
+    for (const char* choice : {"Alice (Ashbury)", "Cooking", "Cara (Ashbury)"}) {
+        QComboBox* box = QString::fromLatin1(choice) == QLatin1String("Cooking") ? profession : characters;
+        const int item = box->findText(QString::fromLatin1(choice));
+        ASSERT_GE(item, 0) << choice;
+        box->setCurrentIndex(item);
+        Q_EMIT box->activated(item);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    ASSERT_TRUE(page.plan().planned);
+    EXPECT_EQ(page.plan().result.profession, "Cooking");
+    ASSERT_NE(page.plan().input.side, "");
+    EXPECT_EQ(page.plan().input.side, "H") << "Cara is of the Horde";
 }
 
 // This build ships Classic Era data only: the page opens on Classic with its professions, and WoW
@@ -372,8 +449,10 @@ TEST(ProfessionsPageInputs, AShowReadsOnTheWorkerAndAShowMeanwhileReadsOnceMore)
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page->reading(); }, 60000));
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Bea (Mistvale)")));
-    // Two reads, each followed by a plan with the prices read afresh.
-    EXPECT_EQ(page->price_reads(), prices + 2);
+    // The plan after them has the prices read afresh (once, when the second read came while the
+    // prices for the first were still being read).
+    EXPECT_GE(page->price_reads(), prices + 1);
+    EXPECT_TRUE(page->plan().planned);
 }
 
 TEST(ProfessionsPageInputs, WhileTheWindowSaysNoAShowReadsNothing) {
