@@ -5,7 +5,7 @@
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
 // gear, bags and bank of 24 stacks and a gold history of 30 days), and a copy of `account file`
-// (for instance one of gen_saved_vars's account files) as one more WoW Forever account when it is
+// (for instance one of gen_saved_vars's account files) as one more account of each game when it is
 // given; builds a Hub on that folder and
 // the page on the Hub, 1180 x 760 px with the program's theme, and ticks a 10 ms timer on the GUI
 // thread. It prints the longest gap between two ticks (10 ms is an idle window; everything above
@@ -23,7 +23,8 @@
 // chosen, Send to game chosen for the first time (the window hands it the scan's installs; its
 // read on the page's worker, then its lists) and again with nothing changed, and the Profession
 // planner's first open (built, as the window builds a page when it is first shown, and shown
-// until its read is in and its list filled).
+// until its read is in and its list filled), then Tailoring chosen on it (the first plan, with the
+// prices read) and a character (its recipes read).
 // Targets: each stall below 100 ms, every sort below 30 ms.
 
 #include <QApplication>
@@ -179,8 +180,9 @@ int main(int argc, char** argv) {
         if (!write_file(file, text)) return 1;
         bytes += text.size();
     }
-    if (extra_account != nullptr) {
-        const fs::path copy = game / "_forever_/WTF/Account/LARGE/SavedVariables/CorvaneSuite.lua";
+    for (const char* flavour : {"_forever_", "_classic_era_"}) {
+        if (extra_account == nullptr) break;
+        const fs::path copy = game / flavour / "WTF/Account/LARGE/SavedVariables/CorvaneSuite.lua";
         std::error_code ec;
         fs::create_directories(copy.parent_path(), ec);
         if (!fs::copy_file(extra_account, copy, fs::copy_options::overwrite_existing, ec)) {
@@ -313,6 +315,25 @@ int main(int argc, char** argv) {
         settle([&professions] { return !professions.reading(); }, 300);
         std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner, first open", ticker.longest_ms(),
                     professions.characters().size());
+        // The first plan reads the prices (the in-game scans of every account file) and, with a
+        // character, its recipes; the plan follows once they are in.
+        const auto choose = [&professions, &ticker](const char* name, int item) {
+            QComboBox* box = professions.findChild<QComboBox*>(QString::fromLatin1(name));
+            if (box == nullptr || box->count() <= item) return false;
+            ticker.reset();
+            box->setCurrentIndex(item);
+            Q_EMIT box->activated(item);
+            settle([&professions] { return !professions.reading(); }, 300);
+            return professions.plan().planned;
+        };
+        QComboBox* profession = professions.findChild<QComboBox*>(QStringLiteral("profProfession"));
+        if (profession == nullptr || !choose("profProfession", profession->findText(QStringLiteral("Tailoring")))) {
+            std::fprintf(stderr, "muster_page: the Profession planner made no plan\n");
+            return 1;
+        }
+        std::printf("%-40s %9.1f ms\n", "profession planner, Tailoring chosen", ticker.longest_ms());
+        if (!choose("profCharacter", 1)) return 1;
+        std::printf("%-40s %9.1f ms\n", "profession planner, a character chosen", ticker.longest_ms());
     }
 
     std::error_code ec;

@@ -124,10 +124,24 @@ std::string account_text() {
            "} } },\n[\"inventory\"] = { [\"Stone's Reach\"] = {\n" + bags + "} },\n}\n";
 }
 
+// A show reads the characters on the page's worker, and a plan's prices and the character's
+// recipes are read on another; the list and the plan follow on the GUI thread.
+void read_after_show(const hubui::prof::ProfessionsPage& page) {
+    QApplication::processEvents();
+    while (page.reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Picked as the player does, until the plan of the choice is in.
 void pick(QComboBox* box, const QString& text) {
     const int item = box->findText(text);
     box->setCurrentIndex(item);
     Q_EMIT box->activated(item);
+    // A change that needs nothing read plans at once: nothing to wait for, and no extra pass of
+    // the event loop inside the caller's timing.
+    const auto* page = qobject_cast<const hubui::prof::ProfessionsPage*>(box->window());
+    while (page != nullptr && page->reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double ms_since(steady::time_point start) {
@@ -161,13 +175,6 @@ struct World {
     hub::HubSetup setup;
     std::unique_ptr<hub::Hub> hub;
 };
-
-// A show reads the characters on the page's worker; the list and the plan follow on the GUI thread.
-void read_after_show(const hubui::prof::ProfessionsPage& page) {
-    QApplication::processEvents();
-    while (page.reading())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 struct Page {
     Page(World& world, hubui::prof::ProfessionTexts texts, double now) {
