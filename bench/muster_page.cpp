@@ -1,12 +1,10 @@
 // The Muster page's longest GUI stall with many characters, offscreen:
 //
-//   muster_page [characters] [files] [account file]
+//   muster_page [characters] [files] [large account file]
 //
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
-// gear, bags and bank of 24 stacks and a gold history of 30 days), and a copy of `account file`
-// (for instance one of gen_saved_vars's account files) as one more account of each game when it is
-// given; builds a Hub on that folder and
+// gear, bags and bank of 24 stacks and a gold history of 30 days), builds a Hub on that folder and
 // the page on the Hub, 1180 x 760 px with the program's theme, and ticks a 10 ms timer on the GUI
 // thread. It prints the longest gap between two ticks (10 ms is an idle window; everything above
 // it is time the page could not paint or answer) for:
@@ -19,12 +17,14 @@
 //
 // and then the time of each header click (the list sorted and filled again), per column, the
 // median of 9 clicks, with the longest gap over all of them (the clicks and the paints after).
-// Last, over the same files, the pages that list the saved characters too: the Talent planner
-// chosen, Send to game chosen for the first time (the window hands it the scan's installs; its
-// read on the page's worker, then its lists) and again with nothing changed, and the Profession
-// planner's first open (built, as the window builds a page when it is first shown, and shown
-// until its read is in and its list filled), then Tailoring chosen on it (the first plan, with the
-// prices read) and a character (its recipes read).
+// Then the planners over the same files: the Talent planner chosen, and Send to game and the
+// Profession planner as the window opens them: Send to game chosen for the first time (the window
+// hands it the scan's installs; its read on the page's worker, then its lists) and again with
+// nothing changed, and the Profession planner's first open (built, as the window builds a page when
+// it is first shown, and shown until its read is in and its list filled), then Tailoring chosen on
+// it (the first plan, its prices read on its worker) and a character (its recipes read). Given a
+// large account file of the suite's shape (gen_saved_vars ... account), those two pages are opened
+// once more with a copy of that file in each game.
 // Targets: each stall below 100 ms, every sort below 30 ms.
 
 #include <QApplication>
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     hubui::theme::apply_theme(app);
     const int characters = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    const char* extra_account = argc > 3 ? argv[3] : nullptr;
+    const std::string large_account = argc > 3 ? argv[3] : "";
     const int runs = 9;
 
     char pattern[] = "/tmp/muster-bench-XXXXXX";
@@ -179,17 +179,6 @@ int main(int argc, char** argv) {
         const std::string text = account_text(first, count, now);
         if (!write_file(file, text)) return 1;
         bytes += text.size();
-    }
-    for (const char* flavour : {"_forever_", "_classic_era_"}) {
-        if (extra_account == nullptr) break;
-        const fs::path copy = game / flavour / "WTF/Account/LARGE/SavedVariables/CorvaneSuite.lua";
-        std::error_code ec;
-        fs::create_directories(copy.parent_path(), ec);
-        if (!fs::copy_file(extra_account, copy, fs::copy_options::overwrite_existing, ec)) {
-            std::fprintf(stderr, "muster_page: cannot copy %s\n", extra_account);
-            return 1;
-        }
-        bytes += fs::file_size(copy, ec);
     }
     fs::create_directories(game / "_forever_/Interface/AddOns");
     fs::create_directories(game / "_classic_era_/Interface/AddOns");
@@ -211,8 +200,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         ticker.reset();
     };
-    std::printf("%d characters in %d account files%s, %.1f MiB\n", characters, files,
-                extra_account != nullptr ? " and the one given" : "", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::printf("%d characters in %d account files, %.1f MiB\n", characters, files,
+                static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-22s %10s\n", "step", "longest gap");
 
     hubui::mus::MusterPage page(hub, hubui::mus::MusterPage::Options{});
@@ -227,9 +216,7 @@ int main(int argc, char** argv) {
     const double first_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     settle([] { return true; }, 500);
     step("first fill");
-    // The file given adds characters of its own.
-    if (extra_account != nullptr ? page.character_list()->rowCount() < characters
-                                 : page.character_list()->rowCount() != characters) {
+    if (page.character_list()->rowCount() != characters) {
         std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", page.character_list()->rowCount(),
                      characters);
         return 1;
@@ -274,7 +261,7 @@ int main(int argc, char** argv) {
     std::printf("slowest sort median %.1f ms (target below 30 ms); longest gap while sorting %.1f ms\n", slowest_median,
                 ticker.longest_ms());
 
-    // The other pages that list every saved character, over the same files.
+    // The Talent planner reads every character of its game on the GUI thread when it is chosen.
     std::printf("\n%-40s %12s\n", "the planners on the same files", "longest gap");
     {
         page.hide();
@@ -288,7 +275,8 @@ int main(int argc, char** argv) {
         std::printf("%-40s %9.1f ms (%zu characters)\n", "talent planner chosen (reload)", ticker.longest_ms(),
                     talents.characters().size());
     }
-    {
+    // Send to game and the Profession planner, each as the window opens it.
+    const auto send_page_opened = [&](const std::string& suffix) {
         hubui::SendPage send(hub.setup.fs, hub.setup.data_folder);
         send.resize(1180, 760);
         send.show();
@@ -299,13 +287,12 @@ int main(int argc, char** argv) {
             settle([&send] { return !send.reading(); }, 300);
         };
         choose();
-        std::printf("%-40s %9.1f ms (%d in the list)\n", "send to game chosen, first time", ticker.longest_ms(),
-                    send.character_picker()->count());
+        std::printf("%-40s %9.1f ms (%d in the list)\n", ("send to game first open" + suffix).c_str(),
+                    ticker.longest_ms(), send.character_picker()->count());
         choose();
-        std::printf("%-40s %9.1f ms\n", "send to game chosen again, no change", ticker.longest_ms());
-        send.hide();
-    }
-    {
+        std::printf("%-40s %9.1f ms\n", ("send to game chosen again" + suffix).c_str(), ticker.longest_ms());
+    };
+    const auto profession_planner_opened = [&](const std::string& suffix) {
         settle([] { return true; }, 300);
         ticker.reset();
         // The window builds a page when it is first shown: the build is part of the first open.
@@ -313,13 +300,13 @@ int main(int argc, char** argv) {
         professions.resize(1180, 760);
         professions.show();
         settle([&professions] { return !professions.reading(); }, 300);
-        std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner, first open", ticker.longest_ms(),
-                    professions.characters().size());
+        std::printf("%-40s %9.1f ms (%zu characters)\n", ("profession planner opened" + suffix).c_str(),
+                    ticker.longest_ms(), professions.characters().size());
         // The first plan reads the prices (the in-game scans of every account file) and, with a
         // character, its recipes; the plan follows once they are in.
         const auto choose = [&professions, &ticker](const char* name, int item) {
             QComboBox* box = professions.findChild<QComboBox*>(QString::fromLatin1(name));
-            if (box == nullptr || box->count() <= item) return false;
+            if (box == nullptr || item < 0 || box->count() <= item) return false;
             ticker.reset();
             box->setCurrentIndex(item);
             Q_EMIT box->activated(item);
@@ -327,13 +314,32 @@ int main(int argc, char** argv) {
             return professions.plan().planned;
         };
         QComboBox* profession = professions.findChild<QComboBox*>(QStringLiteral("profProfession"));
-        if (profession == nullptr || !choose("profProfession", profession->findText(QStringLiteral("Tailoring")))) {
-            std::fprintf(stderr, "muster_page: the Profession planner made no plan\n");
-            return 1;
+        if (profession == nullptr || !choose("profProfession", profession->findText(QStringLiteral("Tailoring"))))
+            return false;
+        std::printf("%-40s %9.1f ms\n", ("  Tailoring chosen" + suffix).c_str(), ticker.longest_ms());
+        if (!choose("profCharacter", 1)) return false;
+        std::printf("%-40s %9.1f ms\n", ("  a character chosen" + suffix).c_str(), ticker.longest_ms());
+        return true;
+    };
+    send_page_opened("");
+    if (!profession_planner_opened("")) {
+        std::fprintf(stderr, "muster_page: the Profession planner made no plan\n");
+        return 1;
+    }
+    if (!large_account.empty()) {
+        std::vector<fs::path> copies;
+        std::error_code copied;
+        for (const char* flavour : {"_forever_", "_classic_era_"}) {
+            copies.push_back(game / flavour / "WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua");
+            fs::create_directories(copies.back().parent_path(), copied);
+            fs::copy_file(large_account, copies.back(), fs::copy_options::overwrite_existing, copied);
+            if (copied) return 1;
         }
-        std::printf("%-40s %9.1f ms\n", "profession planner, Tailoring chosen", ticker.longest_ms());
-        if (!choose("profCharacter", 1)) return 1;
-        std::printf("%-40s %9.1f ms\n", "profession planner, a character chosen", ticker.longest_ms());
+        const std::string suffix = ", " + std::to_string(fs::file_size(copies.front()) / (1024 * 1024)) + " MiB x 2";
+        send_page_opened(suffix);
+        if (!profession_planner_opened(suffix)) return 1;
+        for (const fs::path& copy : copies)
+            fs::remove(copy, copied);
     }
 
     std::error_code ec;

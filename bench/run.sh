@@ -14,8 +14,9 @@
 #      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
 #      click on the Talent planner page until it has painted again (talent_page, offscreen), the
 #      profession planner page driven offscreen (professions_page), and the Muster page over
-#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' stalls when
-#      they are chosen over the same files (muster_page);
+#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' and Send to
+#      game's stalls when they are chosen over the same files, Send to game and the Profession
+#      planner also with the ACCOUNT_MB account file in both games (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -283,12 +284,15 @@ page_kept_ms=$(sed -nE 's/^first plan after a show, kept house summary of [0-9]+
 if ((muster_built)); then
     echo
     echo "== the Muster page over 2,000 characters in 20 account files (muster_page, offscreen)"
-    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 2>/dev/null | tee "$data/muster.txt"
+    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 "$account" 2>/dev/null | tee "$data/muster.txt"
     muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_shown_ms=$(sed -nE 's/^talent planner chosen \(reload\) +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
-    professions_shown_ms=$(sed -nE 's/^profession planner shown +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    send_first_ms=$(sed -nE 's/^send to game first open +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    professions_shown_ms=$(sed -nE 's/^profession planner opened +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    send_large_ms=$(sed -nE 's/^send to game first open, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    professions_large_ms=$(sed -nE 's/^profession planner opened, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
 fi
 
 # --- every reader's figure in one table --------------------------------------------------
@@ -316,7 +320,10 @@ printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "
 printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
 printf '%-52s %-12s %s\n' "Talent planner chosen, same files: stall ms" "${talents_shown_ms:-not built}" "< 100"
-printf '%-52s %-12s %s\n' "Profession planner shown, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Send to game first open, same files: stall ms" "${send_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Profession planner first open, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Send to game first open, ${account_mb} MiB x 2: stall ms" "${send_large_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Profession planner first open, ${account_mb} MiB x 2: stall ms" "${professions_large_ms:-not built}" "< 100"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then
