@@ -17,10 +17,16 @@
 //
 // and then the time of each header click (the list sorted and filled again), per column, the
 // median of 9 clicks, with the longest gap over all of them (the clicks and the paints after).
-// Then the two planners over the same files: the Talent planner opened as the window opens it
-// (made, shown and reloaded, until its characters are listed) and chosen again, and the Profession
-// planner shown. Given a large account file of the suite's shape (gen_saved_vars ... account), the
-// Talent planner is opened once more with that file in the Classic game folder.
+// Then the planners over the same files: the Talent planner opened as the window opens it (made,
+// shown and reloaded, until its characters are listed) and chosen again; Send to game and the
+// Profession planner as the window opens them: Send to game chosen for the first time (the window
+// hands it the scan's installs; its read on the page's worker, then its lists) and again with
+// nothing changed, and the Profession planner's first open (built, as the window builds a page when
+// it is first shown, and shown until its read is in and its list filled), then Tailoring chosen on
+// it (the first plan, its prices read on its worker) and a character (its recipes read). Given a
+// large account file of the suite's shape (gen_saved_vars ... account), the Talent planner is opened
+// once more with that file in the Classic game folder, and the other two pages with a copy of it in
+// each game.
 // Targets: each stall below 100 ms, every sort below 30 ms.
 
 #include <QApplication>
@@ -48,6 +54,8 @@
 #include "ui/pages/professions/professions_page.h"
 #include "ui/pages/talents/talent_page.h"
 #include "ui/theme/apply.h"
+#include "ui/window/pages/send_page.h"
+#include "ui/window/pages/send_targets.h"
 
 namespace {
 
@@ -291,15 +299,71 @@ int main(int argc, char** argv) {
                               "talent planner chosen again, " + mib + " file");
         fs::remove(big, copied);
     }
-    {
-        hubui::prof::ProfessionsPage professions(hub);
-        professions.resize(1180, 760);
+    // Send to game and the Profession planner, each as the window opens it.
+    const auto send_page_opened = [&](const std::string& suffix) {
+        hubui::SendPage send(hub.setup.fs, hub.setup.data_folder);
+        send.resize(1180, 760);
+        send.show();
+        settle([] { return true; }, 300);
+        const auto choose = [&] {
+            ticker.reset();
+            send.set_installs(hubui::send_targets_from_scan(*hub.scan()));
+            settle([&send] { return !send.reading(); }, 300);
+        };
+        choose();
+        std::printf("%-40s %9.1f ms (%d in the list)\n", ("send to game first open" + suffix).c_str(),
+                    ticker.longest_ms(), send.character_picker()->count());
+        choose();
+        std::printf("%-40s %9.1f ms\n", ("send to game chosen again" + suffix).c_str(), ticker.longest_ms());
+    };
+    const auto profession_planner_opened = [&](const std::string& suffix) {
         settle([] { return true; }, 300);
         ticker.reset();
+        // The window builds a page when it is first shown: the build is part of the first open.
+        hubui::prof::ProfessionsPage professions(hub);
+        professions.resize(1180, 760);
         professions.show();
-        settle([] { return true; }, 300);
-        std::printf("%-40s %9.1f ms (%zu characters)\n", "profession planner shown", ticker.longest_ms(),
-                    professions.characters().size());
+        settle([&professions] { return !professions.reading(); }, 300);
+        std::printf("%-40s %9.1f ms (%zu characters)\n", ("profession planner opened" + suffix).c_str(),
+                    ticker.longest_ms(), professions.characters().size());
+        // The first plan reads the prices (the in-game scans of every account file) and, with a
+        // character, its recipes; the plan follows once they are in.
+        const auto choose = [&professions, &ticker](const char* name, int item) {
+            QComboBox* box = professions.findChild<QComboBox*>(QString::fromLatin1(name));
+            if (box == nullptr || item < 0 || box->count() <= item) return false;
+            ticker.reset();
+            box->setCurrentIndex(item);
+            Q_EMIT box->activated(item);
+            settle([&professions] { return !professions.reading(); }, 300);
+            return professions.plan().planned;
+        };
+        QComboBox* profession = professions.findChild<QComboBox*>(QStringLiteral("profProfession"));
+        if (profession == nullptr || !choose("profProfession", profession->findText(QStringLiteral("Tailoring"))))
+            return false;
+        std::printf("%-40s %9.1f ms\n", ("  Tailoring chosen" + suffix).c_str(), ticker.longest_ms());
+        if (!choose("profCharacter", 1)) return false;
+        std::printf("%-40s %9.1f ms\n", ("  a character chosen" + suffix).c_str(), ticker.longest_ms());
+        return true;
+    };
+    send_page_opened("");
+    if (!profession_planner_opened("")) {
+        std::fprintf(stderr, "muster_page: the Profession planner made no plan\n");
+        return 1;
+    }
+    if (!large_account.empty()) {
+        std::vector<fs::path> copies;
+        std::error_code copied;
+        for (const char* flavour : {"_forever_", "_classic_era_"}) {
+            copies.push_back(game / flavour / "WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua");
+            fs::create_directories(copies.back().parent_path(), copied);
+            fs::copy_file(large_account, copies.back(), fs::copy_options::overwrite_existing, copied);
+            if (copied) return 1;
+        }
+        const std::string suffix = ", " + std::to_string(fs::file_size(copies.front()) / (1024 * 1024)) + " MiB x 2";
+        send_page_opened(suffix);
+        if (!profession_planner_opened(suffix)) return 1;
+        for (const fs::path& copy : copies)
+            fs::remove(copy, copied);
     }
 
     std::error_code ec;

@@ -5,11 +5,12 @@
 //     profession with a character chosen, from the moment the input changes until the tables show
 //     the new plan (the page plans at once; the timer also covers the event loop pass in which the
 //     tables fit their rows);
-//   - the first plan after the page is shown again, which reads the saved files (on the page's
-//     worker), the prices and the character's recipes afresh, until the plan is shown: on Classic (prices from the
-//     player's own scans, none here), and, given a house summary, with that summary kept as the price server's copy of
-//     the character's auction house. This build has no WoW Forever data, so that run plans with the Classic text under
-//     WoW Forever's name: only the price lookup differs.
+//   - the first plan after the page is shown again, which reads the saved files, the prices and the
+//     character's recipes afresh (all on the page's workers), until the plan is shown, and the
+//     longest stall of the GUI thread meanwhile: on Classic (prices from the player's own scans,
+//     none here), and, given a house summary, with that summary kept as the price server's copy of
+//     the character's auction house. This build has no WoW Forever data, so that run plans with the
+//     Classic text under WoW Forever's name: only the price lookup differs.
 //
 //   professions_page [runs] [house summary path]
 
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "bench/bench_median.h"
+#include "bench/stall_ticker.h"
 #include "core/store/hub_store.h"
 #include "hub/hub.h"
 #include "prices/client/cached_download.h"
@@ -124,10 +126,24 @@ std::string account_text() {
            "} } },\n[\"inventory\"] = { [\"Stone's Reach\"] = {\n" + bags + "} },\n}\n";
 }
 
+// A show reads the characters on the page's worker, and a plan's prices and the character's
+// recipes are read on another; the list and the plan follow on the GUI thread.
+void read_after_show(const hubui::prof::ProfessionsPage& page) {
+    QApplication::processEvents();
+    while (page.reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Picked as the player does, until the plan of the choice is in.
 void pick(QComboBox* box, const QString& text) {
     const int item = box->findText(text);
     box->setCurrentIndex(item);
     Q_EMIT box->activated(item);
+    // A change that needs nothing read plans at once: nothing to wait for, and no extra pass of
+    // the event loop inside the caller's timing.
+    const auto* page = qobject_cast<const hubui::prof::ProfessionsPage*>(box->window());
+    while (page != nullptr && page->reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double ms_since(steady::time_point start) {
@@ -161,13 +177,6 @@ struct World {
     hub::HubSetup setup;
     std::unique_ptr<hub::Hub> hub;
 };
-
-// A show reads the characters on the page's worker; the list and the plan follow on the GUI thread.
-void read_after_show(const hubui::prof::ProfessionsPage& page) {
-    QApplication::processEvents();
-    while (page.reading())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 struct Page {
     Page(World& world, hubui::prof::ProfessionTexts texts, double now) {
@@ -226,18 +235,26 @@ Figures time_changes(Page& page, const QString& profession, int runs, bool& ok) 
     return {median_of(goal_times), median_of(strategy_times)};
 }
 
+struct Shows {
+    std::vector<double> times;  // from the show until the plan is shown
+    double longest_gap = 0;     // the GUI thread's longest stall meanwhile (bench/stall_ticker.h)
+};
+
 // The page hidden and shown again `runs` times; each show plans with everything read afresh.
-std::vector<double> time_shows(Page& page, int runs) {
-    std::vector<double> times;
+Shows time_shows(Page& page, int runs) {
+    Shows shows;
+    bench::StallTicker ticker;
     for (int i = 0; i < runs; ++i) {
         page.page->hide();
         QApplication::processEvents();
+        ticker.reset();
         const auto start = steady::now();
         page.page->show();
         read_after_show(*page.page);
-        times.push_back(ms_since(start));
+        shows.times.push_back(ms_since(start));
+        shows.longest_gap = std::max(shows.longest_gap, ticker.longest_ms());
     }
-    return times;
+    return shows;
 }
 
 // The offscreen platform warns at every show that it keeps no window sizes.
@@ -296,9 +313,11 @@ int main(int argc, char** argv) {
                     slowest < 50.0 ? "met" : "MISSED");
 
         pick(page.box("profProfession"), QStringLiteral("Tailoring"));
-        const std::vector<double> classic = time_shows(page, runs);
-        std::printf("first plan after a show, Classic, Tailoring: median %.2f ms, worst %.2f ms\n", median_of(classic),
-                    *std::max_element(classic.begin(), classic.end()));
+        const Shows classic = time_shows(page, runs);
+        std::printf(
+            "first plan after a show, Classic, Tailoring: median %.2f ms, worst %.2f ms; longest stall %.1f ms\n",
+            median_of(classic.times), *std::max_element(classic.times.begin(), classic.times.end()),
+            classic.longest_gap);
     }
 
     if (!summary_path.empty()) {
@@ -335,10 +354,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the kept summary was not used: %s\n", qPrintable(page.page->price_note()->text()));
             code = 1;
         } else {
-            const std::vector<double> forever_times = time_shows(page, runs);
-            std::printf("first plan after a show, kept house summary of %zu bytes: median %.2f ms, worst %.2f ms\n",
-                        summary.size(), median_of(forever_times),
-                        *std::max_element(forever_times.begin(), forever_times.end()));
+            const Shows forever = time_shows(page, runs);
+            std::printf(
+                "first plan after a show, kept house summary of %zu bytes: median %.2f ms, worst %.2f ms; longest "
+                "stall "
+                "%.1f ms\n",
+                summary.size(), median_of(forever.times), *std::max_element(forever.times.begin(), forever.times.end()),
+                forever.longest_gap);
         }
     }
     std::error_code ec;

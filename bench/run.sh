@@ -14,9 +14,10 @@
 #      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
 #      click on the Talent planner page until it has painted again (talent_page, offscreen), the
 #      profession planner page driven offscreen (professions_page), and the Muster page over
-#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' stalls when
-#      they are chosen over the same files, the Talent planner's first open also with the
-#      ACCOUNT_MB account file beside them (muster_page);
+#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' and Send to
+#      game's stalls when they are chosen over the same files, the Talent planner's first open
+#      also with the ACCOUNT_MB account file beside them, Send to game and the Profession planner
+#      also with it in both games (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -291,7 +292,10 @@ if ((muster_built)); then
     talents_shown_ms=$(sed -nE 's/^talent planner chosen \(reload\) +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_first_ms=$(sed -nE 's/^talent planner first open +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_large_ms=$(sed -nE 's/^talent planner first open, [0-9]+ MiB file +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
-    professions_shown_ms=$(sed -nE 's/^profession planner shown +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    send_first_ms=$(sed -nE 's/^send to game first open +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    professions_shown_ms=$(sed -nE 's/^profession planner opened +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    send_large_ms=$(sed -nE 's/^send to game first open, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    professions_large_ms=$(sed -nE 's/^profession planner opened, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
 fi
 
 # --- every reader's figure in one table --------------------------------------------------
@@ -321,7 +325,10 @@ printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${
 printf '%-52s %-12s %s\n' "Talent planner first open, same files: stall ms" "${talents_first_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Talent planner chosen, same files: stall ms" "${talents_shown_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Talent planner first open, ${account_mb} MiB file: stall ms" "${talents_large_ms:-not built}" "< 100"
-printf '%-52s %-12s %s\n' "Profession planner shown, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Send to game first open, same files: stall ms" "${send_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Profession planner first open, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Send to game first open, ${account_mb} MiB x 2: stall ms" "${send_large_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Profession planner first open, ${account_mb} MiB x 2: stall ms" "${professions_large_ms:-not built}" "< 100"
 
 # --- the window ---------------------------------------------------------------------------
 if [[ ${WINDOW:-1} != 0 ]]; then

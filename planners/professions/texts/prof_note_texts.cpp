@@ -4,6 +4,7 @@
 
 #include "hub/account/account_texts.h"
 #include "hub/prices/prices_status.h"
+#include "planners/plans/plan_texts.h"
 #include "planners/professions/texts/prof_texts.h"
 
 namespace hub {
@@ -73,8 +74,10 @@ std::string planner_price_note(const PlannerPrices& prices, std::string_view gam
            "yours. Vendor prices are still shown.";
 }
 
-std::string profession_send_hint(std::string_view game, const CharacterRecord* character, bool planned) {
+std::string profession_send_hint(std::string_view game, bool has_data, const CharacterRecord* character, bool planned) {
     if (game != "forever") return "Send to game is for WoW Forever. A Classic plan is for reading here.";
+    // Asking for a character would promise a send that cannot happen.
+    if (!has_data) return "This build has no profession data for WoW Forever, so there is no plan to send to the game.";
     if (!character) return "Choose a character to send this plan to the game.";
     if (planned) {
         return "Sends the profession, the strategy and the goal to " + character->id.name +
@@ -86,7 +89,7 @@ std::string profession_send_hint(std::string_view game, const CharacterRecord* c
 
 lw::TextBlock profession_send_result_text(bool sent, std::string_view character, std::string_view profession,
                                           std::string_view strategy, int goal, std::string_view start_mode,
-                                          const std::vector<std::string>& outcome_lines) {
+                                          const std::vector<std::string>& outcome_lines, const std::string& kept_copy) {
     lw::TextBlock text;
     if (!sent) {
         text.headline = "Not sent. Nothing in the game was changed.";
@@ -101,6 +104,8 @@ lw::TextBlock profession_send_result_text(bool sent, std::string_view character,
     text.lines.push_back("Log in, or type /reload if you are already in the game. " + name +
                          " then follows this plan.");
     text.lines.push_back("Corvane Hub only wrote the plan. It never crafts, buys or posts anything.");
+    // The same sentence as every other send that kept one.
+    if (!kept_copy.empty()) text.lines.push_back(unreadable_copy_kept_text(kept_copy));
     return text;
 }
 

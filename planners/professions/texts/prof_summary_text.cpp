@@ -8,6 +8,7 @@
 
 #include "auction/money/money_text.h"
 #include "hub/account/account_texts.h"
+#include "planners/professions/planner/plan_math.h"
 #include "planners/professions/texts/prof_texts.h"
 
 namespace hub {
@@ -73,7 +74,9 @@ std::string fees_line(const ProfHubPlan& plan) {
     if (plan.training_count > 0) parts.push_back("ranks " + lw::money_text(plan.fees_total));
     if (plan.recipes_total > 0) parts.push_back("recipes " + lw::money_text(plan.recipes_total));
     if (plan.tools_total > 0) parts.push_back("tools " + lw::money_text(plan.tools_total));
-    const std::int64_t all = plan.fees_total + plan.material_total + plan.recipes_total + plan.tools_total;
+    // Data and kept prices may be absurd: the sum stops at the 64-bit limit like the plan's own sums.
+    const std::int64_t all = plan_math::add(plan_math::add(plan.fees_total, plan.material_total),
+                                            plan_math::add(plan.recipes_total, plan.tools_total));
     return "Fees: " + comma_list_text(parts) + ". All together with the materials: " + lw::money_text(all) + ".";
 }
 

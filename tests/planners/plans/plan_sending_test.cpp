@@ -293,6 +293,7 @@ TEST(PutPlan, AnUnreadableFileIsKeptAsACopyAndStartedAgain) {
     const std::string copy = game.data + "/plans-unreadable-era-2026-01-02_03-04-05-2.lua";
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.text, plan_sent_text("T new", 0, false, true) + " " + unreadable_copy_kept_text(copy));
+    EXPECT_EQ(result.kept_copy, copy);
     EXPECT_TRUE(result.lines.empty());
     EXPECT_EQ(game.ids(0), std::vector<std::string>{"new"});
     EXPECT_EQ(TempFolder::read(copy), garbage);

@@ -180,6 +180,8 @@ private:
 bool send_two_plans(MainWindow& window) {
     window.show_page(PageId::send_to_game);
     hubui::SendPage* page = window.send_page();
+    // The characters are read on the page's worker.
+    if (!hubui::tools::wait_until([page] { return !page->reading(); }, 30000)) return false;
     const auto choose = [](QComboBox* picker, const QString& text) {
         const int item = picker->findText(text);
         if (item >= 0) picker->setCurrentIndex(item);
@@ -258,7 +260,8 @@ bool choose_profession_plan(MainWindow& window) {
         if (item < 0) return false;
         picker->setCurrentIndex(item);
         Q_EMIT picker->activated(item);
-        return true;
+        // The plan's prices and the character's recipes are read on the page's worker too.
+        return hubui::tools::wait_until([page] { return !page->reading(); }, 30000);
     };
     return choose("profGame", QStringLiteral("Classic")) &&
            choose("profCharacter", QStringLiteral("Tamsin (Stone's Reach)")) &&

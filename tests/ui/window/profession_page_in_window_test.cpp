@@ -35,11 +35,17 @@ constexpr const char* classic_account = R"LUA(CorvaneSuiteDB = {
 }
 )LUA";
 
+// Picked as the player does, until the page has read what the new plan needs on its worker.
 void pick(QComboBox* box, const QString& text) {
     const int item = box->findText(text);
     ASSERT_GE(item, 0) << text.toStdString();
     box->setCurrentIndex(item);
     Q_EMIT box->activated(item);
+    const prof::ProfessionsPage* page = nullptr;
+    for (QWidget* up = box->parentWidget(); up != nullptr && page == nullptr; up = up->parentWidget())
+        page = qobject_cast<const prof::ProfessionsPage*>(up);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::wait_until([page] { return !page->reading(); }));
 }
 
 TEST_F(WindowTest, TheProfessionPlannerFollowsAuctionsAndReadsTheScanWhenShown) {

@@ -26,6 +26,9 @@ QStringList games_of(const SendPage* page) {
 }
 
 TEST_F(WindowTest, TheSendPageGetsTheGamesOfTheScanEachTimeItIsChosen) {
+    temp.write(
+        std::string("home/") + test::game_below_home + "/_forever_/WTF/Account/ACC3/SavedVariables/CorvaneSuite.lua",
+        "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Tove = { level = 30 } } } } }\n");
     MainWindow& w = open_window();
     SendPage* page = w.send_page();
     ASSERT_NE(page, nullptr);
@@ -42,6 +45,9 @@ TEST_F(WindowTest, TheSendPageGetsTheGamesOfTheScanEachTimeItIsChosen) {
     EXPECT_FALSE(w.chat_panel()->isHidden());
     EXPECT_TRUE(page->attention_label()->isHidden());
     EXPECT_EQ(games_of(page), (QStringList{"WoW Forever", "Classic"}));
+    // The characters follow from the page's worker.
+    ASSERT_TRUE(test::wait_until([page] { return !page->reading(); }));
+    EXPECT_EQ(page->character_picker()->currentText(), "Tove (Mistvale)");
     page->game_picker()->setCurrentIndex(1);
 
     // A second game folder found meanwhile: every item names its folder, and Classic stays chosen.

@@ -13,6 +13,7 @@ ProfessionSendResult send_profession_plan(lw::IFileSystem& fs, const lw::WowInst
     if (!result.reasons.empty()) return result;
     const hub::PlanSendResult written =
         hub::unless_addon_in_use(install, game, [&] { return hub::send_plan(fs, install, table, clock, data_folder); });
+    result.kept_copy = written.kept_copy;
     if (written.ok) {
         result.sent = true;
         return result;

@@ -15,6 +15,9 @@ namespace hubui::prof {
 struct ProfessionSendResult {
     bool sent = false;
     std::vector<std::string> reasons;  // why nothing was sent, in order
+    // Where a plan file that could not be read was copied before it was started again; empty when
+    // nothing was copied.
+    std::string kept_copy;
 };
 
 // A table the plan check refuses is never written. The write is refused at once, and says so,

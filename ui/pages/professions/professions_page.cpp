@@ -11,7 +11,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -19,7 +18,6 @@
 #include <chrono>
 #include <utility>
 
-#include "hub/jobs/job_runner.h"
 #include "planners/professions/texts/prof_texts.h"
 #include "ui/pages/common/page_label.h"
 #include "ui/pages/professions/fit_table.h"
@@ -71,31 +69,32 @@ FitTable* fit_table(const QString& object_name, const QString& title, const QStr
 ProfessionsPage::ProfessionsPage(hub::Hub& hub, QWidget* parent) : ProfessionsPage(hub, {}, parent) {}
 
 ProfessionsPage::ProfessionsPage(hub::Hub& hub, ProfessionsPageOptions options, QWidget* parent)
-    : QWidget(parent), clock_(options.now ? std::move(options.now) : std::function<double()>(system_now)), hub_(hub) {
-    reader_ = std::make_unique<hub::JobRunner>([this](std::function<void()> completion) {
-        // Called on the worker; the completion runs on the page's thread, and a page gone by then
-        // drops it with itself.
-        QMetaObject::invokeMethod(this, std::move(completion), Qt::QueuedConnection);
-    });
+    : QWidget(parent),
+      clock_(options.now ? std::move(options.now) : std::function<double()>(system_now)),
+      hub_(hub),
+      inputs_reader_([this](bool) { plan_inputs_read(); }),
+      reader_([this](bool changed) { characters_read(changed); }) {
+    reader_.set_can_read([this] { return !can_read_hub || can_read_hub(); });
     system_clock_ = lw::make_system_clock();
     send_clock_ = options.send_clock != nullptr ? options.send_clock : system_clock_.get();
     loaded_ = load_profession_data(options.texts ? *options.texts : profession_texts_from_resources());
     build_page();
-    refresh_characters();
+    // No character yet: the saved files are read once the page is shown, never here on the GUI thread.
     fill_characters(std::string());
     replan();
 }
 
-ProfessionsPage::~ProfessionsPage() {
-    // The reader first: it waits for a running read, whose completion would reach a page half gone.
-    reader_.reset();
-}
+ProfessionsPage::~ProfessionsPage() = default;
 
-bool ProfessionsPage::reading() const { return reader_->busy(); }
+bool ProfessionsPage::reading() const { return reader_.busy() || inputs_reader_.busy() || asking_inputs_; }
+
+const std::vector<PageCharacter>& ProfessionsPage::characters() const {
+    static const std::vector<PageCharacter> none;
+    return characters_ ? *characters_ : none;
+}
 
 void ProfessionsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (can_read_hub && !can_read_hub()) return;
     // Hundreds of characters in large account files take longer than the window may stand still;
     // the list and the plan follow once they are read.
     read_characters_again();
@@ -278,8 +277,9 @@ std::string ProfessionsPage::selected_profession() const {
 const PageCharacter* ProfessionsPage::selected_character() const {
     if (character_ == nullptr || character_->currentIndex() < 0) return nullptr;
     const int index = character_->currentData().toInt();
-    if (index < 0 || static_cast<std::size_t>(index) >= characters_.size()) return nullptr;
-    return &characters_[static_cast<std::size_t>(index)];
+    const std::vector<PageCharacter>& all = characters();
+    if (index < 0 || static_cast<std::size_t>(index) >= all.size()) return nullptr;
+    return &all[static_cast<std::size_t>(index)];
 }
 
 std::string ProfessionsPage::selected_character_key() const {

@@ -7,9 +7,13 @@
 // kept prices and never goes online; sending a plan is the one thing it writes.
 //
 // It refreshes itself whenever it is shown: the characters are read again, on a worker of the
-// page's own so that large account files never hold the window, and then the list is filled and
-// the next plan reads prices and the character's recipes afresh. Between shows two caches spare that reading: the
-// prices by game and faction, the character's recipes by character and profession.
+// page's own so that large account files never hold the window (and not at all when the account
+// files did not change since the last read), the list it had stays until they are in, and the
+// next plan reads prices and the character's recipes afresh. Those read whole account files too,
+// so they are read on another worker of the page's; the plan on show stays until they are in
+// (and cannot be sent meanwhile). Between shows two caches spare that reading: the prices by game
+// and faction, the character's recipes by character and profession; a change of anything else
+// plans again at once.
 
 #include <QWidget>
 
@@ -25,7 +29,9 @@
 #include "planners/professions/planner_prices.h"
 #include "planners/professions/prof_data.h"
 #include "planners/professions/prof_plan.h"
+#include "ui/pages/common/saved_files_reader.h"
 #include "ui/pages/professions/page_character.h"
+#include "ui/pages/professions/plan_inputs_read.h"
 #include "ui/pages/professions/profession_data_load.h"
 #include "ui/pages/professions/profession_resources.h"
 
@@ -35,10 +41,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
-
-namespace hub {
-class JobRunner;
-}  // namespace hub
 
 namespace hubui::prof {
 
@@ -71,10 +73,12 @@ public:
     std::function<bool()> can_read_hub;
 
     // --- what tests reach ---
-    // True while the characters are read again after a show.
+    // True while the characters are read again after a show, or a plan's prices or the
+    // character's recipes are read.
     bool reading() const;
     const hub::ProfHubPlan& plan() const { return plan_; }
-    const std::vector<PageCharacter>& characters() const { return characters_; }
+    // Empty until the page was first shown and its read is in.
+    const std::vector<PageCharacter>& characters() const;
     // How often the prices and the character's recipes were read, since the page was made.
     int price_reads() const { return price_reads_; }
     int character_reads() const { return character_reads_; }
@@ -104,13 +108,19 @@ private:
     const PageCharacter* selected_character() const;
     std::string selected_character_key() const;
     const hub::ProfData* current_data() const;
-    void refresh_characters();
     // Reads the characters on the page's worker; a show while it reads reads once more after it.
     void read_characters_again();
-    void characters_read(std::vector<PageCharacter> characters);
+    // `changed`: a new list is in; otherwise the account files were as they were.
+    void characters_read(bool changed);
     void fill_characters(const std::string& preferred_key);
     void start_from_character();
     void replan();
+    // The characters of the same game folder and game as `character` (it among them); none without one.
+    const std::vector<hub::CharacterRecord>& same_side_of(const PageCharacter* character);
+    // True when the caches hold the prices and the character's recipes this plan needs; otherwise
+    // asks the worker for them (once for the same keys) and the plan follows when they are in.
+    bool plan_inputs_ready(const PageCharacter* character, const std::string& profession);
+    void plan_inputs_read();
     // The plan of the inputs as read, with the prices and the character's recipes from the caches.
     hub::ProfHubPlan plan_inputs(const hub::ProfData& data, const PageCharacter* character, int start, int goal,
                                  const std::string& strategy, const std::vector<hub::CharacterRecord>& same_side);
@@ -127,7 +137,8 @@ private:
     std::function<double()> clock_;
     hub::Hub& hub_;
     LoadedProfessionData loaded_;
-    std::vector<PageCharacter> characters_;
+    // The reader's list, shared with it; null until the first read is in.
+    std::shared_ptr<const std::vector<PageCharacter>> characters_;
     std::vector<int> shown_;  // indices into characters_, in the order of the list after its first item
     hub::PlannerPrices prices_;
     std::string price_key_;
@@ -137,6 +148,10 @@ private:
     bool include_others_ = false;
     bool include_bank_ = false;
     int same_side_count_ = 0;
+    // same_side_of's copy, of that list and that game folder and game.
+    std::vector<hub::CharacterRecord> same_side_;
+    std::shared_ptr<const std::vector<PageCharacter>> same_side_list_;
+    std::string same_side_key_;
     bool filling_ = false;
     int price_reads_ = 0;
     int character_reads_ = 0;
@@ -165,9 +180,13 @@ private:
     QLabel* owned_note_ = nullptr;
     QLabel* price_note_ = nullptr;
     QLabel* planner_notes_ = nullptr;
-    bool reread_ = false;
-    // Last, so that it goes first: its destructor waits for a running read.
-    std::unique_ptr<hub::JobRunner> reader_;
+    // The keys of the plan inputs asked for and not in yet.
+    bool asking_inputs_ = false;
+    std::string asked_price_key_;
+    std::string asked_planner_key_;
+    // Last, so that they go first: their destructors wait for a running read.
+    SavedFilesReader<PlanInputsRead> inputs_reader_;
+    SavedFilesReader<std::vector<PageCharacter>> reader_;
 };
 
 }  // namespace hubui::prof

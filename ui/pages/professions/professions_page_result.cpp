@@ -116,8 +116,8 @@ void ProfessionsPage::update_send_hint() {
     send_->setEnabled(plan_.planned && !plan_.result.segments.empty() && character != nullptr &&
                       plan_.game == "forever");
     const std::string game = plan_.planned ? plan_.game : selected_game();
-    send_hint_->setText(
-        qt(hub::profession_send_hint(game, character != nullptr ? &character->record : nullptr, plan_.planned)));
+    send_hint_->setText(qt(hub::profession_send_hint(
+        game, loaded_.data.count(game) != 0, character != nullptr ? &character->record : nullptr, plan_.planned)));
 }
 
 }  // namespace hubui::prof

@@ -25,7 +25,7 @@ void ProfessionsPage::send_to_game() {
                              *send_clock_, hub_.setup.data_folder);
     const lw::TextBlock text =
         hub::profession_send_result_text(sent.sent, character->record.label, result.profession, result.strategy,
-                                         plan_.goal, plan_.start_mode, sent.reasons);
+                                         plan_.goal, plan_.start_mode, sent.reasons, sent.kept_copy);
     std::string shown = text.headline;
     if (!text.lines.empty()) shown += "\n" + join_lines(text.lines);
     send_result_->setText(QString::fromStdString(shown));

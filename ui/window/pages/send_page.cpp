@@ -77,7 +77,11 @@ QFrame* make_card(QWidget* parent, const QString& title, QVBoxLayout*& layout) {
 }  // namespace
 
 SendPage::SendPage(lw::IFileSystem* fs, std::string data_folder, lw::IClock* clock, QWidget* parent)
-    : QWidget(parent), fs_(fs), data_folder_(std::move(data_folder)) {
+    : QWidget(parent),
+      fs_(fs),
+      data_folder_(std::move(data_folder)),
+      reader_([this](bool changed) { characters_read(changed); }) {
+    reader_.set_can_read([this] { return !can_read_hub || can_read_hub(); });
     if (clock == nullptr) own_clock_ = lw::make_system_clock();
     clock_ = clock != nullptr ? clock : own_clock_.get();
 
@@ -118,7 +122,8 @@ void SendPage::build_send_card(QVBoxLayout* page) {
     character_ = make_picker(send_card_, "sendCharacter");
     character_->setEditable(true);
     character_->setInsertPolicy(QComboBox::NoInsert);
-    character_->lineEdit()->setMaxLength(64);
+    // No length limit on the field: it would cut a long "Name (Realm)" picked from the list, which
+    // then named no saved character. A typed name over the limit is refused instead.
     character_->lineEdit()->setPlaceholderText(QStringLiteral("Name or Name-Realm"));
     add_field(choices, 1, QStringLiteral("Character"), character_, send_card_);
     character_->lineEdit()->setAccessibleName(character_->accessibleName());

@@ -2,13 +2,17 @@
 
 // "Send to game": a leveling guide or a profession plan for one character, sent into the plans
 // add-on of one game install, and the plans that game's plan file holds, each with a Remove
-// button. Everything runs on the GUI thread inside the handlers: a send reads and writes one small
-// file, and the plan operations hold the add-on's guard while they write; while a price or ticket
-// job writes the same add-on on a worker, a send or removal is refused at once and says why.
+// button. The saved characters are read on a worker of the page's own each time the window hands
+// over the installs (and not at all when the account files did not change); the list on show
+// stays until the new one is in. Everything else runs on the GUI thread inside the handlers: a
+// send reads and writes one small file, and the plan operations hold the add-on's guard while they
+// write; while a price or ticket job writes the same add-on on a worker, a send or removal is
+// refused at once and says why.
 
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +25,7 @@
 #include "planners/plans/leveling_guides.h"
 #include "planners/plans/plan_fields.h"
 #include "planners/plans/plan_sending.h"
+#include "ui/pages/common/saved_files_reader.h"
 
 class QComboBox;
 class QFrame;
@@ -50,11 +55,17 @@ public:
     ~SendPage() override;
 
     // The game installs anew; the chosen game and character stay chosen where they still exist.
+    // Their characters are read again on the page's worker and follow when they are in.
     void set_installs(std::vector<lw::WowInstall> installs);
+    // The window says whether the saved files may be read just now: while one of its jobs changes
+    // them, the page keeps the characters it has. Empty: always.
+    std::function<bool()> can_read_hub;
     // "Open the Talent planner" shows only while a hook is set.
     void set_open_talent_planner(std::function<void()> hook);
 
     // --- what the window's tests and tools reach ---
+    // True while the characters are read.
+    bool reading() const;
     QLabel* attention_label() const { return attention_; }
     QFrame* send_card() const { return send_card_; }
     QFrame* plans_card() const { return plans_card_; }
@@ -89,6 +100,8 @@ private:
         lw::Flavor flavor = lw::Flavor::forever;
     };
     enum Kind { leveling = 0, talent = 1, profession = 2 };
+    // Every flavour's characters, by the flavour's folder.
+    using CharactersByFolder = std::map<std::string, std::vector<hub::CharacterRecord>>;
 
     // Layout; send_page.cpp.
     void build_send_card(QVBoxLayout* page);
@@ -96,6 +109,15 @@ private:
     void wire();
 
     // The choices and what they show; send_page_choices.cpp.
+    void read_characters();
+    void characters_read(bool changed);
+    // The chosen game's characters as last read; empty before the first read is in.
+    const std::vector<hub::CharacterRecord>& characters() const;
+    // The character picker filled anew, with `kept` chosen (or typed) again; the first character
+    // when it is empty.
+    void fill_characters(const QString& kept);
+    // The item of that text chosen, or the text typed when no item has it; the first item when empty.
+    void select_character(const QString& kept);
     void rebuild_rows();
     void show_guide_note();
     void show_had_text();
@@ -103,7 +125,11 @@ private:
     void update_summary();
     const Target* target() const;
     const hub::CharacterRecord* chosen_character() const;
+    // The name typed matches no saved character and is longer than a typed name may be.
+    bool typed_name_too_long() const;
     std::optional<hub::CharacterKey> target_character() const;
+    // Why there is nothing to send for the character field as it stands.
+    QString no_character_text() const;
     const hub::LevelingGuide* chosen_guide() const;
     std::optional<lw::Value> plan_to_send(const std::string& stamp) const;
 
@@ -121,7 +147,8 @@ private:
     lw::IClock* clock_;
     std::vector<lw::WowInstall> installs_;
     std::vector<Target> targets_;
-    std::vector<hub::CharacterRecord> characters_;
+    // The reader's, shared with it; null before the first read is in.
+    std::shared_ptr<const CharactersByFolder> characters_;
     std::vector<const hub::LevelingGuide*> guides_;
     std::function<void()> open_talent_planner_;
     std::function<void()> open_profession_planner_;
@@ -156,6 +183,8 @@ private:
     std::vector<PlanRow> rows_;
     // Set while the page refills a picker: the handlers of the user's changes stay out.
     bool filling_ = false;
+    // Last, so that it goes first: its destructor waits for a running read.
+    SavedFilesReader<CharactersByFolder> reader_;
 };
 
 }  // namespace hubui

@@ -28,8 +28,19 @@ std::string lower_ascii(std::string text) {
     return text;
 }
 
-QString choose_first_text() {
-    return QStringLiteral("Choose a character first: pick one from the list, or type its name.");
+// What the name field took before it had no limit of its own.
+constexpr qsizetype typed_name_limit = 64;
+
+// A typed name loses the spaces and tabs around it, as character_key_from_text reads it.
+QString without_blanks_around(const QString& text) {
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 }  // namespace
@@ -66,45 +77,88 @@ void SendPage::set_installs(std::vector<lw::WowInstall> installs) {
     send_card_->setVisible(!targets_.empty());
     plans_card_->setVisible(!targets_.empty());
 
+    // Until the read is in, the characters of the last read stand: a game read before keeps its list.
+    read_characters();
     rebuild_rows();
     if (targets_.empty() || kept_character.isEmpty()) return;
-    filling_ = true;
-    const int item = character_->findText(kept_character, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (item >= 0) {
-        character_->setCurrentIndex(item);
-    } else {
-        character_->setEditText(kept_character);
-    }
-    filling_ = false;
+    select_character(kept_character);
     show_had_text();
 }
 
-void SendPage::rebuild_rows() {
-    characters_.clear();
+bool SendPage::reading() const { return reader_.busy(); }
+
+void SendPage::read_characters() {
+    std::vector<lw::WowFlavor> flavours;
+    for (const lw::WowInstall& install : installs_)
+        flavours.insert(flavours.end(), install.flavours.begin(), install.flavours.end());
+    if (flavours.empty()) return;
+    lw::IFileSystem* fs = fs_;
+    reader_.read(fs_, flavours, [fs, flavours] {
+        CharactersByFolder read;
+        for (const lw::WowFlavor& flavour : flavours)
+            read[flavour.folder] = hub::read_all_characters(fs, flavour, nullptr);
+        return read;
+    });
+}
+
+void SendPage::characters_read(bool changed) {
+    if (!changed) return;
+    characters_ = reader_.result();
+    // The choice stands, also one made while the files were read; no result or list is cleared.
+    fill_characters(character_->currentText());
+    show_had_text();
+}
+
+const std::vector<hub::CharacterRecord>& SendPage::characters() const {
+    static const std::vector<hub::CharacterRecord> none;
+    const Target* chosen = target();
+    if (chosen == nullptr || !characters_) return none;
+    const lw::WowFlavor* flavour = hub::plan_flavour(installs_[chosen->install], game_of(chosen->flavor));
+    if (flavour == nullptr) return none;
+    const auto found = characters_->find(flavour->folder);
+    return found != characters_->end() ? found->second : none;
+}
+
+void SendPage::fill_characters(const QString& kept) {
+    const std::vector<hub::CharacterRecord>& characters = this->characters();
     filling_ = true;
     character_->clear();
-    if (const Target* chosen = target()) {
-        if (const lw::WowFlavor* flavour = hub::plan_flavour(installs_[chosen->install], game_of(chosen->flavor)))
-            characters_ = hub::read_all_characters(fs_, *flavour, nullptr);
-    }
-    std::vector<std::size_t> order(characters_.size());
+    std::vector<std::size_t> order(characters.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     // std::string compares as unsigned bytes.
     std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return characters_[a].label < characters_[b].label; });
+                     [&characters](std::size_t a, std::size_t b) { return characters[a].label < characters[b].label; });
+    const std::string* previous = nullptr;
     for (const std::size_t index : order) {
-        const QString label = QString::fromStdString(characters_[index].label);
-        if (label.isEmpty() || character_->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
-        character_->addItem(label, static_cast<qulonglong>(index));
+        const std::string& label = characters[index].label;
+        // In label order a label met again stands right after the first: one item each, without
+        // asking the picker for every text (which grew with the square of the characters).
+        if (label.empty() || (previous != nullptr && *previous == label)) continue;
+        previous = &label;
+        character_->addItem(QString::fromStdString(label), static_cast<qulonglong>(index));
     }
-    if (character_->count() > 0) {
+    filling_ = false;
+    select_character(kept);
+}
+
+void SendPage::select_character(const QString& kept) {
+    filling_ = true;
+    const int item = kept.isEmpty() ? -1 : character_->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0) {
+        character_->setCurrentIndex(item);
+    } else if (!kept.isEmpty()) {
+        character_->setEditText(kept);
+    } else if (character_->count() > 0) {
         character_->setCurrentIndex(0);
     } else {
         character_->setCurrentIndex(-1);
         character_->clearEditText();
     }
     filling_ = false;
+}
 
+void SendPage::rebuild_rows() {
+    fill_characters(QString());
     clear_outcome();
     show_had_text();
     refresh_plan_list();
@@ -122,13 +176,31 @@ const hub::CharacterRecord* SendPage::chosen_character() const {
     if (item < 0) return nullptr;
     bool ok = false;
     const qulonglong index = character_->itemData(item).toULongLong(&ok);
-    if (!ok || index >= characters_.size()) return nullptr;
-    return &characters_[static_cast<std::size_t>(index)];
+    const std::vector<hub::CharacterRecord>& characters = this->characters();
+    if (!ok || index >= characters.size()) return nullptr;
+    return &characters[static_cast<std::size_t>(index)];
+}
+
+bool SendPage::typed_name_too_long() const {
+    if (chosen_character() != nullptr) return false;
+    const QString typed = without_blanks_around(character_->currentText());
+    // Characters as the player counts them, not UTF-16 units.
+    return typed.toUcs4().size() > typed_name_limit;
+}
+
+QString SendPage::no_character_text() const {
+    if (typed_name_too_long()) {
+        return QStringLiteral(
+                   "A typed name can be at most %1 characters long, so nothing can be sent to it. Pick "
+                   "the character from the list, or type a shorter name.")
+            .arg(typed_name_limit);
+    }
+    return QStringLiteral("Choose a character first: pick one from the list, or type its name.");
 }
 
 std::optional<hub::CharacterKey> SendPage::target_character() const {
     const Target* chosen = target();
-    if (chosen == nullptr) return std::nullopt;
+    if (chosen == nullptr || typed_name_too_long()) return std::nullopt;
     const int game = game_of(chosen->flavor);
     const hub::CharacterRecord* character = chosen_character();
     const hub::CharacterKey key = character != nullptr
@@ -245,7 +317,7 @@ void SendPage::update_summary() {
     // The stamp only makes the plan's id; the preview is never sent.
     const std::optional<lw::Value> preview = plan_to_send("0");
     if (target() != nullptr && !key) {
-        text = choose_first_text();
+        text = no_character_text();
     } else if (key && preview) {
         const std::string type = kind == profession ? "profession" : "leveling";
         text = QString::fromStdString("This sends a " + lower_ascii(hub::plan_kind_label(type)) + " for " +

@@ -31,7 +31,7 @@ void SendPage::send_clicked() {
     const Target* chosen = target();
     if (chosen == nullptr || !target_character()) {
         hub::PlanSendResult refused;
-        refused.text = "Choose a character first: pick one from the list, or type its name.";
+        refused.text = no_character_text().toStdString();
         show_outcome(refused);
         return;
     }

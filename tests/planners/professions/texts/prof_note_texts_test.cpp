@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "planners/plans/plan_texts.h"
+
 namespace hub {
 namespace {
 
@@ -152,32 +154,39 @@ TEST(ProfNotes, SendHint) {
     const char* const ready =
         "Sends the profession, the strategy and the goal to Thalia. The game reads them at login or /reload and works "
         "out the steps from your real skill. Nothing is crafted, bought or posted.";
+    const char* const no_data =
+        "This build has no profession data for WoW Forever, so there is no plan to send to the game.";
     const struct {
         const char* game;
+        bool has_data;
         const CharacterRecord* who;
         bool planned;
         const char* text;
     } cases[] = {
-        {"era", nullptr, false, classic},
-        {"era", &thalia, true, classic},
-        {"", &thalia, true, classic},
-        {"forever", nullptr, true, "Choose a character to send this plan to the game."},
-        {"forever", nullptr, false, "Choose a character to send this plan to the game."},
-        {"forever", &thalia, true, ready},
-        {"forever", &thalia, false, "Nothing to send yet."},
+        {"era", true, nullptr, false, classic},
+        {"era", true, &thalia, true, classic},
+        {"era", false, nullptr, false, classic},
+        {"", true, &thalia, true, classic},
+        {"forever", true, nullptr, true, "Choose a character to send this plan to the game."},
+        {"forever", true, nullptr, false, "Choose a character to send this plan to the game."},
+        {"forever", true, &thalia, true, ready},
+        {"forever", true, &thalia, false, "Nothing to send yet."},
+        {"forever", false, nullptr, false, no_data},
+        {"forever", false, &thalia, false, no_data},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(profession_send_hint(c.game, c.who, c.planned), c.text)
-            << c.game << " " << (c.who ? "character" : "none") << " planned " << c.planned;
+        EXPECT_EQ(profession_send_hint(c.game, c.has_data, c.who, c.planned), c.text)
+            << c.game << " data " << c.has_data << " " << (c.who ? "character" : "none") << " planned " << c.planned;
 }
 
 TEST(ProfNotes, SendResult) {
     const std::vector<std::string> outcome = {"Plans.lua could not be written.", "It is in use by another program."};
 
-    lw::TextBlock not_sent = profession_send_result_text(false, "Thalia", "Mining", "fastest", 300, "scratch", outcome);
+    lw::TextBlock not_sent =
+        profession_send_result_text(false, "Thalia", "Mining", "fastest", 300, "scratch", outcome, "");
     EXPECT_EQ(not_sent.headline, "Not sent. Nothing in the game was changed.");
     EXPECT_EQ(not_sent.lines, outcome);
-    EXPECT_TRUE(profession_send_result_text(false, "", "", "", 0, "", {}).lines.empty());
+    EXPECT_TRUE(profession_send_result_text(false, "", "", "", 0, "", {}, "").lines.empty());
 
     const struct {
         const char* strategy;
@@ -191,13 +200,20 @@ TEST(ProfNotes, SendResult) {
     };
     for (const auto& c : cases) {
         const lw::TextBlock sent =
-            profession_send_result_text(true, "Thalia", "Mining", c.strategy, c.goal, c.start_mode, outcome);
+            profession_send_result_text(true, "Thalia", "Mining", c.strategy, c.goal, c.start_mode, outcome, "");
         EXPECT_EQ(sent.headline, "Sent to the game for Thalia.");
         const std::vector<std::string> lines = {
             c.first, "Log in, or type /reload if you are already in the game. Mining then follows this plan.",
             "Corvane Hub only wrote the plan. It never crafts, buys or posts anything."};
         EXPECT_EQ(sent.lines, lines) << c.strategy << " " << c.start_mode;
     }
+
+    // A plan file that could not be read was copied first: the same sentence as every send path.
+    const std::string copy = "/data/plans-unreadable-forever-2026-01-02_03-04-05.lua";
+    const lw::TextBlock kept = profession_send_result_text(true, "Thalia", "Mining", "", 300, "", outcome, copy);
+    ASSERT_EQ(kept.lines.size(), 4u);
+    EXPECT_EQ(kept.lines.back(), unreadable_copy_kept_text(copy));
+    EXPECT_EQ(profession_send_result_text(false, "Thalia", "Mining", "", 300, "", outcome, copy).lines, outcome);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace hub {
 namespace {
@@ -213,6 +215,31 @@ TEST(ProfessionPlanSummary, HeadlinesAndLines) {
          {"Tailoring 1 to 300, cheapest: 1 step, 3 ranks to train.",
           {"Materials to buy: 2g.",
            "Fees: ranks 1g 56s, recipes 2s 50c, tools 18c. All together with the materials: 3g 58s 68c."}}},
+        // Absurd prices: the total stops at the largest amount instead of wrapping to a negative one.
+        {"every total at 2^61 copper",
+         [] {
+             ProfHubPlan plan = crafted_plan();
+             plan.training_count = 1;
+             plan.fees_total = std::int64_t{1} << 61;
+             plan.material_total = std::int64_t{1} << 61;
+             plan.recipes_total = std::int64_t{1} << 61;
+             plan.tools_total = std::int64_t{1} << 61;
+             return plan;
+         },
+         {"Tailoring 1 to 300, cheapest: 1 step, 1 rank to train.",
+          {"Materials to buy: 230584300921369g 39s 52c.",
+           "Fees: ranks 230584300921369g 39s 52c, recipes 230584300921369g 39s 52c, tools 230584300921369g 39s 52c. "
+           "All together with the materials: 922337203685477g 58s 7c."}}},
+        {"totals one copper over the limit",
+         [] {
+             ProfHubPlan plan = crafted_plan();
+             plan.material_total = std::numeric_limits<std::int64_t>::max();
+             plan.tools_total = 1;
+             return plan;
+         },
+         {"Tailoring 1 to 300, cheapest: 1 step.",
+          {"Materials to buy: 922337203685477g 58s 7c.",
+           "Fees: tools 1c. All together with the materials: 922337203685477g 58s 7c."}}},
         {"found recipes, WoW Forever, start differs, in that order",
          [] {
              ProfHubPlan plan = crafted_plan();

@@ -80,13 +80,21 @@ public:
         hub = &pages.make_hub();
     }
 
-    // The page with those texts (the shipped ones when none are given), a fixed time and stamp.
-    std::unique_ptr<ProfessionsPage> make_page(std::optional<ProfessionTexts> texts = std::nullopt) {
+    // The page with those texts (the shipped ones when none are given), a fixed time and stamp,
+    // shown once and hidden again after it read the characters, as after a first visit. With
+    // `read` false it is as made, and has read nothing.
+    std::unique_ptr<ProfessionsPage> make_page(std::optional<ProfessionTexts> texts = std::nullopt, bool read = true) {
         ProfessionsPageOptions options;
         options.texts = texts ? std::move(texts) : std::optional<ProfessionTexts>(profession_texts_from_resources());
         options.now = [] { return hub::test::fixture_now; };
         options.send_clock = &clock;
-        return std::make_unique<ProfessionsPage>(*hub, std::move(options));
+        auto page = std::make_unique<ProfessionsPage>(*hub, std::move(options));
+        if (read) {
+            page->show();
+            EXPECT_TRUE(QTest::qWaitFor([&page] { return !page->reading(); }, 60000));
+            page->hide();
+        }
+        return page;
     }
 
     const lw::WowFlavor& forever() const { return pages.account().forever; }
@@ -124,18 +132,27 @@ inline QStringList item_texts(const QComboBox* box) {
     return texts;
 }
 
-// Picks the item as the user does: the box's activated signal follows.
+// Until the page that holds `part` has read what its plan needs (on its worker) and planned.
+inline void wait_for_plan(const QWidget* part) {
+    const auto* page = qobject_cast<const ProfessionsPage*>(part->window());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->reading(); }, 60000));
+}
+
+// Picks the item as the user does: the box's activated signal follows, then the new plan.
 inline void pick(QComboBox* box, const QString& text) {
     const int item = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(item, 0) << text.toStdString() << " is not among " << item_texts(box).join(", ").toStdString();
     box->setCurrentIndex(item);
     Q_EMIT box->activated(item);
+    wait_for_plan(box);
 }
 
 // Types into the edit and leaves it, as the user does.
 inline void type_skill(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     Q_EMIT edit->editingFinished();
+    wait_for_plan(edit);
 }
 
 // The texts of one column of a table, top to bottom.

@@ -11,11 +11,14 @@
 #include <QPushButton>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "planners/professions/data/prof_data_reader.h"
 #include "planners/professions/texts/prof_texts.h"
 #include "tests/hub/hub_in_temp_folder.h"
+#include "tests/support/saved_reads_file_system.h"
 #include "tests/ui/pages/professions/prof_page_world.h"
 
 namespace hubui::prof {
@@ -75,6 +78,125 @@ TEST(ProfessionsPageInputs, AFreshPageWithBothGamesAndNoCharacterAsksForAProfess
     EXPECT_EQ(part<QLabel>(page, "pageLead")->textFormat(), Qt::PlainText);
 }
 
+// The fixture account under a Hub whose file system counts the reads of saved files.
+struct CountedWorld {
+    CountedWorld() : account(hub::test::write_fixture_account(temp)) {
+        hub::HubSetup setup = hub::test::setup_in(temp, &fs, &wow, &clock);
+        setup.direct_root.clear();
+        setup.game_folder = account.game_folder;
+        hub = std::make_unique<hub::Hub>(setup);
+        hub->scan_games();
+    }
+    static ProfessionsPageOptions options() {
+        ProfessionsPageOptions options;
+        options.texts = test::both_texts();
+        options.now = [] { return hub::test::fixture_now; };
+        return options;
+    }
+
+    lw::test::TempFolder temp;
+    hub::test::FixtureAccount account;
+    lw::test::SavedReadsFileSystem fs;
+    lw::test::FakeWowProcess wow;
+    lw::test::FixedClock clock;
+    std::unique_ptr<hub::Hub> hub;
+};
+
+// Made, the page reads no saved file; shown, it reads the characters on its worker, and shown
+// again it reads them only when an account file changed.
+TEST(ProfessionsPageInputs, TheCharactersAreReadOnTheWorkerWhenShownAndOnlyWhenTheFilesChanged) {
+    CountedWorld world;
+    lw::test::SavedReadsFileSystem& fs = world.fs;
+    lw::test::TempFolder& temp = world.temp;
+    const int before = fs.saved_reads();
+    ProfessionsPage page(*world.hub, CountedWorld::options());
+    EXPECT_EQ(fs.saved_reads(), before);
+    EXPECT_TRUE(page.characters().empty());
+
+    page.show();
+    EXPECT_TRUE(page.reading());
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Alice (Ashbury)")));
+    EXPECT_GT(fs.saved_reads(), before);
+
+    const int reads = fs.saved_reads();
+    page.hide();
+    show_and_read(page);
+    EXPECT_EQ(fs.saved_reads(), reads);
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Alice (Ashbury)")));
+
+    temp.write("World of Warcraft/_forever_/WTF/Account/ACCT4/SavedVariables/CorvaneSuite.lua",
+               "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
+    page.hide();
+    show_and_read(page);
+    EXPECT_GT(fs.saved_reads(), reads);
+    EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
+    EXPECT_FALSE(fs.any_read_on(std::this_thread::get_id()));
+}
+
+// The prices and the character's recipes read whole account files (the in-game scans, the recipe
+// colours): they are read on the page's worker. Until they are in, the plan on show stays and
+// cannot be sent; a change of anything else plans again at once.
+TEST(ProfessionsPageInputs, APlansPricesAndRecipesAreReadOnTheWorkerAndThePlanFollows) {
+    CountedWorld world;
+    ProfessionsPage page(*world.hub, CountedWorld::options());
+    show_and_read(page);
+    pick(part<QComboBox>(page, "profProfession"), QStringLiteral("Mining"));
+    ASSERT_TRUE(page.plan().planned) << page.plan().message;
+    EXPECT_EQ(page.price_reads(), 1);
+
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    const int item = characters->findText(QStringLiteral("Alice (Ashbury)"));
+    ASSERT_GE(item, 1);
+    const QString heading = page.summary_heading()->text();
+    const int reads = world.fs.saved_reads();
+    characters->setCurrentIndex(item);
+    Q_EMIT characters->activated(item);
+    EXPECT_TRUE(page.reading());
+    EXPECT_FALSE(page.plan().has_character) << "the plan on show stays until its inputs are in";
+    EXPECT_EQ(page.summary_heading()->text(), heading);
+    EXPECT_FALSE(part<QPushButton>(page, "profSend")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    EXPECT_TRUE(page.plan().has_character);
+    EXPECT_TRUE(part<QPushButton>(page, "profSend")->isEnabled());
+    EXPECT_GT(world.fs.saved_reads(), reads);
+    EXPECT_EQ(page.price_reads(), 2);
+    EXPECT_EQ(page.character_reads(), 1);
+
+    // The goal and the strategy need nothing read: planned at once.
+    auto* goal = part<QLineEdit>(page, "profGoal");
+    goal->setText(QStringLiteral("150"));
+    Q_EMIT goal->editingFinished();
+    EXPECT_FALSE(page.reading());
+    EXPECT_EQ(page.plan().goal, 150);
+    EXPECT_EQ(page.price_reads(), 2);
+    EXPECT_EQ(page.character_reads(), 1);
+    EXPECT_FALSE(world.fs.any_read_on(std::this_thread::get_id()));
+}
+
+// Inputs changed again while the first ones are read: the plan is of the last choice.
+TEST(ProfessionsPageInputs, AChoiceWhileThePlansInputsAreReadIsPlannedWhenItsOwnAreIn) {
+    CountedWorld world;
+    ProfessionsPage page(*world.hub, CountedWorld::options());
+    show_and_read(page);
+    pick(part<QComboBox>(page, "profProfession"), QStringLiteral("Mining"));
+    auto* characters = part<QComboBox>(page, "profCharacter");
+    auto* profession = part<QComboBox>(page, "profProfession");
+    for (const char* choice : {"Alice (Ashbury)", "Cooking", "Cara (Ashbury)"}) {
+        QComboBox* box = QString::fromLatin1(choice) == QLatin1String("Cooking") ? profession : characters;
+        const int item = box->findText(QString::fromLatin1(choice));
+        ASSERT_GE(item, 0) << choice;
+        box->setCurrentIndex(item);
+        Q_EMIT box->activated(item);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    ASSERT_TRUE(page.plan().planned);
+    EXPECT_EQ(page.plan().result.profession, "Cooking");
+    ASSERT_NE(page.plan().input.side, "");
+    EXPECT_EQ(page.plan().input.side, "H") << "Cara is of the Horde";
+}
+
 // This build ships Classic Era data only: the page opens on Classic with its professions, and WoW
 // Forever says plainly that it has no data rather than showing an empty plan.
 TEST(ProfessionsPageInputs, WithTheShippedDataItOpensOnClassicAndWowForeverSaysItHasNone) {
@@ -96,8 +218,15 @@ TEST(ProfessionsPageInputs, WithTheShippedDataItOpensOnClassicAndWowForeverSaysI
     EXPECT_FALSE(page->plan().planned);
     EXPECT_TRUE(part<QWidget>(*page, "content")->isHidden());
     EXPECT_FALSE(part<QPushButton>(*page, "profSend")->isEnabled());
+    // Nothing can be sent there, with or without a character: the hint does not ask for one.
+    const QString no_data =
+        QStringLiteral("This build has no profession data for WoW Forever, so there is no plan to send to the game.");
+    EXPECT_EQ(page->send_hint()->text(), no_data);
     // The list holds WoW Forever's characters all the same.
     EXPECT_TRUE(item_texts(part<QComboBox>(*page, "profCharacter")).contains(QStringLiteral("Alice (Ashbury)")));
+    pick(part<QComboBox>(*page, "profCharacter"), QStringLiteral("Alice (Ashbury)"));
+    EXPECT_EQ(page->send_hint()->text(), no_data);
+    EXPECT_FALSE(part<QPushButton>(*page, "profSend")->isEnabled());
 }
 
 // A game whose text is refused shows the reader's sentence; the other game still plans.
@@ -275,6 +404,30 @@ TEST(ProfessionsPageInputs, HidingAndShowingKeepsTheCharacterAndRereadsOnce) {
         << "a show leaves the start box as it is";
 }
 
+// The recipes a character knows are kept per character and profession: after a change of
+// profession the plan counts that profession's recipes, not the ones of the profession before.
+TEST(ProfessionsPageInputs, AChangeOfProfessionPlansWithThatProfessionsKnownRecipes) {
+    ProfPageWorld world;
+    world.pages.character_file("_classic_era_", "ACCT3", "Stone's Reach", "Tamsin",
+                               "CorvaneSuiteCharDB = { knownRecipes = {\n"
+                               "\tBlacksmithing = { [\"Rough Sharpening Stone\"] = true },\n"
+                               "\tMining = { [\"Smelt Copper\"] = true, [\"Smelt Tin\"] = true },\n"
+                               "} }\n");
+    const std::unique_ptr<ProfessionsPage> page = world.make_page();
+    auto* profession = part<QComboBox>(*page, "profProfession");
+    pick(part<QComboBox>(*page, "profGame"), QStringLiteral("Classic"));
+    pick(profession, QStringLiteral("Blacksmithing"));
+    pick(part<QComboBox>(*page, "profCharacter"), QStringLiteral("Tamsin (Stone's Reach)"));
+    ASSERT_TRUE(page->plan().planned) << page->plan().message;
+    EXPECT_TRUE(page->plan().has_recipe_list);
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Rough Sharpening Stone"}));
+
+    pick(profession, QStringLiteral("Mining"));
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Smelt Copper", "Smelt Tin"}));
+    pick(profession, QStringLiteral("Blacksmithing"));
+    EXPECT_EQ(page->plan().input.known_recipes, (std::set<std::string>{"Rough Sharpening Stone"}));
+}
+
 // A show reads the characters on the page's worker: the list the page had stays until the read is
 // in. A show while it reads reads once more after it, so the list ends as the files are then.
 TEST(ProfessionsPageInputs, AShowReadsOnTheWorkerAndAShowMeanwhileReadsOnceMore) {
@@ -296,8 +449,10 @@ TEST(ProfessionsPageInputs, AShowReadsOnTheWorkerAndAShowMeanwhileReadsOnceMore)
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page->reading(); }, 60000));
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Abe (Mistvale)")));
     EXPECT_TRUE(item_texts(characters).contains(QStringLiteral("Bea (Mistvale)")));
-    // Two reads, each followed by a plan with the prices read afresh.
-    EXPECT_EQ(page->price_reads(), prices + 2);
+    // The plan after them has the prices read afresh (once, when the second read came while the
+    // prices for the first were still being read).
+    EXPECT_GE(page->price_reads(), prices + 1);
+    EXPECT_TRUE(page->plan().planned);
 }
 
 TEST(ProfessionsPageInputs, WhileTheWindowSaysNoAShowReadsNothing) {

@@ -114,6 +114,27 @@ TEST(ProfessionsPageSend, ASendWhileAJobWritesThePlansAddonIsRefusedAtOnce) {
     EXPECT_EQ(world.forever_plans().size(), 1u);
 }
 
+// A plan file that cannot be read is copied into the Hub's data folder before the send starts it
+// again, and the result names the copy with the sentence every send path uses.
+TEST(ProfessionsPageSend, ASendOverAnUnreadablePlanFileNamesTheCopyItKept) {
+    ProfPageWorld world;
+    const std::unique_ptr<ProfessionsPage> page = forever_mining_page(world, QStringLiteral("Alice (Ashbury)"));
+    const std::string garbage = "CorvaneSuitePlans = { format = 1, plans = { -- cut short";
+    world.pages.temp.write("World of Warcraft/_forever_/Interface/AddOns/CorvaneSuite_Plans/Plans.lua", garbage);
+    part<QPushButton>(*page, "profSend")->click();
+
+    const std::string copy = world.pages.temp.at("data") + "/plans-unreadable-forever-2026-01-02_03-04-05.lua";
+    auto* result = part<QLabel>(*page, "result");
+    EXPECT_EQ(result->text().toStdString(),
+              "Sent to the game for Alice (Ashbury).\n"
+              "Mining: Cheapest, from your skill, goal 300.\n"
+              "Log in, or type /reload if you are already in the game. Mining then follows this plan.\n"
+              "Corvane Hub only wrote the plan. It never crafts, buys or posts anything.\n" +
+                  hub::unreadable_copy_kept_text(copy));
+    EXPECT_EQ(lw::test::TempFolder::read(copy), garbage);
+    EXPECT_EQ(world.forever_plans().size(), 1u);
+}
+
 TEST(SendProfessionPlan, ATableTheCheckRefusesIsNotWritten) {
     ProfPageWorld world;
     const std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();

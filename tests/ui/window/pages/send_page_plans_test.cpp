@@ -58,7 +58,7 @@ std::vector<std::string> titles_of(const SendPage& page) {
 class SendPagePlans : public ::testing::Test {
 protected:
     SendPagePlans() : install(world.game_with_characters()) {
-        page.set_installs({install});
+        test::set_installs_and_read(page, {install});
         choose_character(page, "Alice (Ashbury)");
     }
     const lw::WowFlavor& forever() const { return flavour_of(install, lw::Flavor::forever); }
@@ -154,6 +154,55 @@ TEST_F(SendPagePlans, ATypedNameAndRealmIsSentAsTyped) {
     EXPECT_EQ(lw::string_field(plans[0], "realm"), "Nowhere");
     EXPECT_EQ(titles_of(page).size(), 1u);
     EXPECT_EQ(rows_of(page)[0].detail.rfind("Leveling plan for Zed (Nowhere).", 0), 0u);
+}
+
+// A saved character whose "Name (Realm)" is 70 letters long, picked from the list, gets the plan: the
+// field once cut the text to 64, which then named no saved character and sent the plan to that text.
+TEST_F(SendPagePlans, ACharacterWithALongLabelPickedFromTheListGetsThePlan) {
+    const std::string name = "Aldravenmoonwhisper";
+    const std::string realm = "Theverylongrealmnamethatgoesonandonwithoutanyend";
+    const std::string label = name + " (" + realm + ")";
+    ASSERT_EQ(label.size(), 70u);
+    world.account("World of Warcraft", lw::Flavor::forever, "ACCT3",
+                  ("CorvaneSuiteDB = { alts = { realms = { [\"" + realm + "\"] = { [\"" + name +
+                   "\"] = { faction = \"Alliance\", level = 30 } } } } }\n")
+                      .c_str());
+    test::set_installs_and_read(page, {install});
+    choose_character(page, QString::fromStdString(label));
+    EXPECT_EQ(page.character_picker()->currentText().toStdString(), label);
+    choose_text(page.kind_picker(), "Profession plan");
+    EXPECT_TRUE(page.summary_label()->text().startsWith(
+        QString::fromStdString("This sends a profession plan for " + label + " to WoW Forever.")))
+        << page.summary_label()->text().toStdString();
+    page.send_button()->click();
+
+    const std::vector<lw::Value> plans = world.plans(forever());
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(lw::string_field(plans[0], "character"), name);
+    EXPECT_EQ(lw::string_field(plans[0], "realm"), realm);
+    EXPECT_EQ(page.outcome_label()->objectName(), "good") << page.outcome_label()->text().toStdString();
+}
+
+// A typed name is held to 64 characters (as the player counts them): one over is refused with a
+// sentence that says so, and nothing is written.
+TEST_F(SendPagePlans, ATypedNameOverTheLimitIsRefusedAndNothingChanges) {
+    choose_text(page.kind_picker(), "Profession plan");
+    const QString at_limit = QString(63, QLatin1Char('z')) + QChar(0x00e6);
+    choose_character(page, QStringLiteral("  ") + at_limit + QStringLiteral("\t"));
+    EXPECT_TRUE(page.send_button()->isEnabled()) << "64 characters and blanks around them";
+
+    const QString too_long = at_limit + QStringLiteral("q");
+    const QString refusal = QStringLiteral(
+        "A typed name can be at most 64 characters long, so nothing can be sent to it. Pick the character from the "
+        "list, or type a shorter name.");
+    choose_character(page, too_long);
+    EXPECT_EQ(page.character_picker()->currentText(), too_long) << "the field cuts nothing";
+    EXPECT_EQ(page.summary_label()->text(), refusal);
+    EXPECT_FALSE(page.summary_label()->isHidden());
+    EXPECT_FALSE(page.send_button()->isEnabled());
+    page.send_button()->click();
+    EXPECT_FALSE(std::filesystem::exists(SendWorld::plans_path(forever())));
+    EXPECT_TRUE(page.result_frame()->isHidden());
 }
 
 TEST_F(SendPagePlans, NamesLikeMarkupShowAsTheyAre) {

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+
+#include <thread>
 
 #include "planners/plans/leveling_guides.h"
 #include "tests/ui/window/pages/send_world.h"
@@ -28,7 +31,7 @@ class SendPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<SendPage> make_page(std::vector<lw::WowInstall> installs) {
         auto page = std::make_unique<SendPage>(world.fs.get(), world.data, &world.clock);
-        page->set_installs(std::move(installs));
+        test::set_installs_and_read(*page, std::move(installs));
         return page;
     }
 
@@ -49,7 +52,7 @@ TEST_F(SendPageTest, WithoutAGameOnlyTheAttentionShows) {
     EXPECT_EQ(page.character_picker()->count(), 0);
 
     // The installs come and go again.
-    page.set_installs({world.game_with_characters()});
+    test::set_installs_and_read(page, {world.game_with_characters()});
     EXPECT_TRUE(page.attention_label()->isHidden());
     EXPECT_FALSE(page.send_card()->isHidden());
     EXPECT_FALSE(page.plans_card()->isHidden());
@@ -85,7 +88,8 @@ TEST_F(SendPageTest, PickersAndFixedTexts) {
     EXPECT_EQ(character->objectName(), "sendCharacter");
     EXPECT_TRUE(character->isEditable());
     EXPECT_EQ(character->insertPolicy(), QComboBox::NoInsert);
-    EXPECT_EQ(character->lineEdit()->maxLength(), 64);
+    // No limit of the field's own: a long "Name (Realm)" picked from the list stays whole.
+    EXPECT_EQ(character->lineEdit()->maxLength(), QLineEdit().maxLength());
     EXPECT_EQ(character->lineEdit()->placeholderText(), "Name or Name-Realm");
     for (QComboBox* picker : page->findChildren<QComboBox*>()) {
         EXPECT_EQ(picker->minimumContentsLength(), 14) << picker->objectName().toStdString();
@@ -133,6 +137,71 @@ TEST_F(SendPageTest, PickersAndFixedTexts) {
     EXPECT_EQ(page->list_lead()->objectName(), "pageLead");
 }
 
+// The characters are read on the page's worker each time the window hands over the installs: the
+// list on show (and the character chosen in it) stays until the new one is in, files that did not
+// change are not read again, and a changed file is.
+TEST_F(SendPageTest, TheCharactersComeFromTheWorkerAndTheListOnShowStaysUntilThen) {
+    const lw::WowInstall install = world.game_with_characters();
+    const QStringList first_list = {"<img src=x> (Ashbury)", "Alice (Ashbury)", "Bob (Ashbury)", "Cara (Ashbury)",
+                                    "Fen"};
+    SendPage page(world.fs.get(), world.data, &world.clock);
+    page.set_installs({install});
+    EXPECT_TRUE(page.reading());
+    EXPECT_EQ(page.character_picker()->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    EXPECT_EQ(item_texts(page.character_picker()), first_list);
+    EXPECT_EQ(page.character_picker()->currentText(), "<img src=x> (Ashbury)");
+    EXPECT_GT(world.fs->saved_reads(), 0);
+    choose_character(page, "Cara (Ashbury)");
+
+    world.account("World of Warcraft", lw::Flavor::forever, "ACCT3",
+                  "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
+    page.set_installs({install});
+    EXPECT_TRUE(page.reading());
+    EXPECT_EQ(item_texts(page.character_picker()), first_list);
+    EXPECT_EQ(page.character_picker()->currentText(), "Cara (Ashbury)");
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+    EXPECT_TRUE(item_texts(page.character_picker()).contains("Abe (Mistvale)"));
+    EXPECT_EQ(page.character_picker()->currentText(), "Cara (Ashbury)");
+    EXPECT_TRUE(page.had_label()->isHidden());
+
+    // Nothing changed: only the files' sizes and times are looked at.
+    const int reads = world.fs->saved_reads();
+    test::set_installs_and_read(page, {install});
+    EXPECT_EQ(world.fs->saved_reads(), reads);
+    EXPECT_TRUE(item_texts(page.character_picker()).contains("Abe (Mistvale)"));
+
+    // A changed file is read again; the other game's characters come from the same read.
+    world.account("World of Warcraft", lw::Flavor::forever, "ACCT2",
+                  "CorvaneSuiteDB = { alts = { realms = { Ashbury = { Dora = { level = 7 } } } } }\n");
+    test::set_installs_and_read(page, {install});
+    EXPECT_GT(world.fs->saved_reads(), reads);
+    EXPECT_TRUE(item_texts(page.character_picker()).contains("Dora (Ashbury)"));
+    const int after = world.fs->saved_reads();
+    choose_text(page.game_picker(), "Classic");
+    EXPECT_EQ(item_texts(page.character_picker()), QStringList{"Brom (Stone's Reach)"});
+    EXPECT_EQ(world.fs->saved_reads(), after);
+
+    // No saved file was read on the GUI thread.
+    EXPECT_FALSE(world.fs->any_read_on(std::this_thread::get_id()));
+}
+
+// While the window says no (a job changes the saved files), the page keeps the characters it has.
+TEST_F(SendPageTest, WhileTheWindowSaysNoTheCharactersOnShowStay) {
+    const lw::WowInstall install = world.game_with_characters();
+    const auto page = make_page({install});
+    bool may_read = false;
+    page->can_read_hub = [&may_read] { return may_read; };
+    world.account("World of Warcraft", lw::Flavor::forever, "ACCT3",
+                  "CorvaneSuiteDB = { alts = { realms = { Mistvale = { Abe = { level = 5 } } } } }\n");
+    page->set_installs({install});
+    EXPECT_FALSE(page->reading());
+    EXPECT_EQ(page->character_picker()->count(), 5);
+    may_read = true;
+    test::set_installs_and_read(*page, {install});
+    EXPECT_TRUE(item_texts(page->character_picker()).contains("Abe (Mistvale)"));
+}
+
 TEST_F(SendPageTest, GamePickerListsWoWForeverBeforeClassicAndNamesTheFolderOfEachOfSeveralInstalls) {
     const lw::WowInstall both = world.game("A");
     const lw::WowInstall classic_only = world.game("B", true, false);
@@ -178,14 +247,14 @@ TEST_F(SendPageTest, ShowingThePageAgainKeepsTheChosenGameAndCharacter) {
 
     // The same choices in a new list: found again by folder and flavour.
     const lw::WowInstall third = world.game_with_characters("Third");
-    page->set_installs({third, first, second});
+    test::set_installs_and_read(*page, {third, first, second});
     EXPECT_EQ(page->game_picker()->currentText(), "Classic in " + QString::fromStdString(second.folder));
     EXPECT_EQ(page->character_picker()->currentText(), "Brom (Stone's Reach)");
     EXPECT_EQ(page->character_picker()->currentIndex(), 0);
 
     // A typed name is put back as typed.
     choose_character(*page, "Zed-Nowhere");
-    page->set_installs({third, first, second});
+    test::set_installs_and_read(*page, {third, first, second});
     EXPECT_EQ(page->character_picker()->currentText(), "Zed-Nowhere");
     choose_text(page->kind_picker(), "Profession plan");
     EXPECT_TRUE(page->summary_label()->text().startsWith("This sends a profession plan for Zed (Nowhere) to Classic."))
@@ -193,7 +262,7 @@ TEST_F(SendPageTest, ShowingThePageAgainKeepsTheChosenGameAndCharacter) {
 
     // A folder that is gone: the first game, and the character text where it still names one.
     choose_character(*page, "Alice (Ashbury)");
-    page->set_installs({first});
+    test::set_installs_and_read(*page, {first});
     EXPECT_EQ(page->game_picker()->currentText(), "WoW Forever");
     EXPECT_EQ(page->character_picker()->currentText(), "Alice (Ashbury)");
     EXPECT_EQ(page->character_picker()->currentIndex(), 1);

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/saved/saved_vars_file.h"
 #include "planners/plans/plan_list.h"
 #include "tests/support/fakes.h"
+#include "tests/support/saved_reads_file_system.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "ui/window/pages/send_page.h"
@@ -77,7 +79,7 @@ inline constexpr const char* classic_acct1 = R"LUA(CorvaneSuiteDB = {
 
 struct SendWorld {
     lw::test::TempFolder temp;
-    std::unique_ptr<lw::IFileSystem> fs = lw::make_real_file_system();
+    std::unique_ptr<lw::test::SavedReadsFileSystem> fs = std::make_unique<lw::test::SavedReadsFileSystem>();
     lw::test::FixedClock clock{{"2026-01-02_03-04-05"}};
     std::string data = temp.make_dir("data");
 
@@ -118,6 +120,12 @@ struct SendWorld {
         return hub::plans_of_file(read.table);
     }
 };
+
+// Hands the page its installs as the window does and waits until it has read their characters.
+inline void set_installs_and_read(SendPage& page, std::vector<lw::WowInstall> installs) {
+    page.set_installs(std::move(installs));
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.reading(); }, 60000));
+}
 
 inline const lw::WowFlavor& flavour_of(const lw::WowInstall& install, lw::Flavor flavor) {
     for (const lw::WowFlavor& flavour : install.flavours) {
