@@ -43,7 +43,11 @@ void MainWindow::ensure_page(PageId id) {
     if (row_of(id) < 0 || page_built(id)) return;
     bool scrolled = true;
     QWidget* page = build_page(id, scrolled);
-    if (page != nullptr) place_page(id, page, scrolled);
+    if (page == nullptr) return;
+    // Into the window's widget tree while still empty: a page moved into it is styled again with
+    // all it holds, which for 2,500 rows of deaths and sessions took longer than filling them.
+    place_page(id, page, scrolled);
+    fill_page(id);
 }
 
 void MainWindow::place_page(PageId id, QWidget* page, bool scrolled) {
@@ -102,45 +106,68 @@ QWidget* MainWindow::build_page(PageId id, bool& scrolled) {
             return send_;
         case PageId::saved_data:
             saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
-            saved_data_->refresh();
             return saved_data_->widget();
         case PageId::install:
             install_ = std::make_unique<InstallPage>(
                 hub_, InstallPage::Actions{[this] { pick_zip(); }, [this] { install_clicked(); },
                                            [this] { check_game_running(); }});
-            refresh_install_page();
             return install_->widget();
         case PageId::backups:
             backups_ = std::make_unique<BackupsPage>(hub_, [this] { back_up_clicked(); });
-            backups_->refresh_choices();
-            backups_->refresh_journal();
             return backups_->widget();
         case PageId::restore:
             restore_ = std::make_unique<RestorePage>(
                 hub_, RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); },
                                            [this] { return pages_free(); }});
-            restore_->refresh_backups();
             return restore_->widget();
         case PageId::sessions:
             sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
-            sessions_->refresh(QString::fromStdString(last_look_.headline));
             return sessions_->widget();
         case PageId::getting_started:
             getting_started_ = std::make_unique<GettingStartedPage>(
                 hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }});
-            getting_started_->refresh();
-            getting_started_->refresh_start_at_login();
             return getting_started_->widget();
         case PageId::settings:
             settings_ = new SettingsPage;
             settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
-            refresh_install_count_line(install_count_message_);
             return settings_;
         case PageId::about:
             about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
             return about_->widget();
     }
     return nullptr;
+}
+
+void MainWindow::fill_page(PageId id) {
+    // What the window's constructor filled them with when it built every page; the others fill
+    // themselves, or when they are shown.
+    switch (id) {
+        case PageId::saved_data:
+            refresh_saved_data_page();
+            break;
+        case PageId::install:
+            refresh_install_page();
+            break;
+        case PageId::backups:
+            refresh_backup_choices();
+            refresh_journal();
+            break;
+        case PageId::restore:
+            refresh_backups_page();
+            break;
+        case PageId::sessions:
+            refresh_sessions_page();
+            break;
+        case PageId::getting_started:
+            refresh_getting_started();
+            refresh_start_at_login();
+            break;
+        case PageId::settings:
+            refresh_install_count_line(install_count_message_);
+            break;
+        default:
+            break;
+    }
 }
 
 SavedDataPage* MainWindow::saved_data_page() {
