@@ -221,7 +221,7 @@ void MainWindow::page_changed(int row) {
         return;
     }
     const PageId id = rows_[static_cast<std::size_t>(row)].id;
-    ensure_page(id);
+    ensure_page(id, true);
     stack_->setCurrentIndex(row);
     chat_->setVisible(!page_hides_chat(id));
     switch (id) {

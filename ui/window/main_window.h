@@ -246,12 +246,12 @@ private:
     // Adds the row and a placeholder in the stack for its page.
     void add_row(PageId id, const QString& text);
     // Builds the page when it was not built yet, puts it in the stack in its placeholder's place
-    // and fills it from the Hub.
-    void ensure_page(PageId id);
+    // and fills it from the Hub, but for what showing it refreshes when it is shown next.
+    void ensure_page(PageId id, bool shown_next = false);
     // The page's widget, built empty; whether the stack wraps it in a scroll area.
     QWidget* build_page(PageId id, bool& scrolled);
     void place_page(PageId id, QWidget* page, bool scrolled);
-    void fill_page(PageId id);
+    void fill_page(PageId id, bool shown_next);
     void build_status_bar();
     void start_timers();
 

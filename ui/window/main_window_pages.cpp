@@ -39,7 +39,7 @@ bool MainWindow::page_built(PageId id) const {
     return row >= 0 && rows_[static_cast<std::size_t>(row)].built;
 }
 
-void MainWindow::ensure_page(PageId id) {
+void MainWindow::ensure_page(PageId id, bool shown_next) {
     if (row_of(id) < 0 || page_built(id)) return;
     bool scrolled = true;
     QWidget* page = build_page(id, scrolled);
@@ -47,7 +47,7 @@ void MainWindow::ensure_page(PageId id) {
     // Into the window's widget tree while still empty: a page moved into it is styled again with
     // all it holds, which for 2,500 rows of deaths and sessions took longer than filling them.
     place_page(id, page, scrolled);
-    fill_page(id);
+    fill_page(id, shown_next);
 }
 
 void MainWindow::place_page(PageId id, QWidget* page, bool scrolled) {
@@ -138,9 +138,10 @@ QWidget* MainWindow::build_page(PageId id, bool& scrolled) {
     return nullptr;
 }
 
-void MainWindow::fill_page(PageId id) {
-    // What the window's constructor filled them with when it built every page; the others fill
-    // themselves, or when they are shown.
+void MainWindow::fill_page(PageId id, bool shown_next) {
+    // What the window's constructor filled them with when it built every page; a page about to be
+    // shown leaves to page_changed what it refreshes at every show. The others fill themselves, or
+    // when they are shown.
     switch (id) {
         case PageId::saved_data:
             refresh_saved_data_page();
@@ -150,20 +151,20 @@ void MainWindow::fill_page(PageId id) {
             break;
         case PageId::backups:
             refresh_backup_choices();
-            refresh_journal();
+            if (!shown_next) refresh_journal();
             break;
         case PageId::restore:
-            refresh_backups_page();
+            if (!shown_next) refresh_backups_page();
             break;
         case PageId::sessions:
-            refresh_sessions_page();
+            if (!shown_next) refresh_sessions_page();
             break;
         case PageId::getting_started:
             refresh_getting_started();
-            refresh_start_at_login();
+            if (!shown_next) refresh_start_at_login();
             break;
         case PageId::settings:
-            refresh_install_count_line(install_count_message_);
+            if (!shown_next) refresh_install_count_line(install_count_message_);
             break;
         default:
             break;
