@@ -48,13 +48,29 @@ if [[ ${1:-} == --under-x ]]; then
     times="$data/window-starts.txt"
     : >"$times"
     echo "== start-up to the first painted window ($starts starts each, in turns, after 2 warm-ups)"
+    # One timed start; a start the timer could not follow (the X server refused it a connection,
+    # say) is made again, up to three times, so that no empty figure enters the medians.
+    one_start() {
+        local title=$1 figures
+        shift
+        for _ in 1 2 3; do
+            if figures=$("$timer" "$title" 60000 "$@"); then
+                echo "$figures"
+                return 0
+            fi
+        done
+        echo "window_start_time failed three times for $title" >&2
+        return 1
+    }
     for ((i = 0; i < 2; ++i)); do
-        "$timer" "Corvane Hub" 60000 "${hub[@]}" >/dev/null
-        "$timer" "Bare window" 60000 "${bare[@]}" >/dev/null
+        one_start "Corvane Hub" "${hub[@]}" >/dev/null
+        one_start "Bare window" "${bare[@]}" >/dev/null
     done
     for ((i = 0; i < starts; ++i)); do
-        echo "hub $("$timer" "Corvane Hub" 60000 "${hub[@]}")" >>"$times"
-        echo "bare $("$timer" "Bare window" 60000 "${bare[@]}")" >>"$times"
+        figures=$(one_start "Corvane Hub" "${hub[@]}")
+        echo "hub $figures" >>"$times"
+        figures=$(one_start "Bare window" "${bare[@]}")
+        echo "bare $figures" >>"$times"
     done
     hub_map=$(awk '$1 == "hub" {print $2}' "$times" | median)
     hub_paint=$(awk '$1 == "hub" {print $3}' "$times" | median)
@@ -79,8 +95,30 @@ if [[ ${1:-} == --under-x ]]; then
     "$build/bench/saved_file_open" BIGTRADER "$open_runs"
 
     # Each on a home of its own, made now: the fixture home with a large archive, then the same
-    # with a large account file of the suite's own shape (what the card views and the look read).
+    # with a large account file of the suite's own shape (what the card views and the look read),
+    # and for the walk with a second account too.
     . "$root/tests/ui/tools/fixture_env.sh"
+    # large_home ROOT ACCOUNT_MB SECOND_MB: points the environment at a new fixture home in ROOT
+    # with the archive, and WoW Forever accounts of those sizes (0: none) of the suite's own shape;
+    # says how many characters each holds. Run it in a subshell.
+    large_home() {
+        local game accounts
+        rm -rf "$1"
+        mkdir -p "$1"
+        fixture_env "$1"
+        game=$("$build/bench/window-tools/fixture_home" "$HOME" --history \
+            --archive "$stall_sessions,$stall_deaths" | sed -n 1p)
+        accounts="$game/_forever_/WTF/Account"
+        local -a sizes=("$2" "$3") names=(BIGTRADER SECONDBANK)
+        for i in 0 1; do
+            [[ ${sizes[$i]} != 0 ]] || continue
+            local file="$accounts/${names[$i]}/SavedVariables/CorvaneSuite.lua"
+            mkdir -p "$(dirname "$file")"
+            "$build/bench/gen_saved_vars" "$file" "${sizes[$i]}" $((seed + i)) account >/dev/null
+            echo "${names[$i]}: ${sizes[$i]} MiB, $("$build/bench/account_read" "$file" |
+                sed -E 's/.* ([0-9]+ characters).*/\1/')"
+        done
+    }
     for account_mb in 0 "$stall_mb"; do
         echo
         if [[ $account_mb == 0 ]]; then
@@ -88,18 +126,8 @@ if [[ ${1:-} == --under-x ]]; then
         else
             echo "== longest stall of the window: the same with a ${account_mb} MiB account file"
         fi
-        home_root="$data/window-stall-home-$account_mb"
-        rm -rf "$home_root"
-        mkdir -p "$home_root"
         (
-            fixture_env "$home_root"
-            game=$("$build/bench/window-tools/fixture_home" "$HOME" --history \
-                --archive "$stall_sessions,$stall_deaths" | sed -n 1p)
-            if [[ $account_mb != 0 ]]; then
-                account="$game/_forever_/WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua"
-                mkdir -p "$(dirname "$account")"
-                "$build/bench/gen_saved_vars" "$account" "$account_mb" "$seed" account >/dev/null
-            fi
+            large_home "$data/window-stall-home-$account_mb" "$account_mb" 0
             "$build/bench/window_stall"
         )
     done
@@ -110,23 +138,8 @@ if [[ ${1:-} == --under-x ]]; then
         echo
         echo "== every page opened in turn, $walk_rounds times: $stall_sessions sessions and $stall_deaths deaths" \
             "archived, a ${stall_mb} MiB account file and a second account of ${walk_second_mb} MiB"
-        home_root="$data/window-walk-home"
-        rm -rf "$home_root"
-        mkdir -p "$home_root"
         (
-            fixture_env "$home_root"
-            game=$("$build/bench/window-tools/fixture_home" "$HOME" --history \
-                --archive "$stall_sessions,$stall_deaths" | sed -n 1p)
-            accounts="$game/_forever_/WTF/Account"
-            mkdir -p "$accounts/BIGTRADER/SavedVariables" "$accounts/SECONDBANK/SavedVariables"
-            "$build/bench/gen_saved_vars" "$accounts/BIGTRADER/SavedVariables/CorvaneSuite.lua" "$stall_mb" "$seed" \
-                account >/dev/null
-            "$build/bench/gen_saved_vars" "$accounts/SECONDBANK/SavedVariables/CorvaneSuite.lua" "$walk_second_mb" \
-                $((seed + 1)) account >/dev/null
-            for account in BIGTRADER SECONDBANK; do
-                echo "$account: $("$build/bench/account_read" "$accounts/$account/SavedVariables/CorvaneSuite.lua" |
-                    sed -E 's/.* ([0-9]+ characters).*/\1/')"
-            done
+            large_home "$data/window-walk-home" "$stall_mb" "$walk_second_mb"
             "$build/bench/window_walk" "$walk_rounds"
         )
     fi
