@@ -19,7 +19,9 @@
 #      also with the ACCOUNT_MB account file beside them, Send to game and the Profession planner
 #      also with it in both games (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
-#      window against a bare Qt window, and opening a large saved file on the Saved data page.
+#      window against a bare Qt window, alternating, opening a large saved file on the Saved data
+#      page, the window's stalls with a large archive, and the longest stall per page while every
+#      page of the navigation is opened in turn, twice, on a large home.
 # At the end every ratio and figure of the readers is printed again in one table.
 #
 # Settings from the environment: SIZE_MB (10), LARGE_MB (60; 0 skips the large-file load check),

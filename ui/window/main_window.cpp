@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -15,10 +16,7 @@
 
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
-#include "ui/pages/muster/muster_page.h"
-#include "ui/pages/professions/professions_page.h"
 #include "ui/pages/talents/talent_page.h"
-#include "ui/settings/settings_page.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
 #include "ui/window/pages/backups_page.h"
@@ -78,12 +76,34 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     splitter->addWidget(stack_);
     setCentralWidget(splitter);
 
+    // The navigation's rows, each with a light placeholder in the stack: a page is built when it
+    // is first shown, so that the first paint costs what "Your game" costs. Building every page
+    // up front made start-up fifteen times as long as a bare window's.
+    add_row(PageId::your_game, QStringLiteral("Your game"));
+    add_row(PageId::auctions, QStringLiteral("Auctions"));
+    add_row(PageId::muster, QStringLiteral("Muster"));
+    add_row(PageId::talent_planner, QStringLiteral("Talent planner"));
+    add_row(PageId::profession_planner, QStringLiteral("Profession planner"));
+    add_row(PageId::send_to_game, QStringLiteral("Send to game"));
+    add_row(PageId::saved_data, QStringLiteral("Saved data"));
+    add_row(PageId::install, QStringLiteral("Install or update"));
+    add_row(PageId::backups, QStringLiteral("Backups"));
+    add_row(PageId::restore, QStringLiteral("Restore from a backup"));
+    add_row(PageId::sessions, QStringLiteral("Sessions and deaths"));
+    add_row(PageId::getting_started, QStringLiteral("Getting started"));
+    add_row(PageId::settings, QStringLiteral("Settings"));
+    add_row(PageId::about, QStringLiteral("About"));
+
+    // "Your game" is the first page shown, and its two cards show the report and price jobs in
+    // every mode.
     home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }});
-    add_page(PageId::your_game, QStringLiteral("Your game"), home_->widget(), true);
     reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); });
     home_->add_card(reports_card_->frame());
     prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
     home_->add_card(prices_card_->frame());
+    place_page(PageId::your_game, home_->widget(), true);
+    // The controller runs its syncs and timed refreshes whether or not its page was shown; the
+    // page joins the stack when it is first shown.
     auc::AuctionsController::Options auction_options;
     auction_options.auto_refresh = mode_ == Mode::Normal;
     auction_options.jitter_seconds = -1;
@@ -94,47 +114,6 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };
     // The Hub's game scan is read only while no job of the window may replace it.
     auctions_->can_read_hub = [this] { return jobs_idle(); };
-    // The page has tabs of its own that scroll; its header stays in view.
-    add_page(PageId::auctions, QStringLiteral("Auctions"), auctions_->page(), false);
-    // The page reads the saved files on a runner of its own, and only while the window's jobs
-    // leave its pages enabled; in background mode it is never shown and never reads by itself.
-    mus::MusterPage::Options muster_options;
-    muster_options.auto_refresh = mode_ == Mode::Normal;
-    muster_ = new mus::MusterPage(hub_, std::move(muster_options));
-    // Its list and sheet scroll on their own; the header and pickers stay in view.
-    add_page(PageId::muster, QStringLiteral("Muster"), muster_, false);
-    // The trees take the page's whole height: no scroll area around it.
-    talents_ = new TalentPage(hub_);
-    add_page(PageId::talent_planner, QStringLiteral("Talent planner"), talents_, false);
-    professions_ = new prof::ProfessionsPage(hub_);
-    // It reads the saved files each time it is shown; not while a job of the window changes them.
-    professions_->can_read_hub = [this] { return pages_free(); };
-    add_page(PageId::profession_planner, QStringLiteral("Profession planner"), professions_, true);
-    send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
-    send_->set_open_talent_planner([this] { show_page(PageId::talent_planner); });
-    add_page(PageId::send_to_game, QStringLiteral("Send to game"), send_, true);
-    saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
-    add_page(PageId::saved_data, QStringLiteral("Saved data"), saved_data_->widget(), true);
-    install_ = std::make_unique<InstallPage>(
-        hub_,
-        InstallPage::Actions{[this] { pick_zip(); }, [this] { install_clicked(); }, [this] { check_game_running(); }});
-    add_page(PageId::install, QStringLiteral("Install or update"), install_->widget(), true);
-    backups_ = std::make_unique<BackupsPage>(hub_, [this] { back_up_clicked(); });
-    add_page(PageId::backups, QStringLiteral("Backups"), backups_->widget(), true);
-    restore_ = std::make_unique<RestorePage>(
-        hub_,
-        RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); }, [this] { return pages_free(); }});
-    add_page(PageId::restore, QStringLiteral("Restore from a backup"), restore_->widget(), true);
-    sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
-    add_page(PageId::sessions, QStringLiteral("Sessions and deaths"), sessions_->widget(), true);
-    getting_started_ = std::make_unique<GettingStartedPage>(
-        hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }});
-    add_page(PageId::getting_started, QStringLiteral("Getting started"), getting_started_->widget(), true);
-    settings_ = new SettingsPage;
-    settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
-    add_page(PageId::settings, QStringLiteral("Settings"), settings_, true);
-    about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
-    add_page(PageId::about, QStringLiteral("About"), about_->widget(), true);
 
     chat_panel_ = std::make_unique<ChatPanel>();
     chat_ = chat_panel_->widget();
@@ -163,19 +142,12 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
 
 MainWindow::~MainWindow() {
     // The auctions controller first: it waits for its running job, which uses its fetchers and the
-    // Hub, and it leaves its page to the page stack.
+    // Hub, and it leaves its page to the page stack, or to the window while it was never shown.
+    const QPointer<QWidget> auctions_page = auctions_->page();
     auctions_.reset();
+    if (auctions_page != nullptr && auctions_page->parent() == nullptr) delete auctions_page.data();
     // The pages' widgets go next, while the page objects their signals call into still exist.
     delete takeCentralWidget();
-}
-
-void MainWindow::add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled) {
-    rows_.push_back(id);
-    nav_->addItem(row_text);
-    QWidget* shown = scrolled ? wrap_in_scroll_area(page, stack_) : page;
-    // A page's scroll area is no Tab stop (the style sees to that), but it carries the page's name.
-    if (scrolled) shown->setAccessibleName(row_text);
-    stack_->addWidget(shown);
 }
 
 void MainWindow::build_status_bar() {
@@ -221,14 +193,14 @@ void MainWindow::start_timers() {
 
 int MainWindow::row_of(PageId id) const {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
-        if (rows_[row] == id) return static_cast<int>(row);
+        if (rows_[row].id == id) return static_cast<int>(row);
     }
     return -1;
 }
 
 PageId MainWindow::page_at(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return PageId::your_game;
-    return rows_[static_cast<std::size_t>(row)];
+    return rows_[static_cast<std::size_t>(row)].id;
 }
 
 PageId MainWindow::current_page() const { return page_at(stack_->currentIndex()); }
@@ -248,8 +220,9 @@ void MainWindow::page_changed(int row) {
         nav_->setCurrentRow(stack_->currentIndex());
         return;
     }
+    const PageId id = rows_[static_cast<std::size_t>(row)].id;
+    ensure_page(id, true);
     stack_->setCurrentIndex(row);
-    const PageId id = rows_[static_cast<std::size_t>(row)];
     chat_->setVisible(!page_hides_chat(id));
     switch (id) {
         case PageId::auctions:
@@ -368,7 +341,7 @@ void MainWindow::pick_zip() {
         const WaitCursor wait;
         hub_.open_zip(zip.toStdString());
     }
-    install_->hide_result();
+    install_page()->hide_result();
     install_->clear_steps();
     refresh_panels();
 }

@@ -93,6 +93,9 @@ public:
     PageId current_page() const;
     // Selects the page's row, as a click on it would.
     void show_page(PageId id);
+    // Whether the page was built. Until it is first shown (or asked for below) the stack holds a
+    // light placeholder in its place; "Your game" is built with the window.
+    bool page_built(PageId id) const;
 
     // --- the frame's handlers ---
     void page_changed(int row);
@@ -209,20 +212,24 @@ public:
     // The price shot after start; started in normal mode only.
     QTimer* prices_start_timer() const { return prices_start_timer_; }
     void set_price_retry_ms(int ms) { price_retry_ms_ = ms; }
+    // Each page, built here first when it was not built yet (filled from the Hub as when it is
+    // first shown); it is not shown.
     HomePage* home_page() const { return home_.get(); }
-    SavedDataPage* saved_data_page() const { return saved_data_.get(); }
-    InstallPage* install_page() const { return install_.get(); }
-    BackupsPage* backups_page() const { return backups_.get(); }
-    RestorePage* restore_page() const { return restore_.get(); }
-    SessionsPage* sessions_page() const { return sessions_.get(); }
-    GettingStartedPage* getting_started_page() const { return getting_started_.get(); }
-    AboutPage* about_page() const { return about_.get(); }
-    SettingsPage* settings_page() const { return settings_; }
-    SendPage* send_page() const { return send_; }
-    mus::MusterPage* muster_page() const { return muster_; }
-    TalentPage* talent_page() const { return talents_; }
-    prof::ProfessionsPage* professions_page() const { return professions_; }
-    auc::AuctionsController* auctions() const { return auctions_.get(); }
+    SavedDataPage* saved_data_page();
+    InstallPage* install_page();
+    BackupsPage* backups_page();
+    RestorePage* restore_page();
+    SessionsPage* sessions_page();
+    GettingStartedPage* getting_started_page();
+    AboutPage* about_page();
+    SettingsPage* settings_page();
+    SendPage* send_page();
+    mus::MusterPage* muster_page();
+    TalentPage* talent_page();
+    prof::ProfessionsPage* professions_page();
+    // The controller, which is made with the window; its page is put into the stack here first
+    // when it was not shown yet.
+    auc::AuctionsController* auctions();
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
     const std::string& last_look_text() const { return last_look_.headline; }
@@ -231,7 +238,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void add_page(PageId id, const QString& row_text, QWidget* page, bool scrolled);
+    // One row of the navigation list: its page, and whether that page was built.
+    struct PageRow {
+        PageId id;
+        QString text;
+        bool built = false;
+    };
+    // Adds the row and a placeholder in the stack for its page.
+    void add_row(PageId id, const QString& text);
+    // Builds the page when it was not built yet, puts it in the stack in its placeholder's place
+    // and fills it from the Hub, but for what showing it refreshes when it is shown next.
+    void ensure_page(PageId id, bool shown_next = false);
+    // The page's widget, built empty; whether the stack wraps it in a scroll area.
+    QWidget* build_page(PageId id, bool& scrolled);
+    void place_page(PageId id, QWidget* page, bool scrolled);
+    void fill_page(PageId id, bool shown_next);
     void build_status_bar();
     void start_timers();
 
@@ -291,7 +312,7 @@ private:
 
     // The control that started the job running now, while the window holds the focus for it.
     BusyFocus busy_focus_;
-    std::vector<PageId> rows_;
+    std::vector<PageRow> rows_;
     QListWidget* nav_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QWidget* chat_ = nullptr;
@@ -321,6 +342,9 @@ private:
     std::unique_ptr<AboutPage> about_;
     SettingsPage* settings_ = nullptr;
     std::unique_ptr<ChatPanel> chat_panel_;
+    // The message of the last refresh of the install-count line: a Settings page built later
+    // shows what it would have shown had it been there all along.
+    QString install_count_message_;
 
     lw::TextBlock last_look_;
     unsigned wanted_reads_ = 0;  // Read bits

@@ -40,7 +40,7 @@ struct LabelState {
 void MainWindow::back_up_clicked() {
     if (follows_read([this] { back_up_clicked(); })) return;
     if (!jobs_idle()) return;
-    const BackupRow* row = backups_->chosen_row();
+    const BackupRow* row = backups_page()->chosen_row();
     if (row == nullptr) return;
     const BackupRow chosen = *row;
     const std::string question = hub_.backup_question(chosen.game_folder, chosen.flavor);
@@ -78,7 +78,7 @@ void MainWindow::install_clicked() {
     QString declined;
     std::vector<hub::InstallJob> jobs;
     // One question per game folder, naming every flavour ticked there.
-    for (const std::string& folder : install_->ticked_game_folders()) {
+    for (const std::string& folder : install_page()->ticked_game_folders()) {
         const std::vector<lw::Flavor> flavors = install_->ticked_flavors(folder);
         const std::string question = hub_.install_question(folder, flavors);
         if (ask_yes_no(this, QStringLiteral("Install Corvane Zovor"), text_of(question))) {
@@ -126,7 +126,7 @@ void MainWindow::installs_finished(const QString& declined, const std::vector<hu
 void MainWindow::restore_clicked() {
     if (follows_read([this] { restore_clicked(); })) return;
     if (!jobs_idle()) return;
-    const std::optional<hub::RestoreRequest> request = restore_->chosen_request();
+    const std::optional<hub::RestoreRequest> request = restore_page()->chosen_request();
     if (!request) return;
     const std::string question = hub_.restore_question(*request);
     if (question.empty()) return;
@@ -156,7 +156,7 @@ void MainWindow::restore_finished(const hub::RestoreOutcome& outcome) {
 void MainWindow::note_clicked() {
     if (follows_read([this] { note_clicked(); })) return;
     if (!jobs_idle()) return;
-    const std::vector<hub::NoteTarget>& targets = getting_started_->note_targets();
+    const std::vector<hub::NoteTarget>& targets = getting_started_page()->note_targets();
     if (targets.empty()) return;
     const int chosen = getting_started_->chosen_note_target();
     const hub::NoteTarget target =
@@ -192,7 +192,8 @@ void MainWindow::note_finished(const hub::NoteOutcome& outcome) {
 }
 
 void MainWindow::check_game_running() {
-    if (!jobs_idle()) return;
+    // A page not built yet has no button to wake.
+    if (!jobs_idle() || install_ == nullptr) return;
     if (!hub_.zip()->ready || current_page() != PageId::install) {
         install_->install_button()->setEnabled(false);
         install_->attention()->clear();
@@ -224,21 +225,41 @@ void MainWindow::refresh_panels() {
 }
 
 // The refreshers read the Hub's shown scan and zip state, which only this thread changes: they are
-// safe while a job runs, and show the state from before the job until its completion.
+// safe while a job runs, and show the state from before the job until its completion. A page not
+// built yet is left out: it fills itself from the Hub when it is built.
 void MainWindow::refresh_home_page() { home_->refresh(); }
-void MainWindow::refresh_saved_data_page() { saved_data_->refresh(); }
+void MainWindow::refresh_saved_data_page() {
+    if (saved_data_ != nullptr) saved_data_->refresh();
+}
 void MainWindow::refresh_install_page() {
+    if (install_ == nullptr) return;
     install_->refresh();
     check_game_running();
 }
-void MainWindow::refresh_backup_choices() { backups_->refresh_choices(); }
-void MainWindow::refresh_journal() { backups_->refresh_journal(); }
-void MainWindow::refresh_backups_page() { restore_->refresh_backups(); }
-void MainWindow::refresh_restore_page() { restore_->refresh_files(); }
-void MainWindow::refresh_restore_tables() { restore_->refresh_tables(); }
-void MainWindow::refresh_sessions_page() { sessions_->refresh(QString::fromStdString(last_look_.headline)); }
-void MainWindow::refresh_getting_started() { getting_started_->refresh(); }
-void MainWindow::refresh_start_at_login() { getting_started_->refresh_start_at_login(); }
-void MainWindow::show_answer_result(const lw::TextBlock& text) { getting_started_->show_answer_result(text); }
+void MainWindow::refresh_backup_choices() {
+    if (backups_ != nullptr) backups_->refresh_choices();
+}
+void MainWindow::refresh_journal() {
+    if (backups_ != nullptr) backups_->refresh_journal();
+}
+void MainWindow::refresh_backups_page() {
+    if (restore_ != nullptr) restore_->refresh_backups();
+}
+void MainWindow::refresh_restore_page() {
+    if (restore_ != nullptr) restore_->refresh_files();
+}
+void MainWindow::refresh_restore_tables() {
+    if (restore_ != nullptr) restore_->refresh_tables();
+}
+void MainWindow::refresh_sessions_page() {
+    if (sessions_ != nullptr) sessions_->refresh(QString::fromStdString(last_look_.headline));
+}
+void MainWindow::refresh_getting_started() {
+    if (getting_started_ != nullptr) getting_started_->refresh();
+}
+void MainWindow::refresh_start_at_login() {
+    if (getting_started_ != nullptr) getting_started_->refresh_start_at_login();
+}
+void MainWindow::show_answer_result(const lw::TextBlock& text) { getting_started_page()->show_answer_result(text); }
 
 }  // namespace hubui

@@ -90,7 +90,9 @@ void MainWindow::install_count_switched(bool on) {
 }
 
 void MainWindow::refresh_install_count_line(const QString& message) {
-    if (settings_ == nullptr || ping_jobs_.busy()) return;
+    if (ping_jobs_.busy()) return;
+    install_count_message_ = message;
+    if (settings_ == nullptr) return;
     int read_code = 0;
     const lw::InstallPingState state = lw::read_install_ping_state(install_count_store_, &read_code);
     const bool readable = read_code <= lw::store_missing;

@@ -28,8 +28,10 @@ struct XPingWatch {
 
 // Pings until `stop` answers true, the window is gone, or one ping waits longer than
 // `answer_limit_ms`. A ping still out when `stop` answers true counts with the time it waited.
+// `on_answer`, when given, hears how long each answer took.
 inline XPingWatch x_ping_watch(xcb_connection_t* c, xcb_window_t root, xcb_window_t w,
-                               const std::function<bool()>& stop, int pause_ms, int answer_limit_ms) {
+                               const std::function<bool()>& stop, int pause_ms, int answer_limit_ms,
+                               const std::function<void(double)>& on_answer = {}) {
     using Clock = std::chrono::steady_clock;
     XPingWatch watch;
     const xcb_atom_t protocols = x_atom(c, "WM_PROTOCOLS");
@@ -84,6 +86,7 @@ inline XPingWatch x_ping_watch(xcb_connection_t* c, xcb_window_t root, xcb_windo
             ::poll(&fd, 1, 2);
         }
         ++watch.answers;
+        if (on_answer) on_answer(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
     }
     return watch;

@@ -10,7 +10,10 @@
 //   x_window click <id> <x> <y>             a left click at that point of the window
 //   x_window type <id> <text>               types the text's ASCII characters into the window
 //   x_window press <id> <key>...            presses named keys: Tab, space, Return, Up, Down, Escape
-//   x_window watch <id>                     pings the window (_NET_WM_PING) until SIGTERM or SIGINT
+//   x_window watch <id> [<min ms> <quiet ms>]
+//                                           pings the window (_NET_WM_PING) until SIGTERM or SIGINT
+//                                           (or, with the two times, once min ms have passed and
+//                                           every answer of the last quiet ms came within 50 ms)
 //                                           and then prints the longest wait for an answer in ms
 //                                           and the number of answers; exit 1 when the window does
 //                                           not take part, went away, or left a ping unanswered
@@ -120,11 +123,23 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (std::strcmp(argv[1], "watch") == 0 && argc == 3) {
+    if (std::strcmp(argv[1], "watch") == 0 && (argc == 3 || argc == 5)) {
         std::signal(SIGTERM, stop_watch);
         std::signal(SIGINT, stop_watch);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point quiet_since = start;
+        const auto min_wait = std::chrono::milliseconds(argc == 5 ? std::atol(argv[3]) : 0);
+        const auto quiet_wait = std::chrono::milliseconds(argc == 5 ? std::atol(argv[4]) : 0);
+        const auto settled = [&] {
+            const Clock::time_point now = Clock::now();
+            return argc == 5 && now - start >= min_wait && now - quiet_since >= quiet_wait;
+        };
         const hubui::tools::XPingWatch watch = hubui::tools::x_ping_watch(
-            display.connection, display.root(), w, [] { return stop_watching != 0; }, 10, 60000);
+            display.connection, display.root(), w, [&] { return stop_watching != 0 || settled(); }, 10, 60000,
+            [&](double waited_ms) {
+                if (waited_ms > 50) quiet_since = Clock::now();
+            });
         std::printf("%.0f %d\n", watch.longest_ms, watch.answers);
         if (!watch.takes_part) std::fprintf(stderr, "x_window: window %s does not answer pings\n", argv[2]);
         if (watch.gone) std::fprintf(stderr, "x_window: window %s went away while it was watched\n", argv[2]);

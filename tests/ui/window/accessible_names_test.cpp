@@ -56,12 +56,16 @@ std::vector<std::string> unnamed_in(QWidget* root, const QString& where) {
 
 class AccessibleNames : public WindowTest {
 protected:
-    // With a second game folder and a chosen zip, so that the target rows exist too.
+    // With a second game folder and a chosen zip, so that the target rows exist too, and every
+    // page shown once, since the window builds each page when it is first shown.
     MainWindow& full_window() {
         second_game();
         MainWindow& w = open_window();
         script.file = QString::fromStdString(write_release_zip("2.0.0"));
         w.pick_zip();
+        for (int row = 0; row < w.navigation()->count(); ++row)
+            w.show_page(w.page_at(row));
+        w.show_page(PageId::your_game);
         return w;
     }
 };

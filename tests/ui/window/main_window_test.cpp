@@ -61,8 +61,11 @@ TEST_F(WindowTest, FrameTitleSizesAndColumns) {
 
     // Every page sits in a frameless, resizable scroll area but the Auctions and Muster pages, whose
     // tabs, lists and tables scroll on their own under their headers, and the Talent planner, whose
-    // trees take its whole height.
+    // trees take its whole height. Each page is built when it is first shown.
     ASSERT_EQ(w.page_stack()->count(), nav->count());
+    for (int row = 0; row < nav->count(); ++row)
+        w.show_page(w.page_at(row));
+    w.show_page(PageId::your_game);
     ASSERT_NE(w.auctions(), nullptr);
     EXPECT_EQ(w.page_stack()->widget(1), w.auctions()->page());
     EXPECT_EQ(w.auctions()->page()->objectName(), "auctionsPage");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -59,6 +60,48 @@ TEST(PageFrame, LabelsAreSelectableAndWrap) {
         EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
         delete label;
     }
+}
+
+// A page label keeps the heights it measured; whatever changes what a height depends on, it answers
+// as a plain label set up the same way does, at every width and in any order of asking.
+TEST(PageFrame, ALabelsKeptHeightsFollowItsTextFontAndRoom) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QLabel* label =
+        make_label(QStringLiteral("Corvane Hub keeps its own copy of your Death Log and your Session "
+                                  "Summaries, so nothing is lost when the game trims its lists."));
+    auto* same = new QLabel;
+    row->addWidget(label);
+    row->addWidget(same);
+    window.show();
+    const auto match = [&] {
+        same->setTextFormat(label->textFormat());
+        same->setWordWrap(label->wordWrap());
+        same->setTextInteractionFlags(label->textInteractionFlags());
+        same->setFont(label->font());
+        same->setContentsMargins(label->contentsMargins());
+        same->setText(label->text());
+    };
+    const auto expect_same_heights = [&](const char* after) {
+        SCOPED_TRACE(after);
+        match();
+        for (const int width : {80, 200, 420, 80, 200, 640, 420, 80})
+            EXPECT_EQ(label->heightForWidth(width), same->heightForWidth(width)) << width;
+    };
+    expect_same_heights("as made");
+    label->setText(label->text() + QStringLiteral(" It only reads what the game saved."));
+    expect_same_heights("a longer text");
+    QFont larger = label->font();
+    larger.setPixelSize(23);
+    label->setFont(larger);
+    expect_same_heights("a larger font");
+    label->setContentsMargins(30, 0, 30, 0);
+    expect_same_heights("margins");
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<b>Account ACCT1</b><br>Brom <span style='color:#888;'>(Stonereach)</span>"));
+    expect_same_heights("rich text");
+    label->setWordWrap(false);
+    expect_same_heights("no wrap");
 }
 
 }  // namespace

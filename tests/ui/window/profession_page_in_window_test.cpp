@@ -62,9 +62,8 @@ TEST_F(WindowTest, TheProfessionPlannerFollowsAuctionsAndReadsTheScanWhenShown) 
     auto* area = qobject_cast<QScrollArea*>(w.page_stack()->widget(row));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->widget(), page);
-    // Built before the window's first scan, it knows its characters once it is shown.
-    EXPECT_TRUE(page->characters().empty());
 
+    // It knows its characters once it is shown.
     w.show();
     w.show_page(PageId::profession_planner);
     ASSERT_TRUE(test::wait_until([page] { return !page->reading(); }));
