@@ -36,6 +36,7 @@
 #include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/auction/icons/icon_test_support.h"
+#include "ui/theme/apply.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 
@@ -73,6 +74,16 @@ private:
     }
     std::map<std::string, std::optional<std::string>> saved_;
 };
+
+// The theme the program applies, for tests that measure what the window shows. It is applied once
+// per run of the program, as the program does; the tests of one process share it.
+inline void apply_theme_once() {
+    static const bool applied = [] {
+        theme::apply_theme(*qApp);
+        return true;
+    }();
+    (void)applied;
+}
 
 // Runs the event loop until `done` says so or the time-out passes; true when it said so. Waits on
 // events, never on an assumed speed.

@@ -23,23 +23,14 @@
 #include "tests/hub/account/account_fixture.h"
 #include "tests/ui/support/window_fixture.h"
 #include "ui/pages/muster/muster_page.h"
-#include "ui/theme/apply.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
 
 namespace hubui {
 namespace {
 
+using test::apply_theme_once;
 using test::WindowTest;
-
-// The theme is applied once per run of the program; the tests of one process share it.
-void apply_theme_once() {
-    static const bool applied = [] {
-        theme::apply_theme(*qApp);
-        return true;
-    }();
-    (void)applied;
-}
 
 void settle() {
     for (int i = 0; i < 5; ++i)

@@ -11,6 +11,7 @@
 
 #include "ui/theme/colors.h"
 #include "ui/window/page_frame.h"
+#include "ui/window/pages/value_tree.h"
 #include "ui/window/window_helpers.h"
 
 #include <algorithm>
@@ -54,8 +55,6 @@ private:
 
 namespace {
 
-// The least any column of the value tree gets; the name column starts wider.
-constexpr int value_column_min_width = 160;
 // The least the tree of saved files gets, so that cut names still show their start and end.
 constexpr int files_pane_min_width = 200;
 constexpr int files_indentation = 14;
@@ -115,14 +114,7 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     result_ = make_rich_label(kChooseFile, right);
     result_->setObjectName(QStringLiteral("result"));
     right_layout->addWidget(result_);
-    values_ = new QTreeWidget(right);
-    values_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    values_->setAccessibleName(QStringLiteral("What the game saved"));
-    values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    values_->setColumnWidth(0, 280);
-    // However narrow the pane, the Value column keeps a readable width and is reached by the
-    // tree's sideways scroll bar.
-    values_->header()->setMinimumSectionSize(value_column_min_width);
+    values_ = new ValueTree(right);
     right_layout->addWidget(values_, 1);
 
     splitter->setStretchFactor(0, 1);
@@ -183,14 +175,7 @@ const lw::SavedVarsFile* SavedDataPage::current_file() const {
 
 void SavedDataPage::show_file(const lw::SavedVarsFile& file) {
     const hub::SavedFileView view = hub_.open_saved_file(file);
-    values_->clear();
-    for (const hub::SavedTableTree& table : view.tables) {
-        auto* item = new QTreeWidgetItem(
-            values_, {QString::fromStdString(table.name), QString::fromStdString(table.root.value_text)});
-        for (const hub::SavedValueNode& child : table.root.children)
-            fill_value_tree(item, child);
-        item->setExpanded(true);
-    }
+    values_->show_tables(view.tables);
     QString html = result_html(view.status);
     if (!view.path.empty())
         html += QStringLiteral("<br>") + color_span(theme::inkSoft, true) +

@@ -10,6 +10,7 @@
 
 #include "core/saved/saved_vars_file.h"
 #include "hub/hub.h"
+#include "ui/window/pages/value_tree.h"
 
 class QLabel;
 class QTreeWidget;
@@ -37,7 +38,7 @@ public:
 
     QTreeWidget* files_tree() const { return files_; }
     QLabel* result() const { return result_; }
-    QTreeWidget* values() const { return values_; }
+    ValueTree* values() const { return values_; }
     const std::vector<lw::SavedVarsFile>& saved_files() const { return saved_files_; }
 
 private:
@@ -45,7 +46,7 @@ private:
     QWidget* page_ = nullptr;
     QTreeWidget* files_ = nullptr;
     QLabel* result_ = nullptr;
-    QTreeWidget* values_ = nullptr;
+    ValueTree* values_ = nullptr;
     FilesPaneFitter* fitter_ = nullptr;
     std::vector<lw::SavedVarsFile> saved_files_;
 };
