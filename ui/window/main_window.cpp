@@ -370,13 +370,4 @@ void MainWindow::pick_zip() {
     refresh_panels();
 }
 
-void MainWindow::show_saved_file() {
-    // It only reads, as a read for the pages does.
-    if (!pages_free()) return;
-    const lw::SavedVarsFile* file = saved_data_->current_file();
-    if (file == nullptr) return;
-    const WaitCursor wait;
-    saved_data_->show_file(*file);
-}
-
 }  // namespace hubui

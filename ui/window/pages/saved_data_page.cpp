@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
+#include "hub/jobs/jobs.h"
 #include "ui/theme/colors.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/value_tree.h"
 #include "ui/window/window_helpers.h"
-
-#include <algorithm>
 
 namespace hubui {
 
@@ -124,9 +126,23 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     QObject::connect(files_, &QTreeWidget::currentItemChanged, page_, [f = std::move(current_item_changed)] {
         if (f) f();
     });
+
+    reader_ = std::make_unique<hub::JobRunner>([this](std::function<void()> completion) {
+        post_queued(&completions_, std::move(completion), Qt::QueuedConnection);
+    });
 }
 
+SavedDataPage::~SavedDataPage() {
+    // The reader first: it waits for a running read, whose completion is then dropped.
+    reader_.reset();
+}
+
+bool SavedDataPage::reading() const { return reader_->busy() || next_.has_value(); }
+
 void SavedDataPage::refresh() {
+    // What is being read was chosen in the tree that goes now.
+    ++request_;
+    next_.reset();
     // Cleared without telling the window: a cleared tree has no file to show.
     {
         const QSignalBlocker quiet(files_);
@@ -174,7 +190,36 @@ const lw::SavedVarsFile* SavedDataPage::current_file() const {
 }
 
 void SavedDataPage::show_file(const lw::SavedVarsFile& file) {
-    const hub::SavedFileView view = hub_.open_saved_file(file);
+    ++request_;
+    // One read at a time; the newest choice waits for the running one, whose result is dropped.
+    if (reader_->busy()) {
+        next_ = file;
+        return;
+    }
+    start_read(file);
+}
+
+void SavedDataPage::start_read(lw::SavedVarsFile file) {
+    page_->setCursor(Qt::BusyCursor);
+    const std::uint64_t request = request_;
+    const hub::JobStart start = hub::start_saved_file_view(
+        *reader_, hub_, std::move(file), [this, request](hub::SavedFileView view) { read_done(request, view); });
+    // No worker could be made: the page stays as it was.
+    if (!start) page_->unsetCursor();
+}
+
+void SavedDataPage::read_done(std::uint64_t request, const hub::SavedFileView& view) {
+    if (request == request_) show_view(view);
+    if (next_) {
+        lw::SavedVarsFile file = std::move(*next_);
+        next_.reset();
+        start_read(std::move(file));
+        return;
+    }
+    page_->unsetCursor();
+}
+
+void SavedDataPage::show_view(const hub::SavedFileView& view) {
     values_->show_tables(view.tables);
     QString html = result_html(view.status);
     if (!view.path.empty())

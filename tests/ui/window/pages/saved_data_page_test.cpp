@@ -1,17 +1,22 @@
-// "Saved data" on the fixture home: the tree of saved files, a file shown read-only, the reader's
-// sentence for a file that cannot be read, and the value tree's columns at the window's two sizes.
+// "Saved data" on the fixture home: the tree of saved files, a file read on the page's own worker
+// and shown read-only, the reader's sentence for a file that cannot be read, the reads that come
+// back too late, and the value tree's columns at the window's two sizes.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/install/engine/install_fixture.h"
 #include "tests/ui/support/window_fixture.h"
@@ -40,8 +45,25 @@ QTreeWidgetItem* find_item(QTreeWidget* tree, const QString& text, int nth = 0) 
     return nth < items.size() ? items[nth] : nullptr;
 }
 
-// Chooses the item as a click would.
-void choose(SavedDataPage* page, QTreeWidgetItem* item) { page->files_tree()->setCurrentItem(item); }
+// Chooses the item as a click would and waits until the page has read what it chose.
+void choose(SavedDataPage* page, QTreeWidgetItem* item) {
+    page->files_tree()->setCurrentItem(item);
+    EXPECT_TRUE(test::wait_until([page] { return !page->reading(); }));
+}
+
+// The result label's text for a view, as the page shows it.
+QString shown_html(const hub::SavedFileView& view) {
+    return result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
+           QString::fromStdString(view.path).toHtmlEscaped() + "</span>";
+}
+
+// Top-level items inserted into the value tree, counted by the insertions its model announces.
+int top_level_insertions(const QSignalSpy& spy) {
+    int count = 0;
+    for (const QList<QVariant>& call : spy)
+        count += call.at(0).value<QModelIndex>().isValid() ? 0 : 1;
+    return count;
+}
 
 TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
     MainWindow& w = open_window();
@@ -139,14 +161,27 @@ TEST_F(WindowTest, SavedDataTellsGameFoldersOfOneFlavourApart) {
                                           "WoW Forever  (" + QString::fromStdString(second) + ")"}));
 }
 
-TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
+// The file is read on the page's worker: until it is in, the page shows what it showed, with a
+// busy pointer; then the tree and the reader's sentence, and the file is as it was.
+TEST_F(WindowTest, AChosenFileIsReadOnTheWorkerAndShownReadOnly) {
     MainWindow& w = open_window();
     w.show_page(PageId::saved_data);
     SavedDataPage* page = w.saved_data_page();
     const std::string path = saved(lw::Flavor::classic_era, "ACC1/SavedVariables/CorvaneSuite.lua");
     const std::string before = lw::test::TempFolder::read(path);
 
+    gated.close_gate_to_reads();
     page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    EXPECT_TRUE(page->reading());
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+    EXPECT_TRUE(w.jobs_idle()) << "the window's own runner stays free";
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(page->values()->topLevelItemCount(), 1);
     QTreeWidgetItem* table = page->values()->topLevelItem(0);
     EXPECT_EQ(table->text(0), "CorvaneSuiteDB");
@@ -160,8 +195,9 @@ TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
                                           QString::fromStdString(path).toHtmlEscaped() + "</span>");
     EXPECT_EQ(lw::test::TempFolder::read(path), before);
 
-    // An item that is no file leaves the shown file as it is.
+    // An item that is no file leaves the shown file as it is, and reads nothing.
     page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Account ACC1"));
+    EXPECT_FALSE(page->reading());
     EXPECT_EQ(page->values()->topLevelItemCount(), 1);
 }
 
@@ -172,19 +208,17 @@ TEST_F(WindowTest, AFileThatCannotBeReadShowsTheReadersSentence) {
     w.show_page(PageId::saved_data);
     SavedDataPage* page = w.saved_data_page();
     const lw::SavedVarsFile cut = page->saved_files()[6];
-    page->files_tree()->setCurrentItem(
-        find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 2));
+    choose(page, find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 2));
     EXPECT_EQ(page->values()->topLevelItemCount(), 0);
     const hub::SavedFileView view = hub->open_saved_file(cut);
     EXPECT_FALSE(view.opened);
-    EXPECT_EQ(page->result()->text(), result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
-                                          QString::fromStdString(view.path).toHtmlEscaped() + "</span>");
+    EXPECT_EQ(page->result()->text(), shown_html(view));
     EXPECT_TRUE(
         page->result()->text().startsWith("<b>" + QString::fromStdString(view.status.headline).toHtmlEscaped()));
 
     // A file gone since the scan says so.
     std::filesystem::remove(saved(lw::Flavor::forever, "ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua"));
-    page->files_tree()->setCurrentItem(page->files_tree()->topLevelItem(1)->child(0)->child(3)->child(0));
+    choose(page, page->files_tree()->topLevelItem(1)->child(0)->child(3)->child(0));
     EXPECT_TRUE(page->result()->text().startsWith("<b>This saved file is not there any more.</b>"))
         << page->result()->text().toStdString();
 }
@@ -192,12 +226,74 @@ TEST_F(WindowTest, AFileThatCannotBeReadShowsTheReadersSentence) {
 TEST_F(WindowTest, ARefreshEmptiesTheValuesAndAsksForAFileAgain) {
     MainWindow& w = open_window();
     SavedDataPage* page = w.saved_data_page();
-    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Corvane Zovor data"));
+    choose(page, find_item(page->files_tree(), "Corvane Zovor data"));
     ASSERT_GT(page->values()->topLevelItemCount(), 0);
     w.refresh_saved_data_page();
     EXPECT_EQ(page->values()->topLevelItemCount(), 0);
     EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
     EXPECT_EQ(page->saved_files().size(), 7u);
+}
+
+// Files chosen one after another while the first is read: the page reads the last one chosen
+// next and shows only that; the first read's result, come back after another file was chosen, is
+// dropped unshown.
+TEST_F(WindowTest, AReadThatComesBackAfterAnotherFileWasChosenIsDropped) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    QSignalSpy inserted(page->values()->model(), &QAbstractItemModel::rowsInserted);
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    page->files_tree()->setCurrentItem(
+        find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 1));
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+    EXPECT_TRUE(page->reading());
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(top_level_insertions(inserted), 1);
+    ASSERT_EQ(page->values()->topLevelItemCount(), 1);
+    EXPECT_EQ(page->values()->topLevelItem(0)->text(0), "CorvaneSuiteCharDB");
+    ASSERT_EQ(page->values()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(page->values()->topLevelItem(0)->child(0)->text(1), "60");
+    EXPECT_EQ(page->result()->text(), shown_html(hub->open_saved_file(*page->current_file())));
+}
+
+// The tree filled anew (after a job, a rescan) while a file is read: what comes back belongs to
+// the tree that went, and the page keeps asking for a file.
+TEST_F(WindowTest, AReadThatComesBackAfterARefreshIsDropped) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    w.refresh_saved_data_page();
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The window going while a file is read waits for the read and drops what it read.
+TEST_F(WindowTest, AWindowGoneWhileAFileIsReadWaitsForTheRead) {
+    MainWindow& w = open_window();
+    SavedDataPage* page = w.saved_data_page();
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gated.open_gate();
+    });
+    window.reset();
+    opener.join();
+    // What the worker posted went with the window.
+    QApplication::processEvents();
+    SUCCEED();
 }
 
 // At the window's first size and at its minimum the value tree's two columns share its width: the
