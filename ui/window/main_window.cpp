@@ -1,6 +1,5 @@
 #include "ui/window/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -36,18 +35,6 @@
 #include "ui/window/window_helpers.h"
 
 namespace hubui {
-namespace {
-
-// A wait cursor for one call that reads many files on the GUI thread.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override,
                        auc::IconFetcher* icon_override)
@@ -348,26 +335,6 @@ void MainWindow::pick_game_folder() {
     if (choice.ok && choice.kept) return;
     const OpenDialog open;
     dialogs().inform(this, QStringLiteral("Corvane Hub"), QString::fromStdString(choice.message));
-}
-
-void MainWindow::pick_zip() {
-    if (follows_read([this] { pick_zip(); })) return;
-    if (!jobs_idle()) return;
-    QString zip;
-    {
-        const OpenDialog open;
-        zip = dialogs().choose_file(this, QStringLiteral("Choose the Corvane Zovor zip"), QDir::homePath(),
-                                    QStringLiteral("Zip files (*.zip)"));
-    }
-    if (!jobs_idle() || zip.isEmpty()) return;
-    {
-        // Unpacks and checks the zip here, on the GUI thread, while no job can change the Hub.
-        const WaitCursor wait;
-        hub_.open_zip(zip.toStdString());
-    }
-    install_->hide_result();
-    install_->clear_steps();
-    refresh_panels();
 }
 
 }  // namespace hubui

@@ -316,13 +316,17 @@ protected:
         MainWindow& w = open_window();
         script.file = QString::fromStdString(write_release_zip("2.0.0"));
         w.pick_zip();
+        // It is unpacked and checked on the first runner.
+        EXPECT_TRUE(wait_for_jobs());
         w.show_page(PageId::install);
         return w;
     }
 
     // A release zip of the suite in that version, without a signed release list beside it (so a
-    // build without the release key opens it as a developer build).
-    std::string write_release_zip(const std::string& version = "2.0.0") {
+    // build without the release key opens it as a developer build). `change`, when given, changes
+    // the zip's layout before it is written.
+    std::string write_release_zip(const std::string& version = "2.0.0",
+                                  const std::function<void(lw::test::ZipLayout&)>& change = {}) {
         lw::test::ZipLayout layout;
         for (const std::string& name : lw::suite_addon_folders()) {
             lw::test::ZipItem folder;
@@ -337,6 +341,7 @@ protected:
             main.data = "-- " + name + " " + version + "\n";
             layout.items.push_back(main);
         }
+        if (change) change(layout);
         return temp.write("home/Downloads/CorvaneSuite-" + version + ".zip", lw::test::make_zip(layout));
     }
 

@@ -372,6 +372,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         choose->click();
+        // The zip is unpacked and checked on the window's first runner.
+        if (!hubui::tools::wait_until([&window] { return window.settled(); }, 60000)) {
+            std::fprintf(stderr, "window_shots: the chosen zip was not opened\n");
+            ok = false;
+        }
         ok = shooter.shoot(QStringLiteral("min-install-with-zip")) && ok;
         if (!window.install_page()->rows().empty()) {
             ok = shooter.shoot_focus(PageId::install, window.install_page()->rows().front().box,

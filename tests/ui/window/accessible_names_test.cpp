@@ -62,6 +62,7 @@ protected:
         MainWindow& w = open_window();
         script.file = QString::fromStdString(write_release_zip("2.0.0"));
         w.pick_zip();
+        EXPECT_TRUE(wait_for_jobs());
         return w;
     }
 };

@@ -105,6 +105,7 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
     ASSERT_TRUE(wait_for_jobs());
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     ASSERT_EQ(w.install_page()->rows().size(), 3u);
 
     w.resize(w.minimumSize());
@@ -163,6 +164,7 @@ TEST_F(WindowTest, AtTheMinimumSizeInstallTargetsShowTheirFolderCutInTheMiddle) 
     MainWindow& w = open_window();
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     w.resize(w.minimumSize());
     w.show_page(PageId::install);
     w.show();
