@@ -160,7 +160,12 @@ void keep_column_readable(QTableView* table, int column, int min_width) {
     new ReadableColumn(table, column, min_width);
 }
 
-bool item_text_is_cut(const QStyleOptionViewItem& option, const QWidget* view, bool wrap) {
+bool item_text_is_cut(const QAbstractItemView* view, const QModelIndex& index, QStyleOptionViewItem option, bool wrap) {
+    if (!index.isValid()) return false;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.rect = view->visualRect(index);
+    option.index = index;
+    option.text = index.data(Qt::DisplayRole).toString();
     if (option.text.isEmpty()) return false;
     // Where the style draws the text, and the lines it needs there (the style lays out text the
     // same way, and elides the last line that fits when more would follow).

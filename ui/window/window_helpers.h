@@ -56,10 +56,11 @@ constexpr int readable_column_width = 200;
 // column's text into fragments nor pushes the buttons of the page out of sight.
 void keep_column_readable(QTableView* table, int column, int min_width);
 
-// True when the item's text, as the option says where and how the view draws it, needs more room
-// than it gets there: a line wider than the room, or more lines than fit (the view then shows it
-// cut short). `wrap` is whether the view breaks the text into lines.
-bool item_text_is_cut(const QStyleOptionViewItem& option, const QWidget* view, bool wrap);
+// True when the item's text needs more room than the view gives it: a line wider than the room, or
+// more lines than fit (the view then shows it cut short). `option` is the view's own item option
+// (initViewItemOption, which only the view itself may call); `wrap` is whether the view breaks the
+// text into lines.
+bool item_text_is_cut(const QAbstractItemView* view, const QModelIndex& index, QStyleOptionViewItem option, bool wrap);
 
 // The answer to a tool-tip event of the view's viewport: tip_of's text for the item under the
 // pointer, or no tip (a shown one is hidden) when that text is empty. Handles the event either way.

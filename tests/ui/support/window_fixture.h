@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -343,6 +344,18 @@ protected:
         }
         if (change) change(layout);
         return temp.write("home/Downloads/CorvaneSuite-" + version + ".zip", lw::test::make_zip(layout));
+    }
+
+    // Destroys the window while a worker of it waits at the closed gate, as when the program ends
+    // then: its runners wait for their workers as it goes, so the gate opens a moment later from
+    // another thread.
+    void destroy_window_while_held() {
+        std::thread opener([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gated.open_gate();
+        });
+        window.reset();
+        opener.join();
     }
 
     // Waits until the window's job has completed, and the reads its completion asked for (the

@@ -58,14 +58,9 @@ int ArchiveTable::row_height() const {
 }
 
 bool ArchiveTable::text_is_cut(const QModelIndex& index) const {
-    if (!index.isValid()) return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.rect = visualRect(index);
-    option.index = index;
-    option.text = index.data(Qt::DisplayRole).toString();
-    return item_text_is_cut(option, this, wordWrap());
+    return item_text_is_cut(this, index, option, wordWrap());
 }
 
 QString ArchiveTable::tool_tip(const QModelIndex& index) const {

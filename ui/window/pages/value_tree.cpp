@@ -54,14 +54,9 @@ void ValueTree::show_tables(const std::vector<hub::SavedTableTree>& tables) {
 }
 
 bool ValueTree::text_is_cut(const QModelIndex& index) const {
-    if (!index.isValid()) return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.rect = visualRect(index);
-    option.index = index;
-    option.text = index.data(Qt::DisplayRole).toString();
-    return item_text_is_cut(option, this, false);
+    return item_text_is_cut(this, index, option, false);
 }
 
 QString ValueTree::tool_tip(const QModelIndex& index) const {

@@ -12,9 +12,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/ui/support/window_fixture.h"
 #include "ui/window/page_frame.h"
 #include "ui/window/pages/install_page.h"
@@ -251,13 +248,7 @@ TEST_F(WindowTest, AWindowGoneWhileAZipIsOpenedLeavesNoUnpackFolder) {
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
     ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
-    // The runner waits for its worker as the window goes: the gate opens a moment later.
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        gated.open_gate();
-    });
-    window.reset();
-    opener.join();
+    destroy_window_while_held();
     EXPECT_EQ(lw::test::names_in(temp.at("tmp")).size(), 1u);
     hub.reset();
     EXPECT_EQ(lw::test::names_in(temp.at("tmp")), std::vector<std::string>{});

@@ -14,9 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/install/engine/install_fixture.h"
 #include "tests/ui/support/window_fixture.h"
@@ -56,6 +54,25 @@ QString shown_html(const hub::SavedFileView& view) {
     return result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
            QString::fromStdString(view.path).toHtmlEscaped() + "</span>";
 }
+
+// The window with Aldra's saved file (WoW Forever, ACC1, Mistvale) holding the text given, shown at
+// that size on Saved data with that file read.
+class SavedDataTest : public WindowTest {
+protected:
+    SavedDataPage* open_on_aldra(const std::string& text, QSize size) {
+        temp.write(std::string("home/") + test::game_below_home +
+                       "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
+                   text);
+        MainWindow& w = open_window();
+        w.show_page(PageId::saved_data);
+        w.resize(size);
+        w.show();
+        SavedDataPage* page = w.saved_data_page();
+        choose(page, find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+        QApplication::processEvents();
+        return page;
+    }
+};
 
 // Top-level items inserted into the value tree, counted by the insertions its model announces.
 int top_level_insertions(const QSignalSpy& spy) {
@@ -285,12 +302,7 @@ TEST_F(WindowTest, AWindowGoneWhileAFileIsReadWaitsForTheRead) {
     gated.close_gate_to_reads();
     page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
     ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        gated.open_gate();
-    });
-    window.reset();
-    opener.join();
+    destroy_window_while_held();
     // What the worker posted went with the window.
     QApplication::processEvents();
     SUCCEED();
@@ -300,19 +312,16 @@ TEST_F(WindowTest, AWindowGoneWhileAFileIsReadWaitsForTheRead) {
 // Value column begins and ends inside the tree, nothing scrolls sideways, and every count and
 // number reads whole. A text too long for its column ends in an ellipsis, and its tool tip gives
 // it whole; a text that fits has no tool tip.
-TEST_F(WindowTest, ValuesAreReadableAtBothSizes) {
+TEST_F(SavedDataTest, ValuesAreReadableAtBothSizes) {
     apply_theme_once();
     const std::string note =
         "Sell the spare Runecloth in Ironforge before the weekend, and keep two stacks of "
         "Mageweave for the bank alt; the rest goes to the guild.";
-    temp.write(std::string("home/") + test::game_below_home +
-                   "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
-               "CorvaneSuiteCharDB = {\n\t[\"level\"] = 60,\n\t[\"gold\"] = 1234567,\n\t[\"note\"] = \"" + note +
-                   "\",\n\t[\"zone\"] = \"Ironforge\",\n\t[\"bags\"] = { 1, 2, 3, 4, 5, 6, 7, 8 },\n}\n");
-    MainWindow& w = open_window();
-    w.show_page(PageId::saved_data);
-    SavedDataPage* page = w.saved_data_page();
-    choose(page, find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+    SavedDataPage* page =
+        open_on_aldra("CorvaneSuiteCharDB = {\n\t[\"level\"] = 60,\n\t[\"gold\"] = 1234567,\n\t[\"note\"] = \"" + note +
+                          "\",\n\t[\"zone\"] = \"Ironforge\",\n\t[\"bags\"] = { 1, 2, 3, 4, 5, 6, 7, 8 },\n}\n",
+                      QSize(1180, 760));
+    MainWindow& w = *window;
     ValueTree* values = page->values();
     ASSERT_EQ(values->topLevelItemCount(), 1);
     QTreeWidgetItem* table = values->topLevelItem(0);
@@ -321,7 +330,6 @@ TEST_F(WindowTest, ValuesAreReadableAtBothSizes) {
     for (const QSize size : {QSize(1180, 760), QSize(960, 600)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         w.resize(size);
-        w.show();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         const QHeaderView* header = values->header();
@@ -333,7 +341,9 @@ TEST_F(WindowTest, ValuesAreReadableAtBothSizes) {
 
         // The table's long name may be cut in the smallest window, never the entries' names.
         const QModelIndex name = values->indexFromItem(table, 0);
-        if (size.width() > 1000) EXPECT_FALSE(values->text_is_cut(name));
+        if (size.width() > 1000) {
+            EXPECT_FALSE(values->text_is_cut(name));
+        }
         EXPECT_EQ(values->tool_tip(name), values->text_is_cut(name) ? whole_text_tip(table->text(0)) : QString());
         const QModelIndex root = values->indexFromItem(table, 1);
         EXPECT_FALSE(values->text_is_cut(root)) << table->text(1).toStdString();
@@ -356,7 +366,7 @@ TEST_F(WindowTest, ValuesAreReadableAtBothSizes) {
 // The Name column takes what the names shown need, while the Value column keeps half the tree or
 // a readable width, and never less than the least; it follows what is expanded. Once the user has
 // sized it by hand, it keeps that width whatever the tree's.
-TEST_F(WindowTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
+TEST_F(SavedDataTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
     struct Case {
         int room;
         int names;
@@ -367,17 +377,11 @@ TEST_F(WindowTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
         EXPECT_EQ(ValueTree::fitted_name_width(c.room, c.names), c.width) << c.room << " " << c.names;
     }
 
-    temp.write(std::string("home/") + test::game_below_home +
-                   "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
-               "CorvaneSuiteCharDB = {\n\t[\"skills\"] = {\n\t\t[\"First Aid, Cooking and Fishing, each to 300\"] = "
-               "300,\n\t},\n}\n");
-    MainWindow& w = open_window();
-    w.show_page(PageId::saved_data);
-    w.resize(1600, 900);
-    w.show();
-    SavedDataPage* page = w.saved_data_page();
-    choose(page, find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
-    QApplication::processEvents();
+    SavedDataPage* page = open_on_aldra(
+        "CorvaneSuiteCharDB = {\n\t[\"skills\"] = {\n\t\t[\"First Aid, Cooking and Fishing, each to 300\"] = "
+        "300,\n\t},\n}\n",
+        QSize(1600, 900));
+    MainWindow& w = *window;
     ValueTree* values = page->values();
     const int room = values->viewport()->width();
     const int shown = values->columnWidth(0);
@@ -397,21 +401,14 @@ TEST_F(WindowTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
 // A file whose names need more than the Name column may take, read at the window's first size and
 // shown again at its minimum: both columns end inside the tree at each size, with no sideways
 // scrolling, however the tree's scroll bars came and went.
-TEST_F(WindowTest, NarrowingTheWindowKeepsBothColumnsInsideTheTree) {
+TEST_F(SavedDataTest, NarrowingTheWindowKeepsBothColumnsInsideTheTree) {
     apply_theme_once();
     std::string text = "CorvaneSuiteCharDB = {\n\t[\"alts\"] = { [\"realms\"] = { [\"Ashbury\"] = { [\"Alice\"] = {\n";
     for (int i = 0; i < 60; ++i)
         text += "\t\t[\"a rather long name " + std::to_string(i) + "\"] = \"Alliance\",\n";
     text += "} } } },\n}\n";
-    temp.write(std::string("home/") + test::game_below_home +
-                   "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
-               text);
-    MainWindow& w = open_window();
-    w.show_page(PageId::saved_data);
-    w.resize(1180, 760);
-    w.show();
-    SavedDataPage* page = w.saved_data_page();
-    choose(page, find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+    SavedDataPage* page = open_on_aldra(text, QSize(1180, 760));
+    MainWindow& w = *window;
     ValueTree* values = page->values();
     values->expandAll();
     for (const QSize size : {QSize(1180, 760), QSize(960, 600), QSize(1180, 760)}) {
