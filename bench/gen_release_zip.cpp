@@ -1,11 +1,13 @@
 // Writes a release-like zip for the zip benchmark.
 //
-//   gen_release_zip <output path> <entries> <size in MiB> <seed>
+//   gen_release_zip <output path> <entries> <size in MiB> <seed> [<version>]
 //
 // The five suite folders with a few subfolders each (folder entries, as archivers write them), then
 // files: mostly Lua-like text, deflated, and about one in twenty incompressible and stored, as
 // images are. File sizes vary around what is left of the budget, so the zip ends close to the asked
-// size. The same seed gives the same bytes.
+// size. The same seed gives the same bytes. With a version, each suite folder also gets its TOC
+// file naming that version (the Lanternway one with the stand-in mark), so that the zip opens as
+// one whole release of the suite.
 
 #include <cstdint>
 #include <cstdio>
@@ -64,10 +66,11 @@ std::string lua_text(Random& random, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: gen_release_zip <output path> <entries> <size in MiB> <seed>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: gen_release_zip <output path> <entries> <size in MiB> <seed> [<version>]\n");
         return 2;
     }
+    const std::string version = argc == 6 ? argv[5] : "";
     const std::size_t entries = std::strtoull(argv[2], nullptr, 10);
     const double target = std::strtod(argv[3], nullptr) * 1024 * 1024;
     Random random(std::strtoull(argv[4], nullptr, 10));
@@ -86,6 +89,13 @@ int main(int argc, char** argv) {
             folder.external = 040755u << 16;
             layout.items.push_back(folder);
             folders.push_back(top + sub);
+            if (!version.empty() && sub.empty()) {
+                lw::test::ZipItem toc;
+                toc.name = top + "/" + top + ".toc";
+                toc.data = "## Interface: 11507\r\n## Title: " + top + "\r\n## Version: " + version + "\r\n";
+                if (top == "Lanternway") toc.data += "## X-Corvane-StandIn: 1\r\n";
+                layout.items.push_back(toc);
+            }
         }
     // Each entry's local header and central entry with its name take about 140 bytes.
     double left = target - 22 - 140.0 * static_cast<double>(entries);

@@ -5,9 +5,11 @@
 // Builds the window as main does in normal mode on the home the environment names (a fixture home
 // whose WoW Forever account <account> holds the large CorvaneSuite.lua), shows the Saved data page,
 // and then, runs times (5 by default): empties the value tree, selects the account's file in the
-// Saved files tree as a click would, and waits until the value tree has been painted. Prints per
-// run the milliseconds until the tree was filled (the read and the items, which happen inside the
-// selection) and until it was painted, then the medians.
+// Saved files tree as a click would, and waits until the value tree has been filled and painted.
+// A timer ticking every 10 ms on the GUI thread gives the longest gap between two ticks from the
+// click until then: 10 ms is an idle window, everything above it is time the window could not
+// paint or answer. Prints per run that stall and the milliseconds until the tree was filled and
+// until it was painted, then the medians.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,28 +21,28 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_median.h"
+#include "bench/stall_ticker.h"
 #include "tests/ui/tools/real_window.h"
 #include "ui/window/pages/saved_data_page.h"
 
 namespace {
 
-// Notes that the widget it watches was painted.
+// Notes that the value tree was painted with items in it.
 class PaintSeen : public QObject {
 public:
+    explicit PaintSeen(const QTreeWidget* tree) : tree_(tree) {}
     bool seen = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) seen = true;
+        if (event->type() == QEvent::Paint && tree_->topLevelItemCount() > 0) seen = true;
         return false;
     }
-};
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+private:
+    const QTreeWidget* tree_;
+};
 
 }  // namespace
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 5;
     QApplication app(argc, argv);
     hubui::tools::style_application(app);
+    bench::StallTicker ticker;
     hubui::tools::RealWindow real;
     hubui::MainWindow& window = real.window();
     if (!hubui::tools::show_and_wait_exposed(window, 60000)) {
@@ -66,33 +69,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTreeWidget* values = page->values();
-    PaintSeen paint;
+    PaintSeen paint(values);
     values->viewport()->installEventFilter(&paint);
 
+    std::vector<double> stalls;
     std::vector<double> filled;
     std::vector<double> painted;
     for (int run = 0; run < runs; ++run) {
         // A non-file item first, so that choosing the file again is a change; then an empty tree.
         page->files_tree()->setCurrentItem(page->files_tree()->topLevelItem(0));
         values->clear();
+        hubui::tools::wait_until([] { return false; }, 300);
         hubui::tools::settle_and_paint(window);
 
         paint.seen = false;
+        ticker.reset();
         QElapsedTimer timer;
         timer.start();
         page->files_tree()->setCurrentItem(item);
-        filled.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (values->topLevelItemCount() == 0) {
+        if (!hubui::tools::wait_until([values] { return values->topLevelItemCount() > 0; }, 60000)) {
             std::fprintf(stderr, "saved_file_open: the value tree stayed empty\n");
             return 1;
         }
+        filled.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (!hubui::tools::wait_until([&paint] { return paint.seen; }, 60000)) {
             std::fprintf(stderr, "saved_file_open: the value tree was not painted\n");
             return 1;
         }
         painted.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        std::printf("run %d: filled %.1f ms, painted %.1f ms\n", run + 1, filled.back(), painted.back());
+        stalls.push_back(ticker.longest_ms());
+        std::printf("run %d: longest stall %.1f ms, filled %.1f ms, painted %.1f ms\n", run + 1, stalls.back(),
+                    filled.back(), painted.back());
     }
-    std::printf("median: filled %.1f ms, painted %.1f ms\n", median(filled), median(painted));
+    std::printf("median: longest stall %.1f ms, filled %.1f ms, painted %.1f ms\n", median_of(stalls),
+                median_of(filled), median_of(painted));
     return 0;
 }

@@ -6,20 +6,24 @@
 #      times (at least 10) in turns after 2 warm-ups, timed from outside by window_start_time; the
 #      ratio is of the medians (target at most 2);
 #   2. opening a generated OPEN_MB MiB CorvaneSuite.lua on the Saved data page (saved_file_open):
-#      from selecting the file in the Saved files tree until the value tree is filled and painted;
-#   3. the longest stall of the GUI thread (window_stall) with an archive of STALL_SESSIONS
+#      the longest stall of the GUI thread from selecting the file in the Saved files tree until the
+#      value tree is filled and painted, and the time until then (target: stall below 100 ms);
+#   3. choosing a release zip on the Install page and a tampered copy of it (zip_open_stall): the
+#      longest stall until the page shows what became of it, for the fixture's own zip and for a
+#      generated ZIP_OPEN_MB MiB release of ZIP_OPEN_ENTRIES entries (target: below 100 ms);
+#   4. the longest stall of the GUI thread (window_stall) with an archive of STALL_SESSIONS
 #      sessions and STALL_DEATHS deaths: opening "Sessions and deaths", the timed look again, a save,
 #      a new death, the page shown, the panels refreshed as after a job; once on that home, and once
 #      more with a generated STALL_MB MiB account file beside (target: every stall below 100 ms);
-#   4. the longest stall of the GUI thread per page (window_walk) while every page of the
+#   5. the longest stall of the GUI thread per page (window_walk) while every page of the
 #      navigation is opened in turn, WALK_ROUNDS times, on the large home: the archive of
 #      STALL_SESSIONS sessions and STALL_DEATHS deaths, a STALL_MB MiB account file and a second
 #      account of WALK_SECOND_MB MiB, some 2,000 characters in all (target: every stall below
 #      100 ms).
 #
-# Settings from the environment: STARTS (15), OPEN_MB (25), OPEN_RUNS (5), SEED (1),
-# STALL_SESSIONS (2000), STALL_DEATHS (500), STALL_MB (25), WALK_SECOND_MB (15), WALK_ROUNDS (2),
-# WALK (1; 0 skips the walk).
+# Settings from the environment: STARTS (15), OPEN_MB (25), OPEN_RUNS (5), SEED (1), ZIP_OPEN_MB (5),
+# ZIP_OPEN_ENTRIES (1000), ZIP_OPEN_RUNS (5), STALL_SESSIONS (2000), STALL_DEATHS (500), STALL_MB (25),
+# WALK_SECOND_MB (15), WALK_ROUNDS (2), WALK (1; 0 skips the walk).
 # bench/run.sh calls this at its end; it also runs alone.
 set -euo pipefail
 
@@ -31,6 +35,9 @@ starts=${STARTS:-15}
 open_mb=${OPEN_MB:-25}
 open_runs=${OPEN_RUNS:-5}
 seed=${SEED:-1}
+zip_mb=${ZIP_OPEN_MB:-5}
+zip_entries=${ZIP_OPEN_ENTRIES:-1000}
+zip_runs=${ZIP_OPEN_RUNS:-5}
 stall_sessions=${STALL_SESSIONS:-2000}
 stall_deaths=${STALL_DEATHS:-500}
 stall_mb=${STALL_MB:-25}
@@ -93,6 +100,15 @@ if [[ ${1:-} == --under-x ]]; then
     mkdir -p "$(dirname "$big")"
     "$build/bench/gen_saved_vars" "$big" "$open_mb" "$seed"
     "$build/bench/saved_file_open" BIGTRADER "$open_runs"
+
+    echo
+    echo "== choosing a release zip and a tampered copy on the Install page ($zip_runs runs each)"
+    echo "-- the fixture's release zip"
+    "$build/bench/zip_open_stall" "$BENCH_ZIP" "$zip_runs"
+    echo "-- a generated ${zip_mb} MiB release of $zip_entries entries"
+    big_zip="$(dirname "$BENCH_ZIP")/CorvaneSuite-9.9.0.zip"
+    "$build/bench/gen_release_zip" "$big_zip" "$zip_entries" "$zip_mb" "$seed" 9.9.0 >/dev/null
+    "$build/bench/zip_open_stall" "$big_zip" "$zip_runs"
 
     # Each on a home of its own, made now: the fixture home with a large archive, then the same
     # with a large account file of the suite's own shape (what the card views and the look read),
@@ -157,15 +173,17 @@ need_packages qt6-base-dev qt6-base-dev-tools libgtest-dev libxcb1-dev xvfb xaut
 cmake -S "$root" -B "$build" -G Ninja -DCORVANE_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_LIB_ASSERTIONS=OFF -DCORVANE_TESTS=OFF -DCORVANE_GUI=ON -DCORVANE_SANITIZE=OFF -DCORVANE_FUZZ=OFF >/dev/null
 cmake --build "$build" --target corvane-hub bare_window window_start_time fixture_home saved_file_open gen_saved_vars \
-    window_stall window_walk account_read
+    zip_open_stall gen_release_zip window_stall window_walk account_read
 
 # --- the fixture home ---------------------------------------------------------------------
 work="$data/window-home"
 rm -rf "$work"
 mkdir -p "$work"
 fixture_env "$work"
-BENCH_GAME=$("$build/bench/window-tools/fixture_home" "$HOME" --history | sed -n 1p)
-export BENCH_GAME
+fixture=$("$build/bench/window-tools/fixture_home" "$HOME" --history)
+BENCH_GAME=$(sed -n 1p <<<"$fixture")
+BENCH_ZIP=$(sed -n 2p <<<"$fixture")
+export BENCH_GAME BENCH_ZIP
 
 echo
 echo "== window benchmarks: $(nproc) cores, $(uname -r), Xvfb 1280x800x24"

@@ -96,7 +96,8 @@ public:
     // --- the release zip ---
     // Forgets the open zip, then unpacks the chosen one into a new private folder in the temporary
     // folder and checks its signed release list and that it is one whole release of one version.
-    // GUI thread only. Every refusal keeps only the path and a text saying why.
+    // The window runs it as a job of its first runner (hub::start_open_zip), like the job bodies
+    // that scan. Every refusal keeps only the path and a text saying why.
     std::shared_ptr<const ZipState> open_zip(const std::string& zip_path);
     // The same, confirming release lists with this key (32 bytes, or none) instead of the built-in one.
     std::shared_ptr<const ZipState> open_zip(const std::string& zip_path, std::span<const std::uint8_t> release_key);
@@ -177,12 +178,13 @@ public:
     // Made on first use and kept for the run: it remembers the first backup of each saved file.
     lw::SavedFileWriter* saved_file_writer();
 
-    // --- the saved data viewer and Getting started (GUI thread) ---
+    // --- the saved data viewer and Getting started ---
     // Reads one of the suite's saved files through the Hub's file system and never writes; a record
-    // that is not one of them is refused unread.
+    // that is not one of them is refused unread. It touches nothing else of the Hub, so the viewer
+    // runs it on a worker of its own (hub::start_saved_file_view).
     SavedFileView open_saved_file(const lw::SavedVarsFile& file) const;
     // The page's steps for the flavours of the last scan, the answers kept in the "first-run"
-    // store, and the accounts a note could go to. Reads only.
+    // store, and the accounts a note could go to. Reads only; GUI thread, as are the two saves below.
     GettingStartedView getting_started() const;
     // Keep one answer in the "first-run" store; nothing in the game changes.
     lw::TextBlock save_ruleset(std::int32_t ruleset);
@@ -213,7 +215,9 @@ private:
     bool remembered_folder_read_ = false;
 
 public:
-    // The folder the open zip was unpacked into; empty when none. Changed on the GUI thread only.
+    // The folder the open zip was unpacked into; empty when none. Changed only where the zip state
+    // changes: on the Hub's own thread, or in a job of the window's first runner while the window
+    // changes nothing of the Hub.
     std::string unpack_folder;
     // Unpack folder names tried during this run; never reset, so no name is tried twice.
     std::int32_t unpack_counter = 0;

@@ -99,6 +99,17 @@ JobStart start_archive_look(JobRunner& runner, Hub& hub, std::function<void(Arch
 JobStart start_reports_view(JobRunner& runner, Hub& hub, double now, std::function<void(ReportsView)> callback);
 JobStart start_prices_view(JobRunner& runner, Hub& hub, double now, std::function<void(PricesView)> callback);
 
+// Opening a chosen release zip: Hub::open_zip (unpack, release list and contents checked) on the
+// worker of the main window's first runner, whose callback gets the zip state the Hub then shows.
+// Like every job body that scans, the scan and zip state it made become the shown ones first.
+JobStart start_open_zip(JobRunner& runner, Hub& hub, std::string zip_path,
+                        std::function<void(std::shared_ptr<const ZipState>)> callback);
+
+// The Saved data viewer's read of one saved file (Hub::open_saved_file). It only reads through the
+// Hub's file system and changes nothing of the Hub, so it may run on a runner of the page's own.
+JobStart start_saved_file_view(JobRunner& runner, const Hub& hub, lw::SavedVarsFile file,
+                               std::function<void(SavedFileView)> callback);
+
 // One queued auction task: an empty text means it went well, anything else is its message.
 JobStart start_auction_task(JobRunner& runner, std::function<std::string()> task,
                             std::function<void(std::string)> callback);

@@ -1,6 +1,5 @@
 #include "ui/window/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -34,18 +33,6 @@
 #include "ui/window/window_helpers.h"
 
 namespace hubui {
-namespace {
-
-// A wait cursor for one call that reads many files on the GUI thread.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override,
                        auc::IconFetcher* icon_override)
@@ -324,35 +311,6 @@ void MainWindow::pick_game_folder() {
     if (choice.ok && choice.kept) return;
     const OpenDialog open;
     dialogs().inform(this, QStringLiteral("Corvane Hub"), QString::fromStdString(choice.message));
-}
-
-void MainWindow::pick_zip() {
-    if (follows_read([this] { pick_zip(); })) return;
-    if (!jobs_idle()) return;
-    QString zip;
-    {
-        const OpenDialog open;
-        zip = dialogs().choose_file(this, QStringLiteral("Choose the Corvane Zovor zip"), QDir::homePath(),
-                                    QStringLiteral("Zip files (*.zip)"));
-    }
-    if (!jobs_idle() || zip.isEmpty()) return;
-    {
-        // Unpacks and checks the zip here, on the GUI thread, while no job can change the Hub.
-        const WaitCursor wait;
-        hub_.open_zip(zip.toStdString());
-    }
-    install_page()->hide_result();
-    install_->clear_steps();
-    refresh_panels();
-}
-
-void MainWindow::show_saved_file() {
-    // It only reads, as a read for the pages does.
-    if (!pages_free()) return;
-    const lw::SavedVarsFile* file = saved_data_->current_file();
-    if (file == nullptr) return;
-    const WaitCursor wait;
-    saved_data_->show_file(*file);
 }
 
 }  // namespace hubui

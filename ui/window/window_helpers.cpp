@@ -3,13 +3,19 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -152,6 +158,47 @@ private:
 
 void keep_column_readable(QTableView* table, int column, int min_width) {
     new ReadableColumn(table, column, min_width);
+}
+
+bool item_text_is_cut(const QAbstractItemView* view, const QModelIndex& index, QStyleOptionViewItem option, bool wrap) {
+    if (!index.isValid()) return false;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.rect = view->visualRect(index);
+    option.index = index;
+    option.text = index.data(Qt::DisplayRole).toString();
+    if (option.text.isEmpty()) return false;
+    // Where the style draws the text, and the lines it needs there (the style lays out text the
+    // same way, and elides the last line that fits when more would follow).
+    const QStyle* style = view->style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    QTextLayout layout(option.text, option.font);
+    QTextOption text_option;
+    text_option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(text_option);
+    qreal height = 0;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return height > room.height() + 0.5 || widest > room.width() + 0.5;
+}
+
+bool answer_item_tool_tip(QAbstractItemView* view, QEvent* event,
+                          const std::function<QString(const QModelIndex&)>& tip_of) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    const QString tip = index.isValid() ? tip_of(index) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, view->viewport(), view->visualRect(index));
+    }
+    return true;
 }
 
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node) {

@@ -2,17 +2,22 @@
 
 // Small helpers of the main window that its flows, pages and the background runner share: a call
 // queued onto the GUI thread, a delayed call that never runs early, the scroll area every page
-// sits in, and the saved-data value tree.
+// sits in, what item views show of a text cut short, and the saved-data value tree.
 
 #include <qnamespace.h>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
 #include "hub/account/saved_view.h"
 
+class QAbstractItemView;
+class QEvent;
+class QModelIndex;
 class QObject;
 class QScrollArea;
+class QStyleOptionViewItem;
 class QTableView;
 class QTreeWidgetItem;
 class QWidget;
@@ -50,6 +55,17 @@ constexpr int readable_column_width = 200;
 // min_width and the table scrolls sideways itself, so a narrow window neither breaks that
 // column's text into fragments nor pushes the buttons of the page out of sight.
 void keep_column_readable(QTableView* table, int column, int min_width);
+
+// True when the item's text needs more room than the view gives it: a line wider than the room, or
+// more lines than fit (the view then shows it cut short). `option` is the view's own item option
+// (initViewItemOption, which only the view itself may call); `wrap` is whether the view breaks the
+// text into lines.
+bool item_text_is_cut(const QAbstractItemView* view, const QModelIndex& index, QStyleOptionViewItem option, bool wrap);
+
+// The answer to a tool-tip event of the view's viewport: tip_of's text for the item under the
+// pointer, or no tip (a shown one is hidden) when that text is empty. Handles the event either way.
+bool answer_item_tool_tip(QAbstractItemView* view, QEvent* event,
+                          const std::function<QString(const QModelIndex&)>& tip_of);
 
 // Adds one child to parent with the node's label and value text, and the node's children below it.
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node);

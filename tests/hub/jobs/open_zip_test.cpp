@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hub/hub.h"
+#include "hub/jobs/jobs.h"
 #include "install/crypto/hex.h"
 #include "install/crypto/sha2.h"
 #include "install/open/open_zip_texts.h"
@@ -25,6 +26,7 @@
 #include "tests/install/zip/zip_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/owner_queue.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -609,6 +611,77 @@ TEST_F(OpenZip, BuildWithoutAKeyConfirmsNothing) {
     EXPECT_EQ(zip->release_line,
               "Developer build: This copy of Corvane Hub has no Corvane Zovor release key built in, so it cannot "
               "confirm who made the zip. Install it only if you got it from Corvane Zovor yourself.");
+}
+
+// ---------------------------------------------------------------- as a job of the window's first runner
+
+// The zip is unpacked and checked on the worker while the Hub's own thread goes on seeing the zip
+// state and scan of before; the completion makes the new ones shown (the targets were planned on
+// the worker's scan) before the callback gets the zip state.
+TEST_F(OpenZip, AsAJobTheZipOpensOnTheWorkerAndIsShownFromItsCompletion) {
+    hub::Hub hub(setup());
+    hub.scan_games();
+    const auto scan_before = hub.scan();
+    const auto zip_before = hub.zip();
+    write_zip(suite_items());
+    lw::test::OwnerQueue owner;
+    hub::JobRunner runner{owner.poster()};
+    std::shared_ptr<const ZipState> got;
+    bool shown_in_callback = false;
+    ASSERT_TRUE(hub::start_open_zip(runner, hub, zip_path, [&](std::shared_ptr<const ZipState> zip) {
+        shown_in_callback = hub.zip() == zip;
+        got = std::move(zip);
+    }));
+    owner.wait_for_posted(1);
+    EXPECT_EQ(TempFolder::read(first_folder() + "/payload/CorvaneSuite_Plans/main.lua"), "-- CorvaneSuite_Plans\n");
+    EXPECT_EQ(hub.zip(), zip_before);
+    EXPECT_EQ(hub.scan(), scan_before);
+    EXPECT_FALSE(got);
+
+    owner.run_next();
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(shown_in_callback);
+    EXPECT_TRUE(got->ready);
+    EXPECT_EQ(got->zip_path, zip_path);
+    ASSERT_EQ(got->targets.size(), 1u);
+    EXPECT_EQ(got->targets[0].action_label, "Install 1.2.0.");
+    EXPECT_NE(hub.scan(), scan_before);
+    EXPECT_EQ(hub.unpack_folder, first_folder());
+}
+
+// A refusal reaches the callback the same way, and leaves nothing in the temporary folder.
+TEST_F(OpenZip, AsAJobADamagedZipIsRefusedAsOnTheSpot) {
+    hub::Hub hub(setup());
+    std::vector<ZipItem> items = suite_items();
+    ZipItem* main = item_named(items, "CorvaneSuite/main.lua");
+    main->method = 0;
+    main->raw = "-- changed after it was made\n";
+    write_zip(items);
+    lw::test::OwnerQueue owner;
+    hub::JobRunner runner{owner.poster()};
+    std::shared_ptr<const ZipState> got;
+    ASSERT_TRUE(hub::start_open_zip(runner, hub, zip_path, [&](std::shared_ptr<const ZipState> zip) { got = zip; }));
+    owner.run_next();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got, hub.zip());
+    expect_refused(hub, refusal("The zip file is damaged. Download it again."));
+}
+
+// A runner that is busy opens nothing and calls nothing.
+TEST_F(OpenZip, AsAJobABusyRunnerOpensNothing) {
+    hub::Hub hub(setup());
+    write_zip(suite_items());
+    lw::test::OwnerQueue owner;
+    hub::JobRunner runner{owner.poster()};
+    ASSERT_TRUE(runner.start([] {}, [] {}));
+    owner.wait_for_posted(1);
+    int called = 0;
+    EXPECT_EQ(hub::start_open_zip(runner, hub, zip_path, [&](std::shared_ptr<const ZipState>) { ++called; }).code,
+              hub::JobStart::busy);
+    owner.drain();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(hub.zip()->zip_path, "");
+    EXPECT_EQ(TempFolder::names_in(temp.at("tmp")), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------- pieces

@@ -1,6 +1,6 @@
-// The reads behind what the window shows, run as jobs: the look at the archive and the two cards'
-// views reach the callback on the owner's thread with what the Hub's own call gives, and a busy
-// runner refuses them as it refuses any job.
+// The reads behind what the window shows, run as jobs: the look at the archive, the two cards'
+// views and the Saved data viewer's file reach the callback on the owner's thread with what the
+// Hub's own call gives, and a busy runner refuses them as it refuses any job.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,39 @@ TEST_F(ViewLaunchersTest, TheCardsGetWhatTheHubsOwnCallsGive) {
     EXPECT_EQ(prices->houses, 0);
 }
 
+// The viewer's file, and a record that is none of the suite's files, which is refused unread.
+TEST_F(ViewLaunchersTest, TheViewerGetsWhatTheHubsOwnOpeningGives) {
+    lw::SavedVarsFile odd = SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACC1", "..", "Cara");
+    for (const lw::SavedVarsFile& file :
+         {SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACC1", "Ashbury", "Cara"), odd}) {
+        SCOPED_TRACE(file.realm);
+        std::optional<SavedFileView> got;
+        std::thread::id callback_thread;
+        run([&] {
+            return start_saved_file_view(runner, hub, file, [&](SavedFileView view) {
+                callback_thread = std::this_thread::get_id();
+                got = std::move(view);
+            });
+        });
+        ASSERT_TRUE(got);
+        EXPECT_EQ(callback_thread, std::this_thread::get_id());
+        const SavedFileView direct = hub.open_saved_file(file);
+        EXPECT_EQ(got->opened, direct.opened);
+        EXPECT_EQ(got->code, direct.code);
+        EXPECT_EQ(got->status, direct.status);
+        EXPECT_EQ(got->path, direct.path);
+        EXPECT_EQ(got->size, direct.size);
+        EXPECT_EQ(got->tables, direct.tables);
+    }
+    // What the two gave: the file's table, and the refusal of the odd record.
+    EXPECT_EQ(hub.open_saved_file(odd).code, 2);
+    EXPECT_EQ(
+        hub.open_saved_file(SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACC1", "Ashbury", "Cara"))
+            .tables.at(0)
+            .name,
+        "CorvaneSuiteCharDB");
+}
+
 TEST_F(ViewLaunchersTest, ABusyRunnerRefusesEachRead) {
     ASSERT_TRUE(start_reports_view(runner, hub, now, [](ReportsView) {}));
     owner.wait_for_posted(1);
@@ -102,6 +135,11 @@ TEST_F(ViewLaunchersTest, ABusyRunnerRefusesEachRead) {
     EXPECT_EQ(start_archive_look(runner, hub, [&](ArchiveLookOutcome) { ++called; }).code, JobStart::busy);
     EXPECT_EQ(start_reports_view(runner, hub, now, [&](ReportsView) { ++called; }).code, JobStart::busy);
     EXPECT_EQ(start_prices_view(runner, hub, now, [&](PricesView) { ++called; }).code, JobStart::busy);
+    EXPECT_EQ(start_saved_file_view(
+                  runner, hub, SavedFilesWorld::character_file(w.game, lw::Flavor::forever, "ACC1", "Ashbury", "Cara"),
+                  [&](SavedFileView) { ++called; })
+                  .code,
+              JobStart::busy);
     owner.drain();
     EXPECT_EQ(called, 0);
     EXPECT_TRUE(hub.archive_view().deaths.empty()) << "the refused look read nothing";

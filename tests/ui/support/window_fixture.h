@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -36,6 +37,7 @@
 #include "tests/support/prices/fake_price_fetcher.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/auction/icons/icon_test_support.h"
+#include "tests/ui/support/themed.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 
@@ -305,13 +307,17 @@ protected:
         MainWindow& w = open_window();
         script.file = QString::fromStdString(write_release_zip("2.0.0"));
         w.pick_zip();
+        // It is unpacked and checked on the first runner.
+        EXPECT_TRUE(wait_for_jobs());
         w.show_page(PageId::install);
         return w;
     }
 
     // A release zip of the suite in that version, without a signed release list beside it (so a
-    // build without the release key opens it as a developer build).
-    std::string write_release_zip(const std::string& version = "2.0.0") {
+    // build without the release key opens it as a developer build). `change`, when given, changes
+    // the zip's layout before it is written.
+    std::string write_release_zip(const std::string& version = "2.0.0",
+                                  const std::function<void(lw::test::ZipLayout&)>& change = {}) {
         lw::test::ZipLayout layout;
         for (const std::string& name : lw::suite_addon_folders()) {
             lw::test::ZipItem folder;
@@ -326,7 +332,20 @@ protected:
             main.data = "-- " + name + " " + version + "\n";
             layout.items.push_back(main);
         }
+        if (change) change(layout);
         return temp.write("home/Downloads/CorvaneSuite-" + version + ".zip", lw::test::make_zip(layout));
+    }
+
+    // Destroys the window while a worker of it waits at the closed gate, as when the program ends
+    // then: its runners wait for their workers as it goes, so the gate opens a moment later from
+    // another thread.
+    void destroy_window_while_held() {
+        std::thread opener([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gated.open_gate();
+        });
+        window.reset();
+        opener.join();
     }
 
     // Waits until the window's job has completed, and the reads its completion asked for (the

@@ -15,7 +15,8 @@
 // at both sizes). The Profession planner shows a Tailoring plan for the home's Classic crafter, and at
 // the minimum size again scrolled to its shopping list ("min-profession-planner-shopping").
 // The Muster page again at both sizes with a character's gold history chosen ("muster-gold") and
-// with a "who has it" search ("muster-who-has-it").
+// with a "who has it" search ("muster-who-has-it"). The Saved data page shows the account file of
+// WoW Forever opened down to a character's values.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,7 +92,7 @@ public:
         QListWidget* nav = window_.navigation();
         for (int row = 0; row < nav->count(); ++row) {
             nav->setCurrentRow(row);
-            if (window_.page_at(row) == PageId::saved_data) choose_account_file();
+            if (window_.page_at(row) == PageId::saved_data && !choose_account_file()) ok = false;
             if (window_.page_at(row) == PageId::muster && !muster_read()) ok = false;
             ok = shoot(prefix + QStringLiteral("%1-").arg(row + 1, 2, 10, QLatin1Char('0')) +
                        slug(nav->item(row)->text())) &&
@@ -164,12 +165,26 @@ private:
         return false;
     }
 
-    // The account-wide file of WoW Forever, so that the value tree shows something.
-    void choose_account_file() {
+    // The account-wide file of WoW Forever, read on the page's own worker, with its first table
+    // opened down its first entries to a character's values (names, numbers, item links), so that
+    // the value tree shows values and not only counts.
+    bool choose_account_file() {
         hubui::SavedDataPage* page = window_.saved_data_page();
-        if (page->current_file() != nullptr) return;
-        if (QTreeWidgetItem* item = hubui::tools::account_file_item(window_, lw::Flavor::forever, "ACCT1"))
-            page->files_tree()->setCurrentItem(item);
+        if (page->current_file() != nullptr) return true;
+        QTreeWidgetItem* item = hubui::tools::account_file_item(window_, lw::Flavor::forever, "ACCT1");
+        if (item == nullptr) return false;
+        page->files_tree()->setCurrentItem(item);
+        if (!hubui::tools::wait_until([page] { return !page->reading(); }, 30000) ||
+            page->values()->topLevelItemCount() == 0) {
+            std::fprintf(stderr, "window_shots: the Saved data page did not show the account's file\n");
+            return false;
+        }
+        QTreeWidgetItem* open = page->values()->topLevelItem(0);
+        for (int depth = 0; depth < 5 && open != nullptr && open->childCount() > 0; ++depth) {
+            open->setExpanded(true);
+            open = open->child(0);
+        }
+        return true;
     }
 
     MainWindow& window_;
@@ -362,6 +377,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         choose->click();
+        // The zip is unpacked and checked on the window's first runner.
+        if (!hubui::tools::wait_until([&window] { return window.settled(); }, 60000)) {
+            std::fprintf(stderr, "window_shots: the chosen zip was not opened\n");
+            ok = false;
+        }
         ok = shooter.shoot(QStringLiteral("min-install-with-zip")) && ok;
         if (!window.install_page()->rows().empty()) {
             ok = shooter.shoot_focus(PageId::install, window.install_page()->rows().front().box,

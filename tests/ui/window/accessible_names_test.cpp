@@ -63,6 +63,7 @@ protected:
         MainWindow& w = open_window();
         script.file = QString::fromStdString(write_release_zip("2.0.0"));
         w.pick_zip();
+        EXPECT_TRUE(wait_for_jobs());
         for (int row = 0; row < w.navigation()->count(); ++row)
             w.show_page(w.page_at(row));
         w.show_page(PageId::your_game);

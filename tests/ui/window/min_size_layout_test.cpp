@@ -23,23 +23,14 @@
 #include "tests/hub/account/account_fixture.h"
 #include "tests/ui/support/window_fixture.h"
 #include "ui/pages/muster/muster_page.h"
-#include "ui/theme/apply.h"
 #include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/install_page.h"
 
 namespace hubui {
 namespace {
 
+using test::apply_theme_once;
 using test::WindowTest;
-
-// The theme is applied once per run of the program; the tests of one process share it.
-void apply_theme_once() {
-    static const bool applied = [] {
-        theme::apply_theme(*qApp);
-        return true;
-    }();
-    (void)applied;
-}
 
 void settle() {
     for (int i = 0; i < 5; ++i)
@@ -114,6 +105,7 @@ TEST_F(WindowTest, AtTheMinimumSizeNoPageScrollsSidewaysAndNoControlIsCut) {
     ASSERT_TRUE(wait_for_jobs());
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     ASSERT_EQ(w.install_page()->rows().size(), 3u);
 
     w.resize(w.minimumSize());
@@ -172,6 +164,7 @@ TEST_F(WindowTest, AtTheMinimumSizeInstallTargetsShowTheirFolderCutInTheMiddle) 
     MainWindow& w = open_window();
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     w.resize(w.minimumSize());
     w.show_page(PageId::install);
     w.show();

@@ -77,6 +77,7 @@ TEST_F(PagesAfterJobs, TheInstallPageSaysWhatIsInstalledAfterTheInstall) {
     // A new zip starts a new story: the box waits for steps again.
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     EXPECT_EQ(page->steps()->placeholderText(), "The steps of an install appear here.");
 }
 

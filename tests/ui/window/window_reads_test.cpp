@@ -95,7 +95,7 @@ TEST_F(WindowReadsTest, WhileAReadRunsThePagesChangeAndMoreReadsFollowIt) {
 }
 
 // A user's action that needs the runner, pressed while a read holds it, follows the read instead of
-// being dropped; and a saved file chosen meanwhile shows at once, as it only reads too.
+// being dropped; and a saved file chosen meanwhile is read beside it on the viewer's own worker.
 TEST_F(WindowReadsTest, AnActionDuringAReadFollowsIt) {
     MainWindow& w = open_window();
     w.backups_page()->version_choice()->setCurrentIndex(1);
@@ -114,10 +114,13 @@ TEST_F(WindowReadsTest, AnActionDuringAReadFollowsIt) {
     ASSERT_NE(file_item, nullptr);
     saved->files_tree()->setCurrentItem(file_item);
     ASSERT_NE(saved->current_file(), nullptr);
-    EXPECT_GT(saved->values()->topLevelItemCount(), 0) << "the file was read beside the read";
+    EXPECT_TRUE(saved->reading()) << "the file is read beside the read";
+    EXPECT_TRUE(w.reading());
 
     gated.open_gate();
     ASSERT_TRUE(wait_for_jobs());
+    // The backup's completion fills the tree of files anew, which empties the values.
+    ASSERT_TRUE(test::wait_until([&] { return !saved->reading(); }));
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0].title, "Back up now");
     EXPECT_EQ(lw::test::names_in(backups()), std::vector<std::string>{"snap-2026-01-02_03-04-05"});

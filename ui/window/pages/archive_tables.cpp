@@ -4,10 +4,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QStringList>
-#include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -73,31 +70,9 @@ int ArchiveTable::row_height() const {
 }
 
 bool ArchiveTable::text_is_cut(const QModelIndex& index) const {
-    if (!index.isValid()) return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.rect = visualRect(index);
-    option.index = index;
-    option.text = index.data(Qt::DisplayRole).toString();
-    if (option.text.isEmpty()) return false;
-    // Where the style draws the text, and the lines it needs there (the style lays out text the
-    // same way, and elides the last line that fits when more would follow).
-    const QRect room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
-    QTextLayout layout(option.text, option.font);
-    QTextOption text_option;
-    text_option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    layout.setTextOption(text_option);
-    qreal height = 0;
-    qreal widest = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room.width());
-        height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return height > room.height() + 0.5 || widest > room.width() + 0.5;
+    return item_text_is_cut(this, index, option, wordWrap());
 }
 
 QString ArchiveTable::tool_tip(const QModelIndex& index) const {
@@ -137,16 +112,7 @@ bool ArchiveTable::viewportEvent(QEvent* event) {
         return handled;
     }
     if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    const QString tip = tool_tip(index);
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
-    }
-    return true;
+    return answer_item_tool_tip(this, event, [this](const QModelIndex& index) { return tool_tip(index); });
 }
 
 void ArchiveTable::fit_rows() {

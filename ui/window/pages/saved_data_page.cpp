@@ -9,11 +9,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
+#include "hub/jobs/jobs.h"
 #include "ui/theme/colors.h"
 #include "ui/window/page_frame.h"
+#include "ui/window/pages/value_tree.h"
 #include "ui/window/window_helpers.h"
-
-#include <algorithm>
 
 namespace hubui {
 
@@ -54,8 +57,6 @@ private:
 
 namespace {
 
-// The least any column of the value tree gets; the name column starts wider.
-constexpr int value_column_min_width = 160;
 // The least the tree of saved files gets, so that cut names still show their start and end.
 constexpr int files_pane_min_width = 200;
 constexpr int files_indentation = 14;
@@ -115,14 +116,7 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     result_ = make_rich_label(kChooseFile, right);
     result_->setObjectName(QStringLiteral("result"));
     right_layout->addWidget(result_);
-    values_ = new QTreeWidget(right);
-    values_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    values_->setAccessibleName(QStringLiteral("What the game saved"));
-    values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    values_->setColumnWidth(0, 280);
-    // However narrow the pane, the Value column keeps a readable width and is reached by the
-    // tree's sideways scroll bar.
-    values_->header()->setMinimumSectionSize(value_column_min_width);
+    values_ = new ValueTree(right);
     right_layout->addWidget(values_, 1);
 
     splitter->setStretchFactor(0, 1);
@@ -132,9 +126,23 @@ SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_c
     QObject::connect(files_, &QTreeWidget::currentItemChanged, page_, [f = std::move(current_item_changed)] {
         if (f) f();
     });
+
+    reader_ = std::make_unique<hub::JobRunner>([this](std::function<void()> completion) {
+        post_queued(&completions_, std::move(completion), Qt::QueuedConnection);
+    });
 }
 
+SavedDataPage::~SavedDataPage() {
+    // The reader first: it waits for a running read, whose completion is then dropped.
+    reader_.reset();
+}
+
+bool SavedDataPage::reading() const { return reader_->busy() || next_.has_value(); }
+
 void SavedDataPage::refresh() {
+    // What is being read was chosen in the tree that goes now.
+    ++request_;
+    next_.reset();
     // Cleared without telling the window: a cleared tree has no file to show.
     {
         const QSignalBlocker quiet(files_);
@@ -182,15 +190,37 @@ const lw::SavedVarsFile* SavedDataPage::current_file() const {
 }
 
 void SavedDataPage::show_file(const lw::SavedVarsFile& file) {
-    const hub::SavedFileView view = hub_.open_saved_file(file);
-    values_->clear();
-    for (const hub::SavedTableTree& table : view.tables) {
-        auto* item = new QTreeWidgetItem(
-            values_, {QString::fromStdString(table.name), QString::fromStdString(table.root.value_text)});
-        for (const hub::SavedValueNode& child : table.root.children)
-            fill_value_tree(item, child);
-        item->setExpanded(true);
+    ++request_;
+    // One read at a time; the newest choice waits for the running one, whose result is dropped.
+    if (reader_->busy()) {
+        next_ = file;
+        return;
     }
+    start_read(file);
+}
+
+void SavedDataPage::start_read(lw::SavedVarsFile file) {
+    page_->setCursor(Qt::BusyCursor);
+    const std::uint64_t request = request_;
+    const hub::JobStart start = hub::start_saved_file_view(
+        *reader_, hub_, std::move(file), [this, request](hub::SavedFileView view) { read_done(request, view); });
+    // No worker could be made: the page stays as it was.
+    if (!start) page_->unsetCursor();
+}
+
+void SavedDataPage::read_done(std::uint64_t request, const hub::SavedFileView& view) {
+    if (request == request_) show_view(view);
+    if (next_) {
+        lw::SavedVarsFile file = std::move(*next_);
+        next_.reset();
+        start_read(std::move(file));
+        return;
+    }
+    page_->unsetCursor();
+}
+
+void SavedDataPage::show_view(const hub::SavedFileView& view) {
+    values_->show_tables(view.tables);
     QString html = result_html(view.status);
     if (!view.path.empty())
         html += QStringLiteral("<br>") + color_span(theme::inkSoft, true) +

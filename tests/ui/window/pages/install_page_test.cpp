@@ -1,12 +1,16 @@
-// "Install or update" on the fixture home: the zip chosen, its targets, and the check that keeps
-// Install off while the game runs.
+// "Install or update" on the fixture home: the zip chosen (unpacked and checked on the window's
+// first runner), its targets, and the check that keeps Install off while the game runs.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/window/page_frame.h"
@@ -51,6 +55,7 @@ TEST_F(WindowTest, AChosenZipListsItsTargetsTicked) {
     InstallPage* page = w.install_page();
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     ASSERT_EQ(script.choosers.size(), 1u);
     EXPECT_EQ(script.choosers[0], "Choose the Corvane Zovor zip | Zip files (*.zip)");
 
@@ -79,6 +84,7 @@ TEST_F(WindowTest, TargetsOfALongGameFolderPathDoNotWidenThePage) {
     const int width_without_zip = page->widget()->minimumSizeHint().width();
     script.file = QString::fromStdString(write_release_zip("2.0.0"));
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     // The layout shows the new boxes from the event loop.
     QCoreApplication::processEvents();
     ASSERT_EQ(page->rows().size(), 2u);
@@ -89,28 +95,163 @@ TEST_F(WindowTest, TargetsOfALongGameFolderPathDoNotWidenThePage) {
     EXPECT_EQ(box->toolTip(), "<span>" + box->text().toHtmlEscaped() + "</span>");
 }
 
-TEST_F(WindowTest, AZipThatIsNotReadyShowsItsTextAndNoTarget) {
+// A zip the Hub refuses shows the Hub's own sentences once it has been looked at, no target, and
+// Install off; nothing of it is left in the temporary folder.
+TEST_F(WindowTest, RefusedZipsSayWhyAndShowNoTarget) {
     MainWindow& w = open_window();
     w.show_page(PageId::install);
-    script.file = QString::fromStdString(temp.write("home/Downloads/broken.zip", "not a zip at all"));
-    w.pick_zip();
     InstallPage* page = w.install_page();
-    EXPECT_FALSE(hub->zip()->ready);
-    EXPECT_EQ(page->zip_label()->text(), result_html(hub->zip()->text));
-    EXPECT_NE(page->zip_label()->text(), "No zip chosen yet.");
-    EXPECT_TRUE(page->rows().empty());
-    EXPECT_FALSE(page->install_button()->isEnabled());
+    const std::string nothing_changed = "Nothing was changed in your game.";
+    struct Case {
+        const char* name;
+        std::function<std::string()> write;
+        lw::TextBlock shown;
+    };
+    const std::vector<Case> cases = {
+        {"not a zip",
+         [&] { return temp.write("home/Downloads/broken.zip", "not a zip at all"); },
+         {"This file is not a zip file, or it is damaged.", {nothing_changed}}},
+        // One add-on's file changed after the zip was made: its bytes no longer match its checksum.
+        {"tampered",
+         [&] {
+             return write_release_zip("2.0.0", [](lw::test::ZipLayout& layout) {
+                 for (lw::test::ZipItem& item : layout.items) {
+                     if (item.name != "CorvaneSuite/Main.lua") continue;
+                     item.method = 0;
+                     item.raw = item.data;
+                     (*item.raw)[0] = '#';
+                 }
+             });
+         },
+         {"The zip file is damaged. Download it again.", {nothing_changed}}},
+        {"incomplete",
+         [&] {
+             return write_release_zip("2.0.0", [](lw::test::ZipLayout& layout) {
+                 std::erase_if(layout.items, [](const lw::test::ZipItem& item) {
+                     return item.name.starts_with("CorvaneSuite_Plans/");
+                 });
+             });
+         },
+         {"This zip is not a complete Corvane Zovor.", {"CorvaneSuite_Plans is missing from it.", nothing_changed}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.file = QString::fromStdString(c.write());
+        w.pick_zip();
+        ASSERT_TRUE(wait_for_jobs());
+        EXPECT_FALSE(hub->zip()->ready);
+        EXPECT_EQ(hub->zip()->text, c.shown);
+        EXPECT_EQ(page->zip_label()->text(), result_html(c.shown));
+        EXPECT_TRUE(page->rows().empty());
+        EXPECT_FALSE(page->install_button()->isEnabled());
+        EXPECT_TRUE(w.statusBar()->isHidden());
+        EXPECT_TRUE(w.navigation()->isEnabled());
+        EXPECT_EQ(lw::test::names_in(temp.at("tmp")), std::vector<std::string>{});
+    }
 }
 
 TEST_F(WindowTest, ACancelledZipChooserChangesNothing) {
     MainWindow& w = open_window();
     script.file = QString::fromStdString(write_release_zip());
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     const auto zip = hub->zip();
     script.file.clear();
     w.pick_zip();
+    EXPECT_TRUE(w.jobs_idle()) << "nothing to open";
+    EXPECT_TRUE(w.statusBar()->isHidden());
     EXPECT_EQ(hub->zip(), zip);
     EXPECT_EQ(w.install_page()->rows().size(), 2u);
+}
+
+// The zip is unpacked and checked on the first runner with the window's busy state on: the pages
+// are locked and the status bar says what happens, while the page goes on showing what it showed.
+// The completion shows the zip as a zip opened on the spot did.
+TEST_F(WindowTest, AZipIsOpenedOnTheFirstRunnerWithTheBusyStateOn) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::install);
+    InstallPage* page = w.install_page();
+    page->show_result("<b>Installed.</b>");
+    page->show_steps("a step\n");
+    gated.close_gate();
+    script.file = QString::fromStdString(write_release_zip("2.0.0"));
+    w.pick_zip();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+
+    EXPECT_FALSE(w.jobs_idle());
+    EXPECT_FALSE(w.statusBar()->isHidden());
+    EXPECT_EQ(w.status_label()->text(), "Unpacking and checking the zip. Nothing is installed yet.");
+    EXPECT_FALSE(w.navigation()->isEnabled());
+    EXPECT_FALSE(w.page_stack()->isEnabled());
+    EXPECT_EQ(page->zip_label()->text(), "No zip chosen yet.");
+    EXPECT_FALSE(hub->zip()->ready) << "the Hub's own thread sees the zip state of before";
+    EXPECT_TRUE(page->rows().empty());
+    EXPECT_FALSE(page->install_button()->isEnabled());
+    EXPECT_FALSE(page->result()->isHidden());
+
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_TRUE(w.statusBar()->isHidden());
+    EXPECT_EQ(w.status_label()->text(), "");
+    EXPECT_TRUE(w.navigation()->isEnabled());
+    EXPECT_TRUE(w.page_stack()->isEnabled());
+    ASSERT_TRUE(hub->zip()->ready);
+    EXPECT_EQ(page->zip_label()->text(), result_html(hub->zip()->text));
+    EXPECT_EQ(page->rows().size(), 2u);
+    EXPECT_TRUE(page->install_button()->isEnabled());
+    // As for every new zip: the last install's result goes, and the steps box waits for new steps.
+    EXPECT_TRUE(page->result()->isHidden());
+    EXPECT_EQ(page->steps()->toPlainText(), "");
+    EXPECT_EQ(page->steps()->placeholderText(), "The steps of an install appear here.");
+}
+
+// While a zip is unpacked no second one can be chosen, and the window does not close; the zip
+// shown is the one chosen first. A second zip chosen afterwards takes the first one's unpack
+// folder with it.
+TEST_F(WindowTest, WhileAZipIsOpenedNoOtherIsChosenAndTheWindowStaysOpen) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::install);
+    gated.close_gate();
+    const std::string first = write_release_zip("2.0.0");
+    script.file = QString::fromStdString(first);
+    w.pick_zip();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+
+    script.file = QString::fromStdString(write_release_zip("3.0.0"));
+    w.pick_zip();
+    EXPECT_EQ(script.choosers.size(), 1u) << "no chooser while the zip is opened";
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(w.status_label()->text(), "Still working. Please wait; you can close the window when this is done.");
+
+    gated.open_gate();
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_EQ(hub->zip()->zip_path, first);
+    EXPECT_EQ(hub->zip()->version, "2.0.0");
+    const std::vector<std::string> unpacked = lw::test::names_in(temp.at("tmp"));
+    ASSERT_EQ(unpacked.size(), 1u);
+
+    w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
+    EXPECT_EQ(hub->zip()->version, "3.0.0");
+    const std::vector<std::string> now = lw::test::names_in(temp.at("tmp"));
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], unpacked[0]);
+}
+
+// The window going while its zip is unpacked (as the program ends) waits for the worker, and the
+// Hub still removes the unpack folder the worker made.
+TEST_F(WindowTest, AWindowGoneWhileAZipIsOpenedLeavesNoUnpackFolder) {
+    MainWindow& w = open_window();
+    gated.close_gate();
+    script.file = QString::fromStdString(write_release_zip("2.0.0"));
+    w.pick_zip();
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    destroy_window_while_held();
+    EXPECT_EQ(lw::test::names_in(temp.at("tmp")).size(), 1u);
+    hub.reset();
+    EXPECT_EQ(lw::test::names_in(temp.at("tmp")), std::vector<std::string>{});
 }
 
 TEST_F(WindowTest, InstallStaysOffWhileTheGameRunsInATickedFolder) {
@@ -118,6 +259,7 @@ TEST_F(WindowTest, InstallStaysOffWhileTheGameRunsInATickedFolder) {
     MainWindow& w = open_window();
     script.file = QString::fromStdString(write_release_zip());
     w.pick_zip();
+    ASSERT_TRUE(wait_for_jobs());
     w.show_page(PageId::install);
     InstallPage* page = w.install_page();
     ASSERT_EQ(page->rows().size(), 3u);

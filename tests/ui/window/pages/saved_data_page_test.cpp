@@ -1,11 +1,15 @@
-// "Saved data" on the fixture home: the tree of saved files, a file shown read-only, and the
-// reader's sentence for a file that cannot be read.
+// "Saved data" on the fixture home: the tree of saved files, a file read on the page's own worker
+// and shown read-only, the reader's sentence for a file that cannot be read, the reads that come
+// back too late, and the value tree's columns at the window's two sizes.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +25,7 @@
 namespace hubui {
 namespace {
 
+using test::apply_theme_once;
 using test::WindowTest;
 
 // "text" for an item, "text [index]" for a file item, children indented below.
@@ -36,6 +41,45 @@ void outline(const QTreeWidgetItem* item, int depth, std::vector<std::string>& o
 QTreeWidgetItem* find_item(QTreeWidget* tree, const QString& text, int nth = 0) {
     const QList<QTreeWidgetItem*> items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return nth < items.size() ? items[nth] : nullptr;
+}
+
+// Chooses the item as a click would and waits until the page has read what it chose.
+void choose(SavedDataPage* page, QTreeWidgetItem* item) {
+    page->files_tree()->setCurrentItem(item);
+    EXPECT_TRUE(test::wait_until([page] { return !page->reading(); }));
+}
+
+// The result label's text for a view, as the page shows it.
+QString shown_html(const hub::SavedFileView& view) {
+    return result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
+           QString::fromStdString(view.path).toHtmlEscaped() + "</span>";
+}
+
+// The window with Aldra's saved file (WoW Forever, ACC1, Mistvale) holding the text given, shown at
+// that size on Saved data with that file read.
+class SavedDataTest : public WindowTest {
+protected:
+    SavedDataPage* open_on_aldra(const std::string& text, QSize size) {
+        temp.write(std::string("home/") + test::game_below_home +
+                       "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua",
+                   text);
+        MainWindow& w = open_window();
+        w.show_page(PageId::saved_data);
+        w.resize(size);
+        w.show();
+        SavedDataPage* page = w.saved_data_page();
+        choose(page, find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+        QApplication::processEvents();
+        return page;
+    }
+};
+
+// Top-level items inserted into the value tree, counted by the insertions its model announces.
+int top_level_insertions(const QSignalSpy& spy) {
+    int count = 0;
+    for (const QList<QVariant>& call : spy)
+        count += call.at(0).value<QModelIndex>().isValid() ? 0 : 1;
+    return count;
 }
 
 TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
@@ -82,8 +126,7 @@ TEST_F(WindowTest, SavedDataListsEveryFileByVersionAccountAndCharacter) {
 }
 
 // In a narrow window the file names take the pane's width and are cut in the middle, where two
-// names of one account differ, with each whole name in its item's tool tip; the Value column stays
-// reachable by the value tree's sideways scroll bar.
+// names of one account differ, with each whole name in its item's tool tip.
 TEST_F(WindowTest, SavedDataNamesAreCutInTheMiddleWithTheWholeNameInTheirToolTips) {
     MainWindow& w = open_window();
     SavedDataPage* page = w.saved_data_page();
@@ -95,10 +138,6 @@ TEST_F(WindowTest, SavedDataNamesAreCutInTheMiddleWithTheWholeNameInTheirToolTip
     for (QTreeWidgetItemIterator it(page->files_tree()); *it != nullptr; ++it, ++items)
         EXPECT_EQ((*it)->toolTip(0), whole_text_tip((*it)->text(0))) << (*it)->text(0).toStdString();
     EXPECT_EQ(items, 16);
-    const QHeaderView* values = page->values()->header();
-    EXPECT_EQ(values->sectionSize(0), 280);
-    EXPECT_GE(values->minimumSectionSize(), 160);
-    EXPECT_NE(page->values()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 // In a window of 1300 px (where a third of the page is not enough) the files pane is as wide as its names need (up to
@@ -139,14 +178,27 @@ TEST_F(WindowTest, SavedDataTellsGameFoldersOfOneFlavourApart) {
                                           "WoW Forever  (" + QString::fromStdString(second) + ")"}));
 }
 
-TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
+// The file is read on the page's worker: until it is in, the page shows what it showed, with a
+// busy pointer; then the tree and the reader's sentence, and the file is as it was.
+TEST_F(WindowTest, AChosenFileIsReadOnTheWorkerAndShownReadOnly) {
     MainWindow& w = open_window();
     w.show_page(PageId::saved_data);
     SavedDataPage* page = w.saved_data_page();
     const std::string path = saved(lw::Flavor::classic_era, "ACC1/SavedVariables/CorvaneSuite.lua");
     const std::string before = lw::test::TempFolder::read(path);
 
+    gated.close_gate_to_reads();
     page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    EXPECT_TRUE(page->reading());
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+    EXPECT_TRUE(w.jobs_idle()) << "the window's own runner stays free";
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(page->values()->topLevelItemCount(), 1);
     QTreeWidgetItem* table = page->values()->topLevelItem(0);
     EXPECT_EQ(table->text(0), "CorvaneSuiteDB");
@@ -160,8 +212,9 @@ TEST_F(WindowTest, AChosenFileIsShownReadOnly) {
                                           QString::fromStdString(path).toHtmlEscaped() + "</span>");
     EXPECT_EQ(lw::test::TempFolder::read(path), before);
 
-    // An item that is no file leaves the shown file as it is.
+    // An item that is no file leaves the shown file as it is, and reads nothing.
     page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Account ACC1"));
+    EXPECT_FALSE(page->reading());
     EXPECT_EQ(page->values()->topLevelItemCount(), 1);
 }
 
@@ -172,19 +225,17 @@ TEST_F(WindowTest, AFileThatCannotBeReadShowsTheReadersSentence) {
     w.show_page(PageId::saved_data);
     SavedDataPage* page = w.saved_data_page();
     const lw::SavedVarsFile cut = page->saved_files()[6];
-    page->files_tree()->setCurrentItem(
-        find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 2));
+    choose(page, find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 2));
     EXPECT_EQ(page->values()->topLevelItemCount(), 0);
     const hub::SavedFileView view = hub->open_saved_file(cut);
     EXPECT_FALSE(view.opened);
-    EXPECT_EQ(page->result()->text(), result_html(view.status) + "<br>" + color_span(theme::inkSoft, true) +
-                                          QString::fromStdString(view.path).toHtmlEscaped() + "</span>");
+    EXPECT_EQ(page->result()->text(), shown_html(view));
     EXPECT_TRUE(
         page->result()->text().startsWith("<b>" + QString::fromStdString(view.status.headline).toHtmlEscaped()));
 
     // A file gone since the scan says so.
     std::filesystem::remove(saved(lw::Flavor::forever, "ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua"));
-    page->files_tree()->setCurrentItem(page->files_tree()->topLevelItem(1)->child(0)->child(3)->child(0));
+    choose(page, page->files_tree()->topLevelItem(1)->child(0)->child(3)->child(0));
     EXPECT_TRUE(page->result()->text().startsWith("<b>This saved file is not there any more.</b>"))
         << page->result()->text().toStdString();
 }
@@ -192,12 +243,184 @@ TEST_F(WindowTest, AFileThatCannotBeReadShowsTheReadersSentence) {
 TEST_F(WindowTest, ARefreshEmptiesTheValuesAndAsksForAFileAgain) {
     MainWindow& w = open_window();
     SavedDataPage* page = w.saved_data_page();
-    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Corvane Zovor data"));
+    choose(page, find_item(page->files_tree(), "Corvane Zovor data"));
     ASSERT_GT(page->values()->topLevelItemCount(), 0);
     w.refresh_saved_data_page();
     EXPECT_EQ(page->values()->topLevelItemCount(), 0);
     EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
     EXPECT_EQ(page->saved_files().size(), 7u);
+}
+
+// Files chosen one after another while the first is read: the page reads the last one chosen
+// next and shows only that; the first read's result, come back after another file was chosen, is
+// dropped unshown.
+TEST_F(WindowTest, AReadThatComesBackAfterAnotherFileWasChosenIsDropped) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    QSignalSpy inserted(page->values()->model(), &QAbstractItemModel::rowsInserted);
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    page->files_tree()->setCurrentItem(
+        find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data", 1));
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Aldra (Mistvale)")->child(0));
+    EXPECT_TRUE(page->reading());
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(top_level_insertions(inserted), 1);
+    ASSERT_EQ(page->values()->topLevelItemCount(), 1);
+    EXPECT_EQ(page->values()->topLevelItem(0)->text(0), "CorvaneSuiteCharDB");
+    ASSERT_EQ(page->values()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(page->values()->topLevelItem(0)->child(0)->text(1), "60");
+    EXPECT_EQ(page->result()->text(), shown_html(hub->open_saved_file(*page->current_file())));
+}
+
+// The tree filled anew (after a job, a rescan) while a file is read: what comes back belongs to
+// the tree that went, and the page keeps asking for a file.
+TEST_F(WindowTest, AReadThatComesBackAfterARefreshIsDropped) {
+    MainWindow& w = open_window();
+    w.show_page(PageId::saved_data);
+    SavedDataPage* page = w.saved_data_page();
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    w.refresh_saved_data_page();
+
+    gated.open_gate();
+    ASSERT_TRUE(test::wait_until([&] { return !page->reading(); }));
+    EXPECT_EQ(page->values()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->result()->text(), "Choose a saved file on the left.");
+    EXPECT_EQ(page->widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The window going while a file is read waits for the read and drops what it read.
+TEST_F(WindowTest, AWindowGoneWhileAFileIsReadWaitsForTheRead) {
+    MainWindow& w = open_window();
+    SavedDataPage* page = w.saved_data_page();
+    gated.close_gate_to_reads();
+    page->files_tree()->setCurrentItem(find_item(page->files_tree(), "Shared by all characters: Corvane Zovor data"));
+    ASSERT_TRUE(test::wait_until([&] { return gated.worker_waiting(); }));
+    destroy_window_while_held();
+    // What the worker posted went with the window.
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+// At the window's first size and at its minimum the value tree's two columns share its width: the
+// Value column begins and ends inside the tree, nothing scrolls sideways, and every count and
+// number reads whole. A text too long for its column ends in an ellipsis, and its tool tip gives
+// it whole; a text that fits has no tool tip.
+TEST_F(SavedDataTest, ValuesAreReadableAtBothSizes) {
+    apply_theme_once();
+    const std::string note =
+        "Sell the spare Runecloth in Ironforge before the weekend, and keep two stacks of "
+        "Mageweave for the bank alt; the rest goes to the guild.";
+    SavedDataPage* page =
+        open_on_aldra("CorvaneSuiteCharDB = {\n\t[\"level\"] = 60,\n\t[\"gold\"] = 1234567,\n\t[\"note\"] = \"" + note +
+                          "\",\n\t[\"zone\"] = \"Ironforge\",\n\t[\"bags\"] = { 1, 2, 3, 4, 5, 6, 7, 8 },\n}\n",
+                      QSize(1180, 760));
+    MainWindow& w = *window;
+    ValueTree* values = page->values();
+    ASSERT_EQ(values->topLevelItemCount(), 1);
+    QTreeWidgetItem* table = values->topLevelItem(0);
+    ASSERT_EQ(table->childCount(), 5);
+
+    for (const QSize size : {QSize(1180, 760), QSize(960, 600)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w.resize(size);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QHeaderView* header = values->header();
+        const int room = values->viewport()->width();
+        EXPECT_EQ(header->sectionSize(0), ValueTree::fitted_name_width(room, values->names_width()));
+        EXPECT_GE(header->sectionViewportPosition(1), 0);
+        EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), room);
+        EXPECT_EQ(values->horizontalScrollBar()->maximum(), 0);
+
+        // The table's long name may be cut in the smallest window, never the entries' names.
+        const QModelIndex name = values->indexFromItem(table, 0);
+        if (size.width() > 1000) {
+            EXPECT_FALSE(values->text_is_cut(name));
+        }
+        EXPECT_EQ(values->tool_tip(name), values->text_is_cut(name) ? whole_text_tip(table->text(0)) : QString());
+        const QModelIndex root = values->indexFromItem(table, 1);
+        EXPECT_FALSE(values->text_is_cut(root)) << table->text(1).toStdString();
+        EXPECT_EQ(values->tool_tip(root), "");
+        for (int row = 0; row < table->childCount(); ++row) {
+            QTreeWidgetItem* entry = table->child(row);
+            EXPECT_FALSE(values->text_is_cut(values->indexFromItem(entry, 0))) << entry->text(0).toStdString();
+            const QModelIndex value = values->indexFromItem(entry, 1);
+            if (entry->text(0) == "note") {
+                EXPECT_TRUE(values->text_is_cut(value));
+                EXPECT_EQ(values->tool_tip(value), whole_text_tip("\"" + QString::fromStdString(note) + "\""));
+            } else {
+                EXPECT_FALSE(values->text_is_cut(value)) << entry->text(1).toStdString();
+                EXPECT_EQ(values->tool_tip(value), "");
+            }
+        }
+    }
+}
+
+// The Name column takes what the names shown need, while the Value column keeps half the tree or
+// a readable width, and never less than the least; it follows what is expanded. Once the user has
+// sized it by hand, it keeps that width whatever the tree's.
+TEST_F(SavedDataTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
+    struct Case {
+        int room;
+        int names;
+        int width;
+    };
+    for (const Case& c : {Case{300, 100, 100}, Case{300, 400, 150}, Case{190, 400, 95}, Case{60, 10, 48},
+                          Case{1000, 200, 200}, Case{1000, 900, 840}}) {
+        EXPECT_EQ(ValueTree::fitted_name_width(c.room, c.names), c.width) << c.room << " " << c.names;
+    }
+
+    SavedDataPage* page = open_on_aldra(
+        "CorvaneSuiteCharDB = {\n\t[\"skills\"] = {\n\t\t[\"First Aid, Cooking and Fishing, each to 300\"] = "
+        "300,\n\t},\n}\n",
+        QSize(1600, 900));
+    MainWindow& w = *window;
+    ValueTree* values = page->values();
+    const int room = values->viewport()->width();
+    const int shown = values->columnWidth(0);
+    EXPECT_EQ(shown, ValueTree::fitted_name_width(room, values->names_width()));
+    values->expandAll();
+    QApplication::processEvents();
+    EXPECT_GT(values->columnWidth(0), shown) << "a name one level deeper is shown now";
+    EXPECT_EQ(values->columnWidth(0), ValueTree::fitted_name_width(room, values->names_width()));
+
+    values->header()->resizeSection(0, 90);
+    values->collapseAll();
+    w.resize(1400, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(values->columnWidth(0), 90);
+}
+
+// A file whose names need more than the Name column may take, read at the window's first size and
+// shown again at its minimum: both columns end inside the tree at each size, with no sideways
+// scrolling, however the tree's scroll bars came and went.
+TEST_F(SavedDataTest, NarrowingTheWindowKeepsBothColumnsInsideTheTree) {
+    apply_theme_once();
+    std::string text = "CorvaneSuiteCharDB = {\n\t[\"alts\"] = { [\"realms\"] = { [\"Ashbury\"] = { [\"Alice\"] = {\n";
+    for (int i = 0; i < 60; ++i)
+        text += "\t\t[\"a rather long name " + std::to_string(i) + "\"] = \"Alliance\",\n";
+    text += "} } } },\n}\n";
+    SavedDataPage* page = open_on_aldra(text, QSize(1180, 760));
+    MainWindow& w = *window;
+    ValueTree* values = page->values();
+    values->expandAll();
+    for (const QSize size : {QSize(1180, 760), QSize(960, 600), QSize(1180, 760)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w.resize(size);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QHeaderView* header = values->header();
+        EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), values->viewport()->width());
+        EXPECT_GE(header->sectionSize(1), values->viewport()->width() / 2);
+        EXPECT_EQ(values->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 }  // namespace
