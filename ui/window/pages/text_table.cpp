@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -21,15 +22,25 @@ namespace hubui {
 
 namespace {
 
-// The least width that holds the text in two lines broken at a blank: the wider half of the best
-// break. A text without a blank keeps its whole width.
+// The least width that holds the text in two lines: the wider half of the best break. The text
+// layout breaks a line after a blank and wherever the line-break rules allow ("backup-" over
+// "failed", after a zero-width space); a line's trailing blanks take no room. A text without a
+// break keeps its whole width.
 int two_line_advance(const QString& text, const QFontMetrics& metrics) {
     int best = metrics.horizontalAdvance(text);
-    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
-        const int wider =
-            std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+    const auto try_break = [&](qsizetype at) {
+        if (at <= 0 || at >= text.size()) return;
+        qsizetype end = at;
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        const int wider = std::max(metrics.horizontalAdvance(text.left(end)), metrics.horizontalAdvance(text.mid(at)));
         best = std::min(best, wider);
-    }
+    };
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        try_break(at + 1);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary())
+        try_break(at);
     return best;
 }
 
