@@ -2,11 +2,8 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QMetaObject>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -86,72 +83,6 @@ QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
     area->setWidgetResizable(true);
     area->setWidget(page);
     return area;
-}
-
-namespace {
-
-// Watches one table: stretching while the room allows, a fixed readable width and the table's own
-// sideways scroll bar when it does not.
-class ReadableColumn final : public QObject {
-public:
-    ReadableColumn(QTableView* table, int column, int min_width)
-        : QObject(table), table_(table), column_(column), min_width_(min_width) {
-        table->viewport()->installEventFilter(this);
-        // Every resize, the stretching column's own included: the other columns may have taken
-        // their sizes from their contents without a signal of their own.
-        connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { fit_soon(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit_soon();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // After the header is done with its own resizing, never from inside it; once per turn of the
-    // event loop however many sizes changed.
-    void fit_soon() {
-        if (pending_) return;
-        pending_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { fit(); }, Qt::QueuedConnection);
-    }
-
-    void fit() {
-        pending_ = false;
-        // A table that is not shown has no room yet: it keeps the columns it was built with.
-        if (!table_->isVisible()) return;
-        QHeaderView* header = table_->horizontalHeader();
-        int others = 0;
-        for (int i = 0; i < header->count(); ++i) {
-            if (i != column_ && !header->isSectionHidden(i)) others += header->sectionSize(i);
-        }
-        // Each change is made only when it changes something, so the resizes it causes settle.
-        if (others + min_width_ <= table_->viewport()->width()) {
-            if (header->sectionResizeMode(column_) != QHeaderView::Stretch)
-                header->setSectionResizeMode(column_, QHeaderView::Stretch);
-            if (table_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-                table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            return;
-        }
-        if (header->sectionResizeMode(column_) != QHeaderView::Interactive)
-            header->setSectionResizeMode(column_, QHeaderView::Interactive);
-        if (header->sectionSize(column_) != min_width_) header->resizeSection(column_, min_width_);
-        if (table_->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
-            table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-
-    QTableView* table_;
-    int column_;
-    int min_width_;
-    bool pending_ = false;
-};
-
-}  // namespace
-
-void keep_column_readable(QTableView* table, int column, int min_width) {
-    new ReadableColumn(table, column, min_width);
 }
 
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node) {

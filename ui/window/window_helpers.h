@@ -13,7 +13,6 @@
 
 class QObject;
 class QScrollArea;
-class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -41,15 +40,9 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
 // the page then moves into its final widget tree once.
 QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
 
-// The narrowest the stretching text column of a table gets: below it the table scrolls sideways.
+// The width below which the stretching text column of a table breaks its words into fragments:
+// the other columns give up room before it gets narrower.
 constexpr int readable_column_width = 200;
-
-// Keeps the stretching column of a table at least min_width wide without making the page wider:
-// while the table's room holds the other columns (sized to their contents) and min_width, the
-// column stretches and the table never scrolls sideways; with less room the column keeps
-// min_width and the table scrolls sideways itself, so a narrow window neither breaks that
-// column's text into fragments nor pushes the buttons of the page out of sight.
-void keep_column_readable(QTableView* table, int column, int min_width);
 
 // Adds one child to parent with the node's label and value text, and the node's children below it.
 void fill_value_tree(QTreeWidgetItem* parent, const hub::SavedValueNode& node);
