@@ -9,8 +9,9 @@
 #      from selecting the file in the Saved files tree until the value tree is filled and painted;
 #   3. the longest stall of the GUI thread (window_stall) with an archive of STALL_SESSIONS
 #      sessions and STALL_DEATHS deaths: opening "Sessions and deaths", the timed look again, a save,
-#      a new death, the page shown, the panels refreshed as after a job; once on that home, and once
-#      more with a generated STALL_MB MiB account file beside (target: every stall below 100 ms).
+#      a new death, the page shown, the panels refreshed as after a job, then "Backups" with a journal
+#      of 2000 lines opened, shown and refilled; once on that home, and once more with a generated
+#      STALL_MB MiB account file beside (target: every stall below 100 ms).
 #
 # Settings from the environment: STARTS (15), OPEN_MB (25), OPEN_RUNS (5), SEED (1),
 # STALL_SESSIONS (2000), STALL_DEATHS (500), STALL_MB (25).
