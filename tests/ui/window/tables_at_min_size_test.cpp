@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QToolTip>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,21 @@ protected:
             }
         }
     }
+
+    // The page shown now at the window's first size, at its minimum and at its first size again:
+    // the page never scrolls sideways, and `check` runs, told whether the size is the minimum.
+    void at_each_size(MainWindow& w, const std::function<void(bool narrow)>& check) {
+        auto* area = qobject_cast<QScrollArea*>(w.page_stack()->currentWidget());
+        ASSERT_NE(area, nullptr);
+        for (const QSize size : {QSize(1180, 760), w.minimumSize(), QSize(1180, 760)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            w.resize(size);
+            settle();
+            ASSERT_EQ(w.size(), size);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page never scrolls sideways";
+            check(size == w.minimumSize());
+        }
+    }
 };
 
 TEST_F(TablesAtMinSize, SessionsAndDeathsShowTheirWholeTextsAndNeverScrollSideways) {
@@ -137,19 +153,10 @@ TEST_F(TablesAtMinSize, SessionsAndDeathsShowTheirWholeTextsAndNeverScrollSidewa
     const SessionsPage* page = w.sessions_page();
     ASSERT_EQ(page->deaths_table()->model()->rowCount(), 3);
     ASSERT_EQ(page->sessions_table()->model()->rowCount(), 2);
-    auto* area = qobject_cast<QScrollArea*>(w.page_stack()->currentWidget());
-    ASSERT_NE(area, nullptr);
-
-    for (const QSize size : {QSize(1180, 760), w.minimumSize(), QSize(1180, 760)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
-        w.resize(size);
-        settle();
-        ASSERT_EQ(w.size(), size);
-        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page never scrolls sideways";
-        const bool narrow = size == w.minimumSize();
+    at_each_size(w, [&](bool narrow) {
         check_table(page->deaths_table(), narrow, true);
         check_table(page->sessions_table(), narrow, true);
-    }
+    });
 }
 
 TEST_F(TablesAtMinSize, TheJournalsDetailsTakeTheWidthLeftAndALongLineEndsInItsToolTip) {
@@ -161,22 +168,14 @@ TEST_F(TablesAtMinSize, TheJournalsDetailsTakeTheWidthLeftAndALongLineEndsInItsT
     const BackupsPage* page = w.backups_page();
     const JournalTable* journal = page->journal();
     ASSERT_EQ(journal->model()->rowCount(), static_cast<int>(journal_lines.size()));
-    auto* area = qobject_cast<QScrollArea*>(w.page_stack()->currentWidget());
-    ASSERT_NE(area, nullptr);
     const QModelIndex longest = journal->model()->index(0, 3);
-
-    for (const QSize size : {QSize(1180, 760), w.minimumSize(), QSize(1180, 760)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
-        w.resize(size);
-        settle();
-        ASSERT_EQ(w.size(), size);
-        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the page never scrolls sideways";
-        check_table(journal, size == w.minimumSize(), false);
+    at_each_size(w, [&](bool narrow) {
+        check_table(journal, narrow, false);
         // The install into a deep folder is more than a row holds at either size.
         EXPECT_TRUE(journal->text_is_cut(longest));
         // "Back up now" stays whole beside the choice.
         EXPECT_GE(page->back_up_button()->width(), page->back_up_button()->minimumSizeHint().width());
-    }
+    });
 
     // What the table shows when the pointer rests on that line.
     const QPoint at = journal->visualRect(longest).center();
