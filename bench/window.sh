@@ -13,8 +13,9 @@
 #      generated ZIP_OPEN_MB MiB release of ZIP_OPEN_ENTRIES entries (target: below 100 ms);
 #   4. the longest stall of the GUI thread (window_stall) with an archive of STALL_SESSIONS
 #      sessions and STALL_DEATHS deaths: opening "Sessions and deaths", the timed look again, a save,
-#      a new death, the page shown, the panels refreshed as after a job; once on that home, and once
-#      more with a generated STALL_MB MiB account file beside (target: every stall below 100 ms);
+#      a new death, the page shown, the panels refreshed as after a job, then "Backups" with a journal
+#      of 2000 lines opened, shown and refilled; once on that home, and once more with a generated
+#      STALL_MB MiB account file beside (target: every stall below 100 ms);
 #   5. the longest stall of the GUI thread per page (window_walk) while every page of the
 #      navigation is opened in turn, WALK_ROUNDS times, on the large home: the archive of
 #      STALL_SESSIONS sessions and STALL_DEATHS deaths, a STALL_MB MiB account file and a second

@@ -19,6 +19,13 @@
 //                       their ends and back
 //   refresh after a job every panel refreshed as after a job's completion (the reports card's dry
 //                       pass among them), then the prices card's view
+//   open Backups        a journal of 2000 lines (the most it keeps), then "Backups" selected as a
+//                       click would: the page reads the journal and shows it
+//   Backups shown       the page resized to the window's minimum and back, the journal scrolled to
+//                       its end and back
+//   journal refilled    2000 other lines, as after a job with the journal full (each new line drops
+//                       the oldest, so every row changes), shown again; once at the window's size
+//   refilled at min     and once at its minimum
 //
 // and then, for reference, how long each of the Hub's reads behind those steps takes alone.
 //
@@ -42,6 +49,7 @@
 #include "bench/stall_ticker.h"
 #include "tests/ui/tools/real_window.h"
 #include "ui/window/pages/archive_tables.h"
+#include "ui/window/pages/backups_page.h"
 #include "ui/window/pages/sessions_page.h"
 
 namespace {
@@ -105,6 +113,35 @@ bool fire_look_again_timer(hubui::MainWindow& window) {
     timer->start(interval);
     QObject::disconnect(seen);
     return ok;
+}
+
+// A journal of `count` lines as the jobs write them, oldest first, numbered from `first`: every kind
+// the program writes, results of one and two words, details from a few words to a long install line.
+bool write_journal(hub::Hub& hub, int first, int count) {
+    static const char* const kinds[] = {"snapshot",  "install",        "restore",
+                                        "first-run", "Auction prices", "Send problem reports"};
+    static const char* const results[] = {"ok", "ok", "ok", "wow-running", "backup-failed", "nothing-to-copy"};
+    static const char* const details[] = {
+        "snapshot made, 4 file(s) (snap-2026-01-02_10-00-00)",
+        "Corvane Zovor 2.0.1 into _classic_era_ and _forever_ at /home/player/Games/World of Warcraft: installed and "
+        "checked, every file read back the same (backup: /home/player/Documents/Lanternway Backups/install-2026).",
+        "CorvaneSuiteDB from snap-2026-01-02_10-00-00 in _forever_/WTF/Account/ACC1/SavedVariables/CorvaneSuite.lua: "
+        "put back.",
+        "1 price file(s) written for WoW Forever (Interface/AddOns/CorvaneSuite_Plans).",
+        "2 report(s) sent.",
+    };
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "2026-%02d-%02d_%02d-%02d-%02d", 1 + i / 50000 % 12, 1 + i / 1440 % 28,
+                      i / 60 % 24, i % 60, i * 7 % 60);
+        text += std::string(stamp) + "\t" + kinds[i % std::size(kinds)] + "\t" + results[i % std::size(results)] +
+                "\t" + details[i % std::size(details)] + " (line " + std::to_string(i) + ")\n";
+    }
+    std::FILE* out = std::fopen((hub.setup.data_folder + "/journal.log").c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
 }
 
 void scroll_to_ends(QTableView* table) {
@@ -178,6 +215,45 @@ int main(int argc, char** argv) {
     settle(window, 1000);
     done("refresh after a job");
 
+    // The journal's writes are the jobs' own, on their worker: they are left out of the steps.
+    const int journal_lines = lw::journal_hub_limit;
+    if (!write_journal(real->hub(), 0, journal_lines)) {
+        std::fprintf(stderr, "window_stall: the journal could not be written\n");
+        return 1;
+    }
+    ticker.reset();
+    window.show_page(hubui::PageId::backups);
+    if (window.current_page() != hubui::PageId::backups || !settle(window, 1500)) {
+        std::fprintf(stderr, "window_stall: the Backups page did not open\n");
+        return 1;
+    }
+    QTableView* journal = window.backups_page()->journal();
+    const int journal_rows = journal->model()->rowCount();
+    done("open Backups");
+
+    window.resize(window.minimumSize());
+    settle(window, 500);
+    scroll_to_ends(journal);
+    window.resize(size);
+    settle(window, 1000);
+    done("Backups shown");
+
+    if (!write_journal(real->hub(), journal_lines, journal_lines)) return 1;
+    ticker.reset();
+    window.refresh_journal();
+    settle(window, 1000);
+    done("journal refilled");
+
+    window.resize(window.minimumSize());
+    settle(window, 500);
+    if (!write_journal(real->hub(), 2 * journal_lines, journal_lines)) return 1;
+    ticker.reset();
+    window.refresh_journal();
+    settle(window, 1000);
+    done("refilled at min");
+    window.resize(size);
+    settle(window, 500);
+
     // What each of those reads costs by itself, called directly on this thread: the work that
     // the window must not do on its GUI thread when it takes more than a frame or two.
     std::printf("\n%-36s %10s\n", "the Hub's reads, each alone", "ms");
@@ -200,8 +276,9 @@ int main(int argc, char** argv) {
     double longest = 0;
     for (const Step& step : steps)
         if (std::string(step.name) != "build and show") longest = std::max(longest, step.longest_ms);
-    std::printf("rows shown: %d deaths (%d after the new one), %d sessions; saved files touched: %d\n", deaths,
-                deaths_after, sessions, touched);
+    std::printf(
+        "rows shown: %d deaths (%d after the new one), %d sessions, %d journal lines; saved files touched: %d\n",
+        deaths, deaths_after, sessions, journal_rows, touched);
     std::printf("longest stall once the window is shown: %.1f ms (target below 100 ms)\n", longest);
     return 0;
 }

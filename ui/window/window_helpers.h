@@ -18,7 +18,6 @@ class QModelIndex;
 class QObject;
 class QScrollArea;
 class QStyleOptionViewItem;
-class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -46,15 +45,9 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
 // the page then moves into its final widget tree once.
 QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
 
-// The narrowest the stretching text column of a table gets: below it the table scrolls sideways.
+// The width below which the stretching text column of a table breaks its words into fragments:
+// the other columns give up room before it gets narrower.
 constexpr int readable_column_width = 200;
-
-// Keeps the stretching column of a table at least min_width wide without making the page wider:
-// while the table's room holds the other columns (sized to their contents) and min_width, the
-// column stretches and the table never scrolls sideways; with less room the column keeps
-// min_width and the table scrolls sideways itself, so a narrow window neither breaks that
-// column's text into fragments nor pushes the buttons of the page out of sight.
-void keep_column_readable(QTableView* table, int column, int min_width);
 
 // True when the item's text needs more room than the view gives it: a line wider than the room, or
 // more lines than fit (the view then shows it cut short). `option` is the view's own item option

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <string>
 #include <vector>
@@ -114,7 +114,7 @@ TEST_F(AccessibleNames, LabelsBesideFieldsAreTheirBuddies) {
     // and plan.
     EXPECT_EQ(buddies, 16);
     int tables = 0;
-    for (QTableWidget* table : w.backups_page()->widget()->findChildren<QTableWidget*>()) {
+    for (QTableView* table : w.backups_page()->widget()->findChildren<QTableView*>()) {
         for (QLabel* label : w.backups_page()->widget()->findChildren<QLabel*>())
             tables += label->buddy() == table && label->text() == table->accessibleName() ? 1 : 0;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTableWidget>
 
 #include <filesystem>
 
@@ -42,7 +42,9 @@ protected:
     std::string version_in(lw::Flavor flavor) const {
         return lw::test::TempFolder::read(flavour(flavor) + "/Interface/AddOns/CorvaneSuite/CorvaneSuite.toc");
     }
-    QString journal_kind(int row) const { return window->backups_page()->journal()->item(row, 1)->text(); }
+    QString journal_kind(int row) const {
+        return window->backups_page()->journal()->model()->index(row, 1).data().toString();
+    }
 };
 
 TEST_F(FlowTest, InstallAsksOncePerGameFolderAndShowsTheOutcome) {
@@ -98,7 +100,7 @@ TEST_F(FlowTest, SayingNoInstallsNothing) {
     EXPECT_FALSE(page->result()->isHidden());
     EXPECT_TRUE(page->steps()->toPlainText().isEmpty());
     EXPECT_EQ(lw::test::tree_of(game()), before);
-    EXPECT_EQ(w.backups_page()->journal()->rowCount(), 0);
+    EXPECT_EQ(w.backups_page()->journal()->model()->rowCount(), 0);
 }
 
 // No to the first game folder, yes to the second: the declined text comes first, then the outcome.

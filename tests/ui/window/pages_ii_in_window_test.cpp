@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/theme/colors.h"
@@ -74,7 +74,7 @@ TEST_F(NoteTest, TheNoteGoesToTheChosenAccountAfterAYes) {
     EXPECT_FALSE(page->result_label()->text().startsWith("<b>Writing the note"));
     EXPECT_NE(account_file("ACC1").find("hubFirstRun"), std::string::npos) << account_file("ACC1");
     EXPECT_EQ(account_file("ACC2"), test::cut_short_text);
-    EXPECT_EQ(w.backups_page()->journal()->item(0, 1)->text(), "first-run");
+    EXPECT_EQ(w.backups_page()->journal()->model()->index(0, 1).data().toString(), "first-run");
 }
 
 TEST_F(NoteTest, SayingNoWritesNothingAndTheSecondTargetIsAskedAbout) {

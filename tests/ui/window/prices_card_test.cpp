@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <ctime>
@@ -131,10 +131,10 @@ TEST_F(PricesCardTest, ShowsItsTextBeforeDuringAndAfterAPass) {
     EXPECT_TRUE(card_text().starts_with(kept_text)) << card_text();
     EXPECT_TRUE(card_text().ends_with(credit_lines));
     EXPECT_TRUE(std::filesystem::exists(prices_file()));
-    QTableWidget* journal = w.backups_page()->journal();
+    const QAbstractItemModel* journal = w.backups_page()->journal()->model();
     bool price_entry = false;
     for (int row = 0; row < journal->rowCount(); ++row) {
-        if (journal->item(row, 1)->text() == "Auction prices") price_entry = true;
+        if (journal->index(row, 1).data().toString() == "Auction prices") price_entry = true;
     }
     EXPECT_TRUE(price_entry) << "the journal shows the pass that downloaded";
 

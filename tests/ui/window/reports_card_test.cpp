@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <memory>
@@ -98,11 +98,11 @@ TEST_F(ReportsCardTest, ShowsItsTextBeforeDuringAndAfterAPass) {
     ASSERT_EQ(poster->posts().size(), 1u);
     EXPECT_EQ(FakeReportPoster::report_ids(poster->posts()[0].body), std::vector<std::string>{"r1"});
     // The journal view shows the job's entries.
-    QTableWidget* journal = w.backups_page()->journal();
+    const QAbstractItemModel* journal = w.backups_page()->journal()->model();
     ASSERT_GE(journal->rowCount(), 1);
     bool sent_entry = false;
     for (int row = 0; row < journal->rowCount(); ++row) {
-        if (journal->item(row, 1)->text() == "Send problem reports") sent_entry = true;
+        if (journal->index(row, 1).data().toString() == "Send problem reports") sent_entry = true;
     }
     EXPECT_TRUE(sent_entry);
     // The next view knows the report went. It is read on the runner's worker: the card keeps its

@@ -127,7 +127,7 @@ protected:
 TEST_F(TabWalk, TabLeavesEveryTableAndEveryStopShowsItsFocusAndAnswersAKey) {
     MainWindow& w = full_window();
     // Tables long enough that Tab moving from cell to cell would be seen.
-    ASSERT_GE(w.backups_page()->journal()->rowCount(), 60);
+    ASSERT_GE(w.backups_page()->journal()->model()->rowCount(), 60);
     ASSERT_GE(w.sessions_page()->deaths_table()->model()->rowCount(), 2);
 
     std::vector<std::string> faults;

@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QObject>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -157,48 +155,6 @@ TEST(WindowHelpers, ScrollAreaScrollsSidewaysToAPageGrownWhileHidden) {
     QApplication::processEvents();
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(page->width(), 700);
-}
-
-// A table whose text column stretches: in a wide page it fills the table, which never scrolls
-// sideways; in a narrow one it keeps its readable width and the table scrolls sideways itself,
-// without asking the page for more room; wide again, it stretches again.
-TEST(WindowHelpers, ReadableColumnStretchesOrScrollsTheTableNeverThePage) {
-    QWidget page;
-    auto* layout = new QVBoxLayout(&page);
-    auto* table = new QTableWidget(1, 3, &page);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("2026-01-02 03:04:05")));
-    table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("snapshot")));
-    table->setItem(0, 2, new QTableWidgetItem(QStringLiteral("a long text that wraps inside its column")));
-    keep_column_readable(table, 2, readable_column_width);
-    layout->addWidget(table);
-    QHeaderView* header = table->horizontalHeader();
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    };
-
-    page.resize(900, 300);
-    page.show();
-    settle();
-    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Stretch);
-    EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_GT(header->sectionSize(2), readable_column_width);
-
-    page.resize(260, 300);
-    settle();
-    EXPECT_LE(table->width(), 260);
-    EXPECT_LE(page.minimumSizeHint().width(), 260);
-    EXPECT_EQ(header->sectionSize(2), readable_column_width);
-    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
-
-    page.resize(900, 300);
-    settle();
-    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Stretch);
-    EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(WindowHelpers, ValueTreeKeepsOrderAndDepth) {

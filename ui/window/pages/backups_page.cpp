@@ -2,29 +2,16 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <algorithm>
-
 #include "ui/window/choice_box.h"
 #include "ui/window/page_frame.h"
-#include "ui/window/window_helpers.h"
+#include "ui/window/pages/journal_table.h"
 
 namespace hubui {
-namespace {
-
-QTableWidgetItem* plain_item(const std::string& text) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-}  // namespace
 
 BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hub), page_(new QWidget) {
     QVBoxLayout* layout =
@@ -52,21 +39,9 @@ BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hu
     title->setObjectName(QStringLiteral("cardTitle"));
     layout->addWidget(title);
 
-    journal_ = new QTableWidget(0, 4, page_);
+    journal_ = new JournalTable(page_);
     journal_->setAccessibleName(title->text());
     title->setBuddy(journal_);
-    journal_->setHorizontalHeaderLabels(
-        {QStringLiteral("When"), QStringLiteral("What"), QStringLiteral("Result"), QStringLiteral("Details")});
-    journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    journal_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    journal_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    journal_->setWordWrap(true);
-    journal_->verticalHeader()->hide();
-    journal_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (int column = 0; column < 3; ++column)
-        journal_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    journal_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    keep_column_readable(journal_, 3, readable_column_width);
     layout->addWidget(journal_, 1);
 
     QObject::connect(back_up_, &QPushButton::clicked, page_, [f = std::move(back_up)] {
@@ -89,18 +64,9 @@ void BackupsPage::refresh_choices() {
 }
 
 void BackupsPage::refresh_journal() {
-    const std::vector<lw::JournalEntry> entries = hub_.journal_entries();
-    // The journal keeps its newest 2000 lines; a longer file (written by hand) shows no more.
-    const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(lw::journal_hub_limit));
-    journal_->setRowCount(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const int row = static_cast<int>(i);
-        const lw::JournalEntry& entry = entries[entries.size() - 1 - i];
-        journal_->setItem(row, 0, plain_item(entry.stamp));
-        journal_->setItem(row, 1, plain_item(entry.kind));
-        journal_->setItem(row, 2, plain_item(entry.result));
-        journal_->setItem(row, 3, plain_item(entry.text));
-    }
+    // A journal that did not change since the last refresh is not shown again: the table keeps its
+    // place and costs nothing.
+    journal_->show_entries(hub_.journal_entries());
 }
 
 const BackupRow* BackupsPage::chosen_row() const {

@@ -11,11 +11,11 @@
 
 #include "core/saved/saved_vars_file.h"
 #include "hub/hub.h"
+#include "ui/window/pages/journal_table.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QWidget;
 
 namespace hubui {
@@ -34,7 +34,7 @@ public:
 
     // The game-version choice anew from the last scan; "Back up now" only with an entry to back up.
     void refresh_choices();
-    // The journal table, newest entry in row 0.
+    // The journal table, newest entry in row 0; an unchanged journal is not shown again.
     void refresh_journal();
     // The row of the chosen game version, or null when nothing valid is chosen.
     const BackupRow* chosen_row() const;
@@ -45,7 +45,7 @@ public:
     QComboBox* version_choice() const { return choice_; }
     QPushButton* back_up_button() const { return back_up_; }
     QLabel* result() const { return result_; }
-    QTableWidget* journal() const { return journal_; }
+    JournalTable* journal() const { return journal_; }
 
 private:
     hub::Hub& hub_;
@@ -53,7 +53,7 @@ private:
     QComboBox* choice_ = nullptr;
     QPushButton* back_up_ = nullptr;
     QLabel* result_ = nullptr;
-    QTableWidget* journal_ = nullptr;
+    JournalTable* journal_ = nullptr;
     std::vector<BackupRow> rows_;
 };
 

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <filesystem>
 
@@ -43,19 +42,21 @@ TEST_F(WindowTest, BackupsPageOffersEveryGameVersion) {
     EXPECT_TRUE(page->result()->isHidden());
     EXPECT_EQ(page->widget()->findChild<QLabel*>("cardTitle")->text(), "What Corvane Hub has done");
 
-    QTableWidget* journal = page->journal();
-    ASSERT_EQ(journal->columnCount(), 4);
+    const JournalTable* journal = page->journal();
+    ASSERT_EQ(journal->model()->columnCount(), 4);
     QStringList headers;
     for (int c = 0; c < 4; ++c)
-        headers << journal->horizontalHeaderItem(c)->text();
+        headers << journal->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(headers, QStringList({"When", "What", "Result", "Details"}));
+    EXPECT_EQ(journal->accessibleName(), "What Corvane Hub has done");
     EXPECT_EQ(journal->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(journal->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(journal->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(journal->wordWrap());
     EXPECT_TRUE(journal->verticalHeader()->isHidden());
-    EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents);
+    // The first three columns are sized to their texts once per refill; "Details" takes the rest.
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(c), QHeaderView::Fixed) << c;
     EXPECT_EQ(journal->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
 }
 
@@ -84,15 +85,17 @@ TEST_F(WindowTest, TheJournalShowsTheNewestEntryFirst) {
         ASSERT_TRUE(hub->add_journal(e.kind, e.result, e.text));
     }
     w.show_page(PageId::backups);  // showing the page reads the journal again
-    QTableWidget* journal = w.backups_page()->journal();
+    const QAbstractItemModel* journal = w.backups_page()->journal()->model();
     ASSERT_EQ(journal->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const auto& e = entries[2 - row];
-        EXPECT_EQ(journal->item(row, 0)->text(), e.stamp) << row;
-        EXPECT_EQ(journal->item(row, 1)->text(), e.kind) << row;
-        EXPECT_EQ(journal->item(row, 2)->text(), e.result) << row;
-        EXPECT_EQ(journal->item(row, 3)->text(), e.text) << row;
-        EXPECT_FALSE(journal->item(row, 3)->flags() & Qt::ItemIsEditable) << row;
+        // The stamp may break after its date (a zero-width space) in a narrow table.
+        const QString texts[] = {QString(e.stamp).replace(u'_', QStringLiteral("_\u200b")), e.kind, e.result, e.text};
+        for (int column = 0; column < 4; ++column) {
+            const QModelIndex index = journal->index(row, column);
+            EXPECT_EQ(index.data().toString(), texts[column]) << row << "," << column;
+            EXPECT_FALSE(journal->flags(index) & Qt::ItemIsEditable) << row << "," << column;
+        }
     }
 }
 
@@ -103,10 +106,10 @@ TEST_F(WindowTest, TheJournalTableHoldsAtMostTwoThousandRows) {
         text += "2026-01-01_00-00-00\tsnapshot\tok\tline " + std::to_string(i) + "\n";
     temp.write("home/.local/share/CorvaneHub/journal.log", text);
     MainWindow& w = open_window();
-    QTableWidget* journal = w.backups_page()->journal();
+    const QAbstractItemModel* journal = w.backups_page()->journal()->model();
     ASSERT_EQ(journal->rowCount(), 2000);
-    EXPECT_EQ(journal->item(0, 3)->text(), "line 2003");
-    EXPECT_EQ(journal->item(1999, 3)->text(), "line 4");
+    EXPECT_EQ(journal->index(0, 3).data().toString(), "line 2003");
+    EXPECT_EQ(journal->index(1999, 3).data().toString(), "line 4");
 }
 
 }  // namespace
