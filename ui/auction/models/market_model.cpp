@@ -99,6 +99,11 @@ void MarketModel::share_rows(SharedRows rows) {
     endResetModel();
 }
 
+void MarketModel::drop_rows_unannounced() {
+    rows_ = no_rows();
+    texts_ = std::make_shared<const std::vector<MarketItemTexts>>();
+}
+
 void MarketModel::set_change_columns(bool day, bool week) {
     if (day == change_shown_.day && week == change_shown_.week) return;
     change_shown_ = {day, week};

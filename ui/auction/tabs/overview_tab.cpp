@@ -8,8 +8,8 @@
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/tabs/overview_texts.h"
-#include "ui/auction/tabs/screener_tab.h"
 #include "ui/auction/widgets/elided_label.h"
 #include "ui/auction/widgets/flex_table.h"
 #include "ui/auction/widgets/heat_frame.h"
@@ -156,14 +156,9 @@ void OverviewTab::fill() {
         label->setVisible(building);
     }
 
-    const bool summary = snapshot != nullptr && snapshot->has_house_summary;
-    const bool day = !summary || snapshot->totals.has_day_history;
-    const bool week = !summary || snapshot->totals.has_week_history;
-    std::vector<MarketModel*> models = movers_;
-    models.push_back(page_.screener_->market_model());
-    if (page_.terminal_parts_.model != nullptr) models.push_back(page_.terminal_parts_.model);
-    for (MarketModel* model : models)
-        model->set_change_columns(day, week);
+    const ChangeColumns shown = shown_change_columns(snapshot);
+    for (MarketModel* model : movers_)
+        model->set_change_columns(shown.day, shown.week);
 }
 
 }  // namespace hubui::auc

@@ -39,8 +39,7 @@ public:
 
     // Builds the tab once; the page's stack takes the widget over.
     QWidget* build();
-    // From the page's snapshot, after the header; also switches the change columns of every market
-    // table of the page.
+    // From the page's snapshot, after the header.
     void fill();
 
 private:

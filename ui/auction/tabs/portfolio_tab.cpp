@@ -101,8 +101,13 @@ QWidget* PortfolioTab::build() {
     losers_ = add_pnl_table(tables, QStringLiteral("Losers"));
     body->addLayout(tables, 2);
 
-    QObject::connect(periods_, &QButtonGroup::idClicked, &page_, [this](int) { fill_tiles(); });
-    QObject::connect(characters_, &QComboBox::currentIndexChanged, &page_, [this](int) { fill_tiles(); });
+    // The player's choice: the figures again, and why they may be incomplete.
+    const auto refill = [this] {
+        fill_tiles();
+        page_.report_portfolio_failure();
+    };
+    QObject::connect(periods_, &QButtonGroup::idClicked, &page_, refill);
+    QObject::connect(characters_, &QComboBox::currentIndexChanged, &page_, refill);
     QObject::connect(export_, &QPushButton::clicked, &page_, [this] {
         if (page_.callbacks().export_requested) page_.callbacks().export_requested(current_filter());
     });
@@ -195,7 +200,6 @@ void PortfolioTab::fill_tiles() {
     const hub::AuctionSnapshot* snapshot = page_.snapshot().get();
     winners_->set_rows(pnl_model_rows(view.winners, snapshot));
     losers_->set_rows(pnl_model_rows(view.losers, snapshot));
-    if (!data->ok) page_.set_status(QString::fromStdString(data->message));
 }
 
 }  // namespace hubui::auc

@@ -22,6 +22,7 @@
 #include "ui/auction/proxies/market_proxy.h"
 #include "ui/auction/proxies/screener_presets.h"
 #include "ui/auction/proxies/sort_proxy.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/widgets/flex_table.h"
 #include "ui/auction/widgets/item_table.h"
 #include "ui/auction/widgets/page_widgets.h"
@@ -187,16 +188,23 @@ void ScreenerTab::connect_controls() {
 
 void ScreenerTab::fill() {
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot = page_.snapshot();
+    // Set before the rows come, so that no change of every cell is announced over them.
+    const ChangeColumns shown = shown_change_columns(snapshot.get());
+    market_model_->set_change_columns(shown.day, shown.week);
     // Shares the snapshot's rows, as the terminal's list does: no copy of 100,000 rows per table.
     market_model_->share_rows(snapshot != nullptr ? MarketModel::SharedRows(snapshot, &snapshot->item_rows)
                                                   : MarketModel::SharedRows());
     update_screener_count();
-    // The lookup holds the snapshot, so the reagents' names stay while the rows show.
-    CraftModel::NameLookup names = [snapshot](qint64 item) {
-        return snapshot != nullptr ? snapshot->item_display_name(item) : std::string();
+    // The page holds the snapshot while the rows show (a hidden Screener fills again before it is
+    // shown); the lookup keeps no snapshot alive that the page has let go.
+    CraftModel::NameLookup names = [weak = std::weak_ptr<const hub::AuctionSnapshot>(snapshot)](qint64 item) {
+        const std::shared_ptr<const hub::AuctionSnapshot> held = weak.lock();
+        return held != nullptr ? held->item_display_name(item) : std::string();
     };
     craft_model_->set_rows(snapshot != nullptr ? snapshot->crafts : std::vector<lw::CraftRow>(), std::move(names));
 }
+
+void ScreenerTab::drop_rows() { market_model_->drop_rows_unannounced(); }
 
 void ScreenerTab::update_screener_count() {
     const int shown = market_proxy_->rowCount();

@@ -33,9 +33,9 @@ public:
     QWidget* build();
     // Both tables from the page's snapshot, keeping the filters, the screen and the sort.
     void fill();
-
-    // The items' rows, whose change columns the Market Overview switches.
-    MarketModel* market_model() const { return market_model_; }
+    // The tab is out of view and its snapshot old: the item rows go, unannounced, until the next
+    // fill (MarketModel::drop_rows_unannounced).
+    void drop_rows();
 
 private:
     void build_screener_view(QStackedWidget* views);

@@ -19,6 +19,7 @@
 #include "tests/ui/auction/support/market_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "tests/ui/auction/support/time_zone.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/page/auctions_page.h"
@@ -37,10 +38,16 @@ const QString dash = QString::fromUtf8("\u2013");
 class OverviewTabTest : public ::testing::Test {
 protected:
     OverviewTabTest() : page(recorded.callbacks()) {
-        tab = page.tab_stack()->widget(0);
+        tab = test::open_tab(page, 0);
         for (FlexTable* table : tab->findChildren<FlexTable*>())
             (table->accessibleName() == "Top Gainers (24h)" ? gainers : losers) = table;
-        screener = page.tab_stack()->widget(2)->findChild<FlexTable*>("aucScreenerTable");
+    }
+
+    // The Screener's table as it is shown once the Screener is opened, and the overview again.
+    const QAbstractItemModel* screener_rows() {
+        const QWidget* screener = test::open_tab(page, 2);
+        test::open_tab(page, 0);
+        return screener->findChild<FlexTable*>("aucScreenerTable")->model();
     }
 
     // Each tile's caption, value and note.
@@ -87,7 +94,6 @@ protected:
     QWidget* tab = nullptr;
     FlexTable* gainers = nullptr;
     FlexTable* losers = nullptr;
-    FlexTable* screener = nullptr;
 };
 
 TEST_F(OverviewTabTest, BeforeAnySnapshotEverythingIsEmpty) {
@@ -161,7 +167,6 @@ TEST_F(OverviewTabTest, AHouseBuildingItsHistorySaysSoEverywhere) {
 }
 
 TEST_F(OverviewTabTest, TheChangeColumnsOfEveryMarketTableFollowTheHousesHistory) {
-    ASSERT_NE(screener, nullptr);
     auto snap = test::market_snapshot();
     snap->totals.has_week_history = false;
     page.apply_snapshot(snap);
@@ -169,19 +174,19 @@ TEST_F(OverviewTabTest, TheChangeColumnsOfEveryMarketTableFollowTheHousesHistory
     const QString beta_movers = change_cells(gainers->model(), 2, 3);
     EXPECT_EQ(beta_movers, QString::fromUtf8("\u25B2 +6.0% / \u2013"));
     EXPECT_EQ(change_cells(losers->model(), 2, 3), QString::fromUtf8("\u25BC -8.0% / \u2013"));
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / \u2013"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / \u2013"));
 
     snap = test::market_snapshot();
     snap->totals.has_day_history = false;
     snap->totals.has_week_history = true;
     page.apply_snapshot(snap);
     EXPECT_EQ(change_cells(gainers->model(), 2, 3), QString::fromUtf8("\u2013 / 0.0%"));
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u2013 / 0.0%"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u2013 / 0.0%"));
 
     // Without a house summary the figures are not held back: there are none to hold.
     snap->has_house_summary = false;
     page.apply_snapshot(snap);
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / 0.0%"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / 0.0%"));
 }
 
 TEST_F(OverviewTabTest, ADoubleClickOnAMoverOpensItInTheTerminal) {
