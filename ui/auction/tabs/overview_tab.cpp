@@ -141,8 +141,11 @@ void OverviewTab::fill() {
         cell.change->setText(texts.change);
         for (std::size_t line = 0; line < cell.lines.size(); ++line)
             cell.lines[line]->set_full_text(texts.lines[line]);
-        cell.frame->setStyleSheet(QStringLiteral("QFrame#aucHeat { background: ") + theme::css_color(texts.colour) +
-                                  QStringLiteral("; }"));
+        // Setting a sheet polishes the cell and its labels again, a few milliseconds a cell; a sync
+        // from what is kept (each visit of the page, a watchlist saved) leaves every colour as it was.
+        const QString sheet =
+            QStringLiteral("QFrame#aucHeat { background: ") + theme::css_color(texts.colour) + QStringLiteral("; }");
+        if (cell.frame->styleSheet() != sheet) cell.frame->setStyleSheet(sheet);
     }
 
     movers_[0]->set_rows(snapshot != nullptr ? snapshot->gainers : std::vector<lw::MarketRow>());

@@ -146,6 +146,32 @@ TEST_F(OverviewTabTest, AFullHouseShowsItsTotalsCategoriesAndMovers) {
     EXPECT_EQ(gainers->model()->rowCount(), 0);
 }
 
+// Counts the style changes a widget is told of.
+class StyleChanges : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
+
+TEST_F(OverviewTabTest, AHeatCellIsRestyledOnlyWhenItsColourChanges) {
+    page.apply_snapshot(test::market_snapshot());
+    StyleChanges changes;
+    for (HeatFrame* cell : tab->findChildren<HeatFrame*>())
+        cell->installEventFilter(&changes);
+    page.apply_snapshot(test::market_snapshot());
+    EXPECT_EQ(changes.count, 0) << "the same figures, the same colours";
+
+    auto warmer = test::market_snapshot();
+    warmer->categories[0].change_24h = 6.0;
+    page.apply_snapshot(warmer);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(tab->findChildren<HeatFrame*>().at(0)->styleSheet(),
+              "QFrame#aucHeat { background: " + theme::css_color(heat_colour(6.0)) + "; }");
+}
+
 TEST_F(OverviewTabTest, AHouseBuildingItsHistorySaysSoEverywhere) {
     auto snap = test::market_snapshot();
     snap->totals.has_day_history = false;
