@@ -298,8 +298,12 @@ TEST_F(ControllerTest, ASnapshotReplacedByTheNextSyncIsLetGoAndTheTablesShowTheN
     sync_now(c);
     ASSERT_NE(c.snapshot(), nullptr);
     std::weak_ptr<const hub::AuctionSnapshot> first = c.snapshot();
+    std::weak_ptr<const std::vector<MarketItemTexts>> first_texts = c.item_texts();
+    ASSERT_FALSE(first_texts.expired()) << "the tables' item texts, made on the worker";
     sync_now(c);
     EXPECT_TRUE(first.expired()) << "neither the page nor its tables, shown or hidden, keep the old rows";
+    EXPECT_TRUE(first_texts.expired()) << "nor their item texts";
+    EXPECT_NE(c.item_texts(), nullptr);
     ASSERT_NE(c.snapshot(), nullptr);
     EXPECT_NE(c.snapshot(), first.lock());
     EXPECT_EQ(w.page->snapshot(), c.snapshot());
