@@ -253,10 +253,16 @@ QWidget* AuctionsPage::tab_widget(int id) const {
 
 void AuctionsPage::tab_shown(int id) {
     TabState& tab = tabs_[static_cast<std::size_t>(id)];
-    if (tab.slot->tab() == nullptr) tab.slot->hold(build_tab(id));
-    if (!tab.stale) return;
-    tab.stale = false;
-    fill_tab(id);
+    const bool made = tab.slot->tab() != nullptr;
+    QWidget* widget = made ? nullptr : build_tab(id);
+    // A tab just made fills before it is shown: restyling widgets that were never polished costs
+    // nothing, while each of the Market Overview's nine heat cells, restyled once shown, is
+    // polished again with its labels.
+    if (tab.stale) {
+        tab.stale = false;
+        fill_tab(id);
+    }
+    if (!made) tab.slot->hold(widget);
 }
 
 QWidget* AuctionsPage::build_tab(int id) {
