@@ -266,17 +266,21 @@ void AuctionsPage::tab_shown(int id) {
 }
 
 QWidget* AuctionsPage::build_tab(int id) {
+    // Each tab is built in its slot from the start: every widget moved into the page's styled
+    // tree has its looks worked out again, each label its text laid out again; for a whole tab
+    // that doubled the cost of making it.
+    QWidget* place = tabs_[static_cast<std::size_t>(id)].slot;
     switch (id) {
         case overview_id:
-            return overview_->build();
+            return overview_->build(place);
         case terminal_id:
-            return terminal_->build();
+            return terminal_->build(place);
         case screener_id:
-            return screener_->build();
+            return screener_->build(place);
         case watchlist_id:
-            return watchlist_tab_->build();
+            return watchlist_tab_->build(place);
         default:
-            return portfolio_tab_->build();
+            return portfolio_tab_->build(place);
     }
 }
 

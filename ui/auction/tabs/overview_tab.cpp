@@ -40,9 +40,11 @@ OverviewTab::OverviewTab(AuctionsPage& page) : page_(page) {}
 
 OverviewTab::~OverviewTab() = default;
 
-QWidget* OverviewTab::build() {
+QWidget* OverviewTab::build(QWidget* parent) {
     widget_ = new QWidget;
     widget_->setObjectName(QStringLiteral("aucScrollBody"));
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* body = new QVBoxLayout(widget_);
     body->setContentsMargins(0, 0, 4, 0);
     body->setSpacing(10);
@@ -95,7 +97,6 @@ QWidget* OverviewTab::build() {
     add_movers_table(movers_row, QStringLiteral("Top Losers (24h)"));
     body->addLayout(movers_row, 1);
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucOverview"));
     scroll->setAccessibleName(QStringLiteral("Market Overview"));
     return scroll;

@@ -39,9 +39,11 @@ PortfolioTab::PortfolioTab(AuctionsPage& page) : page_(page) {}
 
 PortfolioTab::~PortfolioTab() = default;
 
-QWidget* PortfolioTab::build() {
+QWidget* PortfolioTab::build(QWidget* parent) {
     widget_ = new QWidget;
     widget_->setObjectName(QStringLiteral("aucScrollBody"));
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* body = new QVBoxLayout(widget_);
     body->setContentsMargins(0, 0, 4, 0);
     body->setSpacing(10);
@@ -112,7 +114,6 @@ QWidget* PortfolioTab::build() {
         if (page_.callbacks().export_requested) page_.callbacks().export_requested(current_filter());
     });
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucPortfolio"));
     scroll->setAccessibleName(QStringLiteral("Portfolio P&L"));
     return scroll;

@@ -32,8 +32,8 @@ public:
     PortfolioTab(const PortfolioTab&) = delete;
     PortfolioTab& operator=(const PortfolioTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // The tiles, chart and tables from the page's portfolio data, for the chosen period and
     // character. Why a read failed goes to the page's status line through the page, which says
     // so whether the tab is shown or not.

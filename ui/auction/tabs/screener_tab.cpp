@@ -61,8 +61,10 @@ ScreenerTab::ScreenerTab(AuctionsPage& page) : page_(page) {}
 
 ScreenerTab::~ScreenerTab() = default;
 
-QWidget* ScreenerTab::build() {
+QWidget* ScreenerTab::build(QWidget* parent) {
     widget_ = new QWidget;
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* layout = view_layout(widget_);
 
     auto* switch_row = new QHBoxLayout;
@@ -85,7 +87,6 @@ QWidget* ScreenerTab::build() {
     layout->addWidget(views, 1);
     connect_controls();
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucScreener"));
     scroll->setAccessibleName(QStringLiteral("Screener"));
     QObject::connect(view_switch_, &QButtonGroup::idClicked, views, &QStackedWidget::setCurrentIndex);

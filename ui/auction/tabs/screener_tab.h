@@ -29,8 +29,8 @@ public:
     ScreenerTab(const ScreenerTab&) = delete;
     ScreenerTab& operator=(const ScreenerTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // Both tables from the page's snapshot, keeping the filters, the screen and the sort.
     void fill();
     // The tab is out of view and its snapshot old: the item rows go, unannounced, until the next

@@ -70,11 +70,17 @@ TerminalTab::TerminalTab(AuctionsPage& page) : page_(page) {}
 
 TerminalTab::~TerminalTab() = default;
 
-QWidget* TerminalTab::build() {
+QWidget* TerminalTab::build(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("aucTerminal"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(QStringLiteral("Item terminal"));
     splitter_ = new ResizeSplitter(Qt::Horizontal);
     splitter_->setObjectName(QStringLiteral("aucView"));
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(10);
+    area->setWidget(splitter_);
     splitter_->addWidget(build_list_pane());
     splitter_->addWidget(build_chart_pane());
     splitter_->addWidget(build_stats_pane());
@@ -96,12 +102,6 @@ QWidget* TerminalTab::build() {
         chart_state_ = {};
     }
 
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("aucTerminal"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(splitter_);
-    area->setAccessibleName(QStringLiteral("Item terminal"));
     widget_ = area;
     return area;
 }

@@ -40,8 +40,8 @@ public:
     TerminalTab(const TerminalTab&) = delete;
     TerminalTab& operator=(const TerminalTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // From the page's snapshot: the list's rows, the chosen item's row made current, its header
     // and stats.
     void fill();
