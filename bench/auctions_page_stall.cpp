@@ -1,15 +1,19 @@
 // The longest time the Auctions page keeps the GUI thread from its event loop when a snapshot of a
-// house of 100,000 items arrives, and while the player works the Screener over it:
+// house of 100,000 items arrives, when each of its tabs is first shown, and while the player works
+// the Screener over it:
 //
 //   auctions_page_stall [items] [seed]
 //
-// Builds the page with every tab, shows it, and ticks a timer every 10 ms; for each step it prints
-// the longest gap between two ticks (10 ms is an idle page; everything above it is time the page
-// could not paint or answer) and how long the step's own call took. Each step runs from the event
-// loop and is followed by half a second of the loop, so the work it leaves for later turns (the
-// tables' column fits, the painting of the shown tab) counts in its gap.
+// Builds the page (a tab's widgets are made the first time it is shown), shows it, and ticks a
+// timer every 10 ms; for each step it prints the longest gap between two ticks (10 ms is an idle
+// page; everything above it is time the page could not paint or answer) and how long the step's
+// own call took. Each step runs from the event loop and is followed by most of a second of the
+// loop, so the work it leaves for later turns (the tables' column fits, the ranking of the
+// Screener's columns, the painting of the shown tab) counts in its gap.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -116,6 +120,12 @@ void step(bench::StallTicker& ticker, const char* what, const std::function<void
     std::fflush(stdout);
 }
 
+// The tab with that id shown as its button would show it; a tab is made the first time.
+void show_tab(hubui::auc::AuctionsPage& page, int id) {
+    page.tab_buttons()->button(id)->setChecked(true);
+    page.tab_stack()->setCurrentIndex(id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,36 +135,41 @@ int main(int argc, char** argv) {
     const double synced = 1'700'000'000;
     std::printf("%zu items\n", items);
 
-    hubui::auc::AuctionsPage page(hubui::auc::AuctionsPage::Callbacks{});
-    page.resize(1280, 860);
-    page.show();
     bench::StallTicker ticker;
-    QWidget* screener = page.tab_stack()->widget(2);
-    auto* table = screener->findChild<hubui::auc::FlexTable*>("aucScreenerTable");
-    auto* search = screener->findChild<QLineEdit*>();
-    QComboBox* preset = nullptr;
-    for (QComboBox* box : screener->findChildren<QComboBox*>())
-        if (box->accessibleName() == "Show") preset = box;
+    std::unique_ptr<hubui::auc::AuctionsPage> built;
+    step(ticker, "page built",
+         [&] { built = std::make_unique<hubui::auc::AuctionsPage>(hubui::auc::AuctionsPage::Callbacks{}); });
+    hubui::auc::AuctionsPage& page = *built;
+    page.resize(1280, 860);
+    step(ticker, "page shown, Market Overview", [&] { page.show(); });
 
     // Each snapshot arrives as the controller hands it over: new, with its item texts made on the
-    // worker; the one it replaces is held through the call and let go after it, as the
-    // controller's worker does.
+    // worker; the one it replaces, and its texts, are held through the call and let go after it,
+    // as the controller's worker does.
+    using Texts = std::shared_ptr<const std::vector<hubui::auc::MarketItemTexts>>;
     std::uint64_t made = 0;
     std::shared_ptr<const hub::AuctionSnapshot> next;
     std::shared_ptr<const hub::AuctionSnapshot> shown;
     std::shared_ptr<const hub::AuctionSnapshot> replaced;
+    Texts next_texts;
+    Texts shown_texts;
+    Texts replaced_texts;
     const auto arrive = [&] {
         replaced.reset();
+        replaced_texts.reset();
         std::shared_ptr<const hub::AuctionSnapshot> snapshot =
             big_snapshot(items, seed + made, synced + 3600.0 * static_cast<double>(made));
         ++made;
         const hubui::auc::MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
-        hubui::auc::keep_item_texts(rows, hubui::auc::make_item_texts(*rows));
+        next_texts = hubui::auc::make_item_texts(*rows);
+        hubui::auc::keep_item_texts(rows, next_texts);
         next = std::move(snapshot);
     };
     const auto apply = [&] {
         replaced = std::move(shown);
+        replaced_texts = std::move(shown_texts);
         shown = next;
+        shown_texts = std::move(next_texts);
         page.apply_snapshot(std::move(next));
     };
 
@@ -162,9 +177,21 @@ int main(int argc, char** argv) {
     step(ticker, "first snapshot, Market Overview shown", apply);
     arrive();
     step(ticker, "next snapshot, Market Overview shown", apply);
-    page.tab_stack()->setCurrentIndex(2);
+    step(ticker, "Item Terminal first shown", [&] { show_tab(page, 1); });
+    step(ticker, "Screener first shown", [&] { show_tab(page, 2); });
     arrive();
     step(ticker, "next snapshot, Screener shown", apply);
+
+    QWidget* screener = page.tab_stack()->widget(2);
+    auto* table = screener->findChild<hubui::auc::FlexTable*>("aucScreenerTable");
+    auto* search = screener->findChild<QLineEdit*>();
+    QComboBox* preset = nullptr;
+    for (QComboBox* box : screener->findChildren<QComboBox*>())
+        if (box->accessibleName() == "Show") preset = box;
+    if (table == nullptr || search == nullptr || preset == nullptr) {
+        std::fprintf(stderr, "auctions_page_stall: the Screener has no table, search or screens\n");
+        return 1;
+    }
     step(ticker, "Screener: search \"c\"", [&] { search->setText("c"); });
     step(ticker, "Screener: search \"co\"", [&] { search->setText("co"); });
     step(ticker, "Screener: search cleared", [&] { search->clear(); });
@@ -173,6 +200,22 @@ int main(int argc, char** argv) {
     step(ticker, "Screener: sort by Item", [&] { table->sortByColumn(0, Qt::AscendingOrder); });
     arrive();
     step(ticker, "next snapshot, Screener sorted by Item", apply);
+
+    // The other tabs hidden while snapshots come, then shown again.
+    step(ticker, "Market Overview shown again", [&] { show_tab(page, 0); });
+    arrive();
+    step(ticker, "next snapshot, Screener hidden", apply);
+    step(ticker, "Screener shown again, stale", [&] { show_tab(page, 2); });
+    step(ticker, "Item Terminal shown again, stale", [&] { show_tab(page, 1); });
+
+    // The window's second visit of the page: a snapshot came while another page was shown, and
+    // showing the page asks for a sync, whose snapshot follows.
+    step(ticker, "page hidden, Item Terminal its tab", [&] { page.hide(); });
+    arrive();
+    step(ticker, "next snapshot, page hidden", apply);
+    step(ticker, "page shown again", [&] { page.show(); });
+    arrive();
+    step(ticker, "next snapshot, Item Terminal shown", apply);
     step(ticker, "no snapshot", [&] { page.apply_snapshot(nullptr); });
     return 0;
 }

@@ -1,6 +1,7 @@
 // The Auctions page in the main window: the row after "Your game", a sync from what is kept each
-// time the page is shown and after a look that found the game's files changed, the Hub's game scan
-// read only while no job of the window runs, and the window going while the page's job runs.
+// time the page is shown and after a look that found the game's files changed, its tabs made only
+// once shown, the Hub's game scan read only while no job of the window runs, and the window going
+// while the page's job runs.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,27 @@ TEST_F(AuctionsWindowTest, ALookThatFoundChangedFilesSyncsAgain) {
     ASSERT_TRUE(wait_for_jobs());
     ASSERT_TRUE(auctions_settled());
     EXPECT_NE(auctions().snapshot(), after_first);
+}
+
+TEST_F(AuctionsWindowTest, NoTabIsMadeUntilThePageIsShownAndThenOnlyTheOneInView) {
+    MainWindow& w = open_window();
+    auc::AuctionsPage* page = auctions().page();
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(page->tab_widget(tab), nullptr) << "the window starts without the page's tabs: " << tab;
+    // A look that found the files changed syncs while another page is shown: still none is made.
+    auctions().request_sync();
+    ASSERT_TRUE(auctions_settled());
+    ASSERT_NE(page->snapshot(), nullptr);
+    EXPECT_EQ(page->tab_widget(0), nullptr);
+
+    // Shown as the player sees it: the window on screen, the page chosen.
+    w.show();
+    w.show_page(PageId::auctions);
+    ASSERT_TRUE(auctions_settled());
+    ASSERT_NE(page->tab_widget(0), nullptr);
+    EXPECT_TRUE(page->tab_widget(0)->isVisible());
+    for (int tab = 1; tab < 5; ++tab)
+        EXPECT_EQ(page->tab_widget(tab), nullptr) << tab;
 }
 
 TEST_F(AuctionsWindowTest, TheGameScanIsReadOnlyWhileNoJobOfTheWindowRuns) {

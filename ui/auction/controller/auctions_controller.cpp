@@ -255,19 +255,21 @@ void AuctionsController::on_sync_done(bool forced, std::shared_ptr<const hub::Au
     if (snapshot != nullptr && !snapshot->item_rows.empty()) {
         const MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
         auto texts = std::make_shared<std::shared_ptr<const std::vector<MarketItemTexts>>>();
-        const hub::JobStart start = jobs_.start([rows, texts] { *texts = make_item_texts(*rows); },
-                                                [this, rows, texts, forced, snapshot, watchlist_generation, task_text] {
-                                                    keep_item_texts(rows, *texts);
-                                                    finish_sync(forced, snapshot, watchlist_generation, task_text);
-                                                });
+        const hub::JobStart start =
+            jobs_.start([rows, texts] { *texts = make_item_texts(*rows); },
+                        [this, rows, texts, forced, snapshot, watchlist_generation, task_text] {
+                            keep_item_texts(rows, *texts);
+                            finish_sync(forced, snapshot, *texts, watchlist_generation, task_text);
+                        });
         if (start) return;
     }
-    finish_sync(forced, std::move(snapshot), watchlist_generation, task_text);
+    finish_sync(forced, std::move(snapshot), nullptr, watchlist_generation, task_text);
 }
 
 void AuctionsController::finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
+                                     std::shared_ptr<const std::vector<MarketItemTexts>> item_texts,
                                      std::uint64_t watchlist_generation, const std::string& task_text) {
-    std::shared_ptr<const hub::AuctionSnapshot> replaced = std::move(snapshot_);
+    Retired replaced{std::move(snapshot_), std::exchange(item_texts_, std::move(item_texts))};
     snapshot_ = std::move(snapshot);
     if (icon_cache_ != nullptr) {
         const lw::PriceConfigRead& settings = snapshot_->price_settings;
@@ -285,11 +287,14 @@ void AuctionsController::finish_sync(bool forced, std::shared_ptr<const hub::Auc
         page_->apply_snapshot(snapshot_, watchlist_generation);
         if (!task_text.empty()) page_->set_status(QString::fromStdString(task_text));
     }
-    // Freeing the rows of a large house costs the GUI thread tens of milliseconds; when nothing
-    // else holds the replaced snapshot, the worker lets it go.
-    if (replaced != nullptr && replaced.use_count() == 1 && !jobs_.busy()) {
-        auto retired = std::make_shared<std::shared_ptr<const hub::AuctionSnapshot>>(std::move(replaced));
-        if (jobs_.start([retired] { retired->reset(); }, [this] { pump(); })) return;
+    // Freeing the rows of a large house, and their item texts, costs the GUI thread tens of
+    // milliseconds; what nothing else holds any more (the page's tables took the new ones, or let
+    // go of the old while hidden), the worker lets go.
+    if (replaced.snapshot.use_count() > 1) replaced.snapshot.reset();
+    if (replaced.item_texts.use_count() > 1) replaced.item_texts.reset();
+    if ((replaced.snapshot != nullptr || replaced.item_texts != nullptr) && !jobs_.busy()) {
+        auto retired = std::make_shared<Retired>(std::move(replaced));
+        if (jobs_.start([retired] { *retired = {}; }, [this] { pump(); })) return;
     }
     pump();
 }

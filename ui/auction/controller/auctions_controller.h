@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "auction/desk/auction_desk.h"
 #include "auction/desk/auction_snapshot.h"
@@ -31,6 +32,7 @@
 #include "net/icon_fetcher.h"
 #include "prices/net/price_fetcher.h"
 #include "ui/auction/icons/icon_cache.h"
+#include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 
 class QObject;
@@ -79,12 +81,20 @@ public:
     QTimer* refresh_timer() const { return refresh_timer_; }
     int refresh_interval_ms() const { return refresh_interval_ms_; }
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot() const { return snapshot_; }
+    // The item texts made for the snapshot's rows; null when there were none to make.
+    const std::shared_ptr<const std::vector<MarketItemTexts>>& item_texts() const { return item_texts_; }
     const std::shared_ptr<const hub::PortfolioData>& portfolio() const { return portfolio_; }
     // Null when the data folder is not safe for stores: then no icons are shown or downloaded.
     IconCache* icon_cache() const { return icon_cache_.get(); }
 
 private:
     using Task = std::function<std::string()>;
+
+    // What a new snapshot replaced, to be let go on the worker.
+    struct Retired {
+        std::shared_ptr<const hub::AuctionSnapshot> snapshot;
+        std::shared_ptr<const std::vector<MarketItemTexts>> item_texts;
+    };
 
     AuctionsPage* make_page();
     void pump();
@@ -100,9 +110,11 @@ private:
     // task's that ran before the sync and must stay on the status line.
     void on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                       std::uint64_t watchlist_generation, const std::string& task_text);
-    // The rest of on_sync_done, once the item texts of the snapshot's rows were made on the worker.
+    // The rest of on_sync_done, once the item texts of the snapshot's rows were made on the worker
+    // (null when there were none to make).
     void finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
-                     std::uint64_t watchlist_generation, const std::string& task_text);
+                     std::shared_ptr<const std::vector<MarketItemTexts>> item_texts, std::uint64_t watchlist_generation,
+                     const std::string& task_text);
     void on_history_done(hub::ItemHistory history);
     void on_portfolio_done(std::shared_ptr<const hub::PortfolioData> portfolio);
     void start_refresh();
@@ -124,6 +136,8 @@ private:
     int refresh_interval_ms_ = 0;
     hub::AuctionInputs inputs_;
     std::shared_ptr<const hub::AuctionSnapshot> snapshot_;
+    // The item texts made for the snapshot's rows, which the page's tables share.
+    std::shared_ptr<const std::vector<MarketItemTexts>> item_texts_;
     std::shared_ptr<const hub::PortfolioData> portfolio_;
     bool sync_requested_ = false;
     bool sync_forced_ = false;

@@ -16,6 +16,8 @@ struct KeptTexts {
     std::weak_ptr<const std::vector<lw::MarketRow>> rows;
     // Held, so that texts made ahead wait for the models; dropped once their rows are gone.
     std::shared_ptr<const std::vector<MarketItemTexts>> texts;
+    // Made ahead by the controller's worker for a snapshot's rows.
+    bool ahead = false;
 };
 
 KeptTexts& kept_texts() {
@@ -30,7 +32,9 @@ std::shared_ptr<const std::vector<MarketItemTexts>> item_texts_of(const MarketMo
         kept.texts->size() == rows->size())
         return kept.texts;
     std::shared_ptr<const std::vector<MarketItemTexts>> texts = make_item_texts(*rows);
-    kept = {rows, texts};
+    // Texts made ahead wait for the tables of their snapshot: the Market Overview's few movers,
+    // filled first, must not push out the texts of the 100,000 rows the other tables then show.
+    if (!kept.ahead || kept_rows == nullptr) kept = {rows, texts, false};
     return texts;
 }
 }  // namespace
@@ -45,7 +49,7 @@ std::shared_ptr<const std::vector<MarketItemTexts>> make_item_texts(const std::v
 
 void keep_item_texts(const MarketModel::SharedRows& rows, std::shared_ptr<const std::vector<MarketItemTexts>> texts) {
     if (rows == nullptr || texts == nullptr || texts->size() != rows->size()) return;
-    kept_texts() = {rows, std::move(texts)};
+    kept_texts() = {rows, std::move(texts), true};
 }
 
 MarketModel::MarketModel(std::vector<int> columns, QObject* parent)
@@ -97,6 +101,11 @@ void MarketModel::share_rows(SharedRows rows) {
     rows_ = std::move(rows);
     texts_ = std::move(texts);
     endResetModel();
+}
+
+void MarketModel::drop_rows_unannounced() {
+    rows_ = no_rows();
+    texts_ = std::make_shared<const std::vector<MarketItemTexts>>();
 }
 
 void MarketModel::set_change_columns(bool day, bool week) {

@@ -35,6 +35,12 @@ public:
     // The same without a copy: the rows are a snapshot's, which every tab shows at once (null: no
     // rows). Models given the same rows share their item texts too.
     void share_rows(SharedRows rows);
+    // Lets go of the rows, and of the snapshot they belong to, without telling the views: for a
+    // table out of view that gets its next rows before it is shown again. The views then see one
+    // reset, from the rows they knew to the new ones, as if the new rows had come in place of the
+    // old (scroll positions, sort and filters stay as a refill leaves them); until then every
+    // cell they ask for is empty. Nothing else may be asked of the model meanwhile.
+    void drop_rows_unannounced();
     // Whether the 24h and 7d columns show their figures (a house without a day or a week of
     // history shows the dash). Every cell is announced changed when a flag changes.
     void set_change_columns(bool day, bool week);

@@ -11,6 +11,7 @@
 
 #include "prices/settings/price_credit.h"
 #include "ui/auction/page/page_style.h"
+#include "ui/auction/page/tab_slot.h"
 #include "ui/auction/tabs/overview_tab.h"
 #include "ui/auction/tabs/portfolio_tab.h"
 #include "ui/auction/tabs/screener_tab.h"
@@ -22,7 +23,6 @@
 namespace hubui::auc {
 namespace {
 
-constexpr int portfolio_tab_id = 4;
 constexpr int house_picker_min_width = 250;
 
 }  // namespace
@@ -36,9 +36,10 @@ AuctionsPage::AuctionsPage(Callbacks callbacks, QWidget* parent) : QWidget(paren
     connect_controls();
     tab_group_->button(0)->setChecked(true);
     fill_house_picker();
-    overview_->fill();
-    watchlist_tab_->fill();
-    portfolio_tab_->fill_tiles();
+    // Their empty state is a fill, which they get once they are made; the Item Terminal and the
+    // Screener show what they were built with until a snapshot comes.
+    for (const int id : {overview_id, watchlist_id, portfolio_id})
+        tabs_[static_cast<std::size_t>(id)].stale = true;
 }
 
 AuctionsPage::~AuctionsPage() {
@@ -137,15 +138,16 @@ void AuctionsPage::build_tabs() {
 
     stack_ = new QStackedWidget;
     overview_ = std::make_unique<OverviewTab>(*this);
-    stack_->addWidget(overview_->build());
     terminal_ = std::make_unique<TerminalTab>(*this);
-    stack_->addWidget(terminal_->build());
     screener_ = std::make_unique<ScreenerTab>(*this);
-    stack_->addWidget(screener_->build());
     watchlist_tab_ = std::make_unique<WatchlistTab>(*this);
-    stack_->addWidget(watchlist_tab_->build());
     portfolio_tab_ = std::make_unique<PortfolioTab>(*this);
-    stack_->addWidget(portfolio_tab_->build());
+    for (int id = 0; id < tab_count; ++id) {
+        auto* slot = new TabSlot;
+        slot->set_on_show([this, id] { tab_shown(id); });
+        stack_->addWidget(slot);
+        tabs_[static_cast<std::size_t>(id)].slot = slot;
+    }
     main->addWidget(stack_, 1);
 
     const std::string credit = lw::price_credit_texts();
@@ -186,11 +188,11 @@ void AuctionsPage::apply_snapshot(std::shared_ptr<const hub::AuctionSnapshot> sn
         terminal_->show_no_history(snapshot_ != nullptr ? snapshot_->synced_at : 0);
     }
     fill_house_picker();
-    overview_->fill();
-    terminal_->fill();
-    screener_->fill();
-    watchlist_tab_->fill();
-    portfolio_tab_->fill_tiles();
+    refresh_tab(overview_id);
+    follow_chosen_item();
+    for (const int id : {terminal_id, screener_id, watchlist_id, portfolio_id})
+        refresh_tab(id);
+    report_portfolio_failure();
 }
 
 void AuctionsPage::set_status(const QString& text) { status_->set_full_text(text); }
@@ -213,7 +215,13 @@ void AuctionsPage::show_portfolio(std::shared_ptr<const hub::PortfolioData> data
     portfolio_ = std::move(data);
     portfolio_time_ = now;
     portfolio_asked_ = true;
-    portfolio_tab_->show_portfolio();
+    portfolio_unseen_ = true;
+    refresh_tab(portfolio_id);
+    report_portfolio_failure();
+}
+
+void AuctionsPage::report_portfolio_failure() {
+    if (portfolio_ != nullptr && !portfolio_->ok) set_status(QString::fromStdString(portfolio_->message));
 }
 
 int AuctionsPage::watch_index(const WatchKey& key) const {
@@ -231,10 +239,90 @@ void AuctionsPage::change_watchlist(std::vector<lw::WatchItem> items) {
 }
 
 void AuctionsPage::show_tab(int id) {
+    // Shown, the tab's slot makes the tab or fills it as it needs (tab_shown).
     stack_->setCurrentIndex(id);
-    if (id != portfolio_tab_id || portfolio_asked_) return;
+    if (id != portfolio_id || portfolio_asked_) return;
     portfolio_asked_ = true;
     if (callbacks_.portfolio_wanted) callbacks_.portfolio_wanted();
+}
+
+QWidget* AuctionsPage::tab_widget(int id) const {
+    if (id < 0 || id >= tab_count) return nullptr;
+    return tabs_[static_cast<std::size_t>(id)].slot->tab();
+}
+
+void AuctionsPage::tab_shown(int id) {
+    TabState& tab = tabs_[static_cast<std::size_t>(id)];
+    const bool made = tab.slot->tab() != nullptr;
+    QWidget* widget = made ? nullptr : build_tab(id);
+    // A tab just made fills before it is shown: restyling widgets that were never polished costs
+    // nothing, while each of the Market Overview's nine heat cells, restyled once shown, is
+    // polished again with its labels.
+    if (tab.stale) {
+        tab.stale = false;
+        fill_tab(id);
+    }
+    if (!made) tab.slot->hold(widget);
+}
+
+QWidget* AuctionsPage::build_tab(int id) {
+    // Each tab is built in its slot from the start: every widget moved into the page's styled
+    // tree has its looks worked out again, each label its text laid out again; for a whole tab
+    // that doubled the cost of making it.
+    QWidget* place = tabs_[static_cast<std::size_t>(id)].slot;
+    switch (id) {
+        case overview_id:
+            return overview_->build(place);
+        case terminal_id:
+            return terminal_->build(place);
+        case screener_id:
+            return screener_->build(place);
+        case watchlist_id:
+            return watchlist_tab_->build(place);
+        default:
+            return portfolio_tab_->build(place);
+    }
+}
+
+void AuctionsPage::fill_tab(int id) {
+    switch (id) {
+        case overview_id:
+            overview_->fill();
+            break;
+        case terminal_id:
+            terminal_->fill();
+            break;
+        case screener_id:
+            screener_->fill();
+            break;
+        case watchlist_id:
+            watchlist_tab_->fill();
+            break;
+        default:
+            if (portfolio_unseen_) {
+                portfolio_unseen_ = false;
+                portfolio_tab_->show_portfolio();
+            } else {
+                portfolio_tab_->fill_tiles();
+            }
+            break;
+    }
+}
+
+void AuctionsPage::refresh_tab(int id) {
+    TabState& tab = tabs_[static_cast<std::size_t>(id)];
+    tab.stale = true;
+    // A tab not made yet fills once it is.
+    if (tab.slot->tab() == nullptr) return;
+    if (tab.slot->isVisible()) {
+        tab.stale = false;
+        fill_tab(id);
+        return;
+    }
+    // One made but hidden fills when it is shown again; meanwhile its tables hold no rows of an
+    // older snapshot, which the controller can then let go on its worker.
+    if (id == terminal_id) terminal_->drop_rows();
+    if (id == screener_id) screener_->drop_rows();
 }
 
 }  // namespace hubui::auc

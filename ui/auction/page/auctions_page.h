@@ -7,29 +7,37 @@
 // clicks into calls of its Callbacks. Everything here runs on the GUI thread. Texts from servers
 // and saved files (house and realm names, messages) are shown as plain text only.
 //
-// The tabs are small classes of their own in ui/auction/tabs/, owned by the page, each building
-// its widget once (the page's stack owns the widgets). What the page gives each:
+// The tabs are small classes of their own in ui/auction/tabs/, owned by the page. The stack holds
+// one TabSlot per tab, and a tab's widgets are made the first time its slot is shown (the page
+// shown with the tab chosen). What the page gives each:
 // - Every tab: the page itself, through which it reads snapshot(), callbacks() and the state
-//   below; build() from the constructor, in stack order; the tab classes are friends of the page,
-//   so its private page operations are theirs to call.
-// - OverviewTab (stack 0, "Market Overview"): fill() from the constructor and after each snapshot,
-//   right after the header.
-// - TerminalTab (stack 1, "Item Terminal"): fill() after each snapshot; show_history(message) once
-//   the page took a history for the chosen item (held_history(), held_history_item());
-//   show_no_history(reference) when a snapshot changed the region or house (the chosen item and the
-//   held history are dropped then). It reads chosen_item().
+//   below; build() the first time the tab is shown; the tab classes are friends of the page, so
+//   its private page operations are theirs to call.
+// - fill(): whenever the page's data changed, but only while the tab is shown. A tab that is not
+//   shown is marked stale instead and fills once, from the newest data, when it is next shown, so
+//   a snapshot costs only the header and the tab in view. Made, the Market Overview, the Watchlist
+//   and the Portfolio fill at once (their empty state is a fill); the Item Terminal and the
+//   Screener only once a snapshot came.
+// - OverviewTab (stack 0, "Market Overview"): fill() after each snapshot.
+// - TerminalTab (stack 1, "Item Terminal"): fill() after each snapshot; the page decides the
+//   chosen item and asks for its history itself, so a hidden terminal never holds that up.
+//   show_history(message) once the page took a history for the chosen item (held_history(),
+//   held_history_item()); show_no_history(reference) when the held history was dropped. Before
+//   the tab is made it keeps only what its chart is to show.
 // - ScreenerTab (stack 2, "Screener"): fill() after each snapshot.
-// - WatchlistTab (stack 3, "Watchlist & Alerts"): fill() from the constructor and after each
-//   snapshot. It edits only through change_watchlist() and keys the entry it edits by WatchKey,
-//   finding it again with watch_index(): a snapshot may replace the working list while the editor
-//   is open, so a row number can point at another entry.
-// - PortfolioTab (stack 4, "Portfolio P&L"): fill_tiles() from the constructor and after each
-//   snapshot; show_portfolio() once the page took new data (portfolio(), portfolio_time()). Its
-//   Export CSV button calls callbacks().export_requested.
+// - WatchlistTab (stack 3, "Watchlist & Alerts"): fill() after each snapshot. It edits only
+//   through change_watchlist() and keys the entry it edits by WatchKey, finding it again with
+//   watch_index(): a snapshot may replace the working list while the editor is open, so a row
+//   number can point at another entry.
+// - PortfolioTab (stack 4, "Portfolio P&L"): fill_tiles() after each snapshot; show_portfolio()
+//   once the page took new data (portfolio(), portfolio_time()). Its Export CSV button calls
+//   callbacks().export_requested. A failed portfolio read goes to the status line whether the
+//   tab is shown or not.
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +65,7 @@ class ElidedLabel;
 class OverviewTab;
 class PortfolioTab;
 class ScreenerTab;
+class TabSlot;
 class TerminalTab;
 class WatchlistTab;
 
@@ -143,7 +152,10 @@ public:
     QLabel* age_line() const { return age_; }
     ElidedLabel* status_line() const { return status_; }
     QButtonGroup* tab_buttons() const { return tab_group_; }
+    // The stack holds one slot per tab, in button order.
     QStackedWidget* tab_stack() const { return stack_; }
+    // The tab's own widget once it was made (the first time it was shown), else null.
+    QWidget* tab_widget(int id) const;
     QLabel* footer() const { return footer_; }
 
 private:
@@ -152,6 +164,14 @@ private:
     friend class ScreenerTab;
     friend class WatchlistTab;
     friend class PortfolioTab;
+
+    enum TabId { overview_id = 0, terminal_id, screener_id, watchlist_id, portfolio_id, tab_count };
+
+    // A tab's place in the stack, and whether what it shows is older than the page's data.
+    struct TabState {
+        TabSlot* slot = nullptr;
+        bool stale = false;
+    };
 
     void build_header();
     void build_tabs();
@@ -163,6 +183,18 @@ private:
     void fill_house_line(std::string& pending_status);
     void fill_claim_menu();
     void show_tab(int id);
+    // The tab's slot was shown: the tab is made the first time, and fills when it is stale.
+    void tab_shown(int id);
+    QWidget* build_tab(int id);
+    void fill_tab(int id);
+    // The page's data changed: a shown tab fills now, a hidden one when it is next shown.
+    void refresh_tab(int id);
+    // The chosen item stays when the snapshot lists it; otherwise the first item listed is chosen.
+    void follow_chosen_item();
+    // Drops the held history unless it is the item's, and asks for the item's.
+    void want_history_of(std::int64_t item);
+    // A portfolio read that failed says why on the status line.
+    void report_portfolio_failure();
     void region_picked(int index);
     void house_picked(int index);
     void back_to_automatic();
@@ -191,6 +223,9 @@ private:
     std::uint64_t watchlist_generation_ = 0;
     // Set by the Item Terminal when it builds.
     TerminalParts terminal_parts_;
+    std::array<TabState, tab_count> tabs_{};
+    // Portfolio data the Portfolio tab has not shown yet: its character picker is made anew.
+    bool portfolio_unseen_ = false;
 
     QComboBox* region_ = nullptr;
     QComboBox* house_ = nullptr;

@@ -6,22 +6,21 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTableView>
 
-#include "ui/auction/charts/price_chart.h"
+#include <algorithm>
+
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/page/item_tile.h"
 #include "ui/auction/page/list_pane_fit.h"
+#include "ui/auction/tabs/terminal_tab.h"
 
 namespace hubui::auc {
 namespace {
 
-constexpr int terminal_tab_id = 1;
 // Room beside the widest name for the item's icon and the cell's margins.
 constexpr int name_room = 48;
 
@@ -33,27 +32,31 @@ void AuctionsPage::select_item(std::int64_t item, bool show_terminal) {
     if (item <= 0) return;
     chosen_item_ = item;
     if (show_terminal) {
-        tab_group_->button(terminal_tab_id)->setChecked(true);
-        show_tab(terminal_tab_id);
+        tab_group_->button(terminal_id)->setChecked(true);
+        show_tab(terminal_id);
     }
-    const TerminalParts& parts = terminal_parts_;
-    if (parts.model != nullptr && parts.proxy != nullptr && parts.list != nullptr) {
-        const int row = parts.model->row_of_item(item);
-        if (row >= 0) {
-            const QModelIndex shown = parts.proxy->mapFromSource(parts.model->index(row, 0));
-            if (shown.isValid() && shown.row() != parts.list->currentIndex().row()) {
-                parts.list->setCurrentIndex(shown);
-                parts.list->scrollTo(shown);
-            }
-        }
-    }
-    if (item != history_item_) {
-        history_.reset();
-        history_item_ = 0;
-        if (parts.chart != nullptr) parts.chart->set_history(nullptr, snapshot_ != nullptr ? snapshot_->synced_at : 0);
-        if (callbacks_.item_selected) callbacks_.item_selected(item);
-    }
-    if (parts.fill_item_stats) parts.fill_item_stats();
+    // A stale list holds an older snapshot's rows; it shows the chosen item once it fills.
+    if (!tabs_[terminal_id].stale) terminal_->show_chosen_in_list();
+    want_history_of(item);
+    terminal_->fill_item_stats();
+}
+
+void AuctionsPage::follow_chosen_item() {
+    const std::vector<lw::MarketRow>* rows = snapshot_ != nullptr ? &snapshot_->item_rows : nullptr;
+    const bool listed = rows != nullptr && std::any_of(rows->begin(), rows->end(), [this](const lw::MarketRow& row) {
+                            return row.item_id == chosen_item_;
+                        });
+    if (!listed) chosen_item_ = rows != nullptr && !rows->empty() ? rows->front().item_id : 0;
+    // Asked for now, whether the Item Terminal is shown or not: its history is there when it is.
+    if (chosen_item_ > 0) want_history_of(chosen_item_);
+}
+
+void AuctionsPage::want_history_of(std::int64_t item) {
+    if (item == history_item_) return;
+    history_.reset();
+    history_item_ = 0;
+    terminal_->show_no_history(snapshot_ != nullptr ? snapshot_->synced_at : 0);
+    if (callbacks_.item_selected) callbacks_.item_selected(item);
 }
 
 void AuctionsPage::open_in_terminal(const QModelIndex& index) {
@@ -67,6 +70,8 @@ void AuctionsPage::tint_item_tile() {
 
 void AuctionsPage::fit_terminal_list() {
     TerminalParts& parts = terminal_parts_;
+    // A stale list holds no rows to measure; it fits again once it fills.
+    if (tabs_[terminal_id].stale) return;
     if (parts.splitter == nullptr || parts.splitter->count() != 3 || parts.list == nullptr ||
         parts.list->model() == nullptr || parts.model == nullptr)
         return;

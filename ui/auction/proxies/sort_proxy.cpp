@@ -24,7 +24,8 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void SortProxy::sort(int column, Qt::SortOrder order) {
-    defer_idle_ranking();
+    // Ranking ahead waits for the pause after a sort; the first sort starts it.
+    rank_while_idle();
     QSortFilterProxyModel::sort(column, order);
     const int columns = columnCount();
     if (columns > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
@@ -92,9 +93,12 @@ void SortProxy::defer_idle_ranking() {
 }
 
 void SortProxy::rank_next_column() {
-    // A small table ranks a column faster than a sort needs it.
+    // A small table ranks a column faster than a sort needs it, and a table nobody sorts (the Item
+    // Terminal's list) never needs one: ranking its names would only hold up the window.
     constexpr int rows_worth_it = 2000;
-    if (ranks_.model() == nullptr || ranks_.model()->rowCount() < rows_worth_it || !ranks_.rank_next()) return;
+    if (ranks_.model() == nullptr || sortColumn() < 0 || ranks_.model()->rowCount() < rows_worth_it ||
+        !ranks_.rank_next())
+        return;
     idle_timer_.start(0);
 }
 

@@ -8,8 +8,8 @@
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/tabs/overview_texts.h"
-#include "ui/auction/tabs/screener_tab.h"
 #include "ui/auction/widgets/elided_label.h"
 #include "ui/auction/widgets/flex_table.h"
 #include "ui/auction/widgets/heat_frame.h"
@@ -40,9 +40,11 @@ OverviewTab::OverviewTab(AuctionsPage& page) : page_(page) {}
 
 OverviewTab::~OverviewTab() = default;
 
-QWidget* OverviewTab::build() {
+QWidget* OverviewTab::build(QWidget* parent) {
     widget_ = new QWidget;
     widget_->setObjectName(QStringLiteral("aucScrollBody"));
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* body = new QVBoxLayout(widget_);
     body->setContentsMargins(0, 0, 4, 0);
     body->setSpacing(10);
@@ -95,7 +97,6 @@ QWidget* OverviewTab::build() {
     add_movers_table(movers_row, QStringLiteral("Top Losers (24h)"));
     body->addLayout(movers_row, 1);
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucOverview"));
     scroll->setAccessibleName(QStringLiteral("Market Overview"));
     return scroll;
@@ -141,8 +142,11 @@ void OverviewTab::fill() {
         cell.change->setText(texts.change);
         for (std::size_t line = 0; line < cell.lines.size(); ++line)
             cell.lines[line]->set_full_text(texts.lines[line]);
-        cell.frame->setStyleSheet(QStringLiteral("QFrame#aucHeat { background: ") + theme::css_color(texts.colour) +
-                                  QStringLiteral("; }"));
+        // Setting a sheet polishes the cell and its labels again, a few milliseconds a cell; a sync
+        // from what is kept (each visit of the page, a watchlist saved) leaves every colour as it was.
+        const QString sheet =
+            QStringLiteral("QFrame#aucHeat { background: ") + theme::css_color(texts.colour) + QStringLiteral("; }");
+        if (cell.frame->styleSheet() != sheet) cell.frame->setStyleSheet(sheet);
     }
 
     movers_[0]->set_rows(snapshot != nullptr ? snapshot->gainers : std::vector<lw::MarketRow>());
@@ -156,14 +160,9 @@ void OverviewTab::fill() {
         label->setVisible(building);
     }
 
-    const bool summary = snapshot != nullptr && snapshot->has_house_summary;
-    const bool day = !summary || snapshot->totals.has_day_history;
-    const bool week = !summary || snapshot->totals.has_week_history;
-    std::vector<MarketModel*> models = movers_;
-    models.push_back(page_.screener_->market_model());
-    if (page_.terminal_parts_.model != nullptr) models.push_back(page_.terminal_parts_.model);
-    for (MarketModel* model : models)
-        model->set_change_columns(day, week);
+    const ChangeColumns shown = shown_change_columns(snapshot);
+    for (MarketModel* model : movers_)
+        model->set_change_columns(shown.day, shown.week);
 }
 
 }  // namespace hubui::auc

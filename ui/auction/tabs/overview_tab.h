@@ -37,10 +37,9 @@ public:
     OverviewTab(const OverviewTab&) = delete;
     OverviewTab& operator=(const OverviewTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
-    // From the page's snapshot, after the header; also switches the change columns of every market
-    // table of the page.
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
+    // From the page's snapshot, after the header.
     void fill();
 
 private:

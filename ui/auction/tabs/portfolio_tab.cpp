@@ -39,9 +39,11 @@ PortfolioTab::PortfolioTab(AuctionsPage& page) : page_(page) {}
 
 PortfolioTab::~PortfolioTab() = default;
 
-QWidget* PortfolioTab::build() {
+QWidget* PortfolioTab::build(QWidget* parent) {
     widget_ = new QWidget;
     widget_->setObjectName(QStringLiteral("aucScrollBody"));
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* body = new QVBoxLayout(widget_);
     body->setContentsMargins(0, 0, 4, 0);
     body->setSpacing(10);
@@ -101,13 +103,17 @@ QWidget* PortfolioTab::build() {
     losers_ = add_pnl_table(tables, QStringLiteral("Losers"));
     body->addLayout(tables, 2);
 
-    QObject::connect(periods_, &QButtonGroup::idClicked, &page_, [this](int) { fill_tiles(); });
-    QObject::connect(characters_, &QComboBox::currentIndexChanged, &page_, [this](int) { fill_tiles(); });
+    // The player's choice: the figures again, and why they may be incomplete.
+    const auto refill = [this] {
+        fill_tiles();
+        page_.report_portfolio_failure();
+    };
+    QObject::connect(periods_, &QButtonGroup::idClicked, &page_, refill);
+    QObject::connect(characters_, &QComboBox::currentIndexChanged, &page_, refill);
     QObject::connect(export_, &QPushButton::clicked, &page_, [this] {
         if (page_.callbacks().export_requested) page_.callbacks().export_requested(current_filter());
     });
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucPortfolio"));
     scroll->setAccessibleName(QStringLiteral("Portfolio P&L"));
     return scroll;
@@ -195,7 +201,6 @@ void PortfolioTab::fill_tiles() {
     const hub::AuctionSnapshot* snapshot = page_.snapshot().get();
     winners_->set_rows(pnl_model_rows(view.winners, snapshot));
     losers_->set_rows(pnl_model_rows(view.losers, snapshot));
-    if (!data->ok) page_.set_status(QString::fromStdString(data->message));
 }
 
 }  // namespace hubui::auc

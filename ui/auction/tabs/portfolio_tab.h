@@ -32,10 +32,11 @@ public:
     PortfolioTab(const PortfolioTab&) = delete;
     PortfolioTab& operator=(const PortfolioTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // The tiles, chart and tables from the page's portfolio data, for the chosen period and
-    // character.
+    // character. Why a read failed goes to the page's status line through the page, which says
+    // so whether the tab is shown or not.
     void fill_tiles();
     // The page took new portfolio data (AuctionsPage::portfolio): the character picker is made
     // anew, keeping the chosen character when it is still there.

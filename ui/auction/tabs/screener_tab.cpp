@@ -22,6 +22,7 @@
 #include "ui/auction/proxies/market_proxy.h"
 #include "ui/auction/proxies/screener_presets.h"
 #include "ui/auction/proxies/sort_proxy.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/widgets/flex_table.h"
 #include "ui/auction/widgets/item_table.h"
 #include "ui/auction/widgets/page_widgets.h"
@@ -60,8 +61,10 @@ ScreenerTab::ScreenerTab(AuctionsPage& page) : page_(page) {}
 
 ScreenerTab::~ScreenerTab() = default;
 
-QWidget* ScreenerTab::build() {
+QWidget* ScreenerTab::build(QWidget* parent) {
     widget_ = new QWidget;
+    QScrollArea* scroll = wrap_in_scroll(widget_);
+    scroll->setParent(parent);
     auto* layout = view_layout(widget_);
 
     auto* switch_row = new QHBoxLayout;
@@ -84,7 +87,6 @@ QWidget* ScreenerTab::build() {
     layout->addWidget(views, 1);
     connect_controls();
 
-    QScrollArea* scroll = wrap_in_scroll(widget_);
     scroll->setObjectName(QStringLiteral("aucScreener"));
     scroll->setAccessibleName(QStringLiteral("Screener"));
     QObject::connect(view_switch_, &QButtonGroup::idClicked, views, &QStackedWidget::setCurrentIndex);
@@ -187,16 +189,23 @@ void ScreenerTab::connect_controls() {
 
 void ScreenerTab::fill() {
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot = page_.snapshot();
+    // Set before the rows come, so that no change of every cell is announced over them.
+    const ChangeColumns shown = shown_change_columns(snapshot.get());
+    market_model_->set_change_columns(shown.day, shown.week);
     // Shares the snapshot's rows, as the terminal's list does: no copy of 100,000 rows per table.
     market_model_->share_rows(snapshot != nullptr ? MarketModel::SharedRows(snapshot, &snapshot->item_rows)
                                                   : MarketModel::SharedRows());
     update_screener_count();
-    // The lookup holds the snapshot, so the reagents' names stay while the rows show.
-    CraftModel::NameLookup names = [snapshot](qint64 item) {
-        return snapshot != nullptr ? snapshot->item_display_name(item) : std::string();
+    // The page holds the snapshot while the rows show (a hidden Screener fills again before it is
+    // shown); the lookup keeps no snapshot alive that the page has let go.
+    CraftModel::NameLookup names = [weak = std::weak_ptr<const hub::AuctionSnapshot>(snapshot)](qint64 item) {
+        const std::shared_ptr<const hub::AuctionSnapshot> held = weak.lock();
+        return held != nullptr ? held->item_display_name(item) : std::string();
     };
     craft_model_->set_rows(snapshot != nullptr ? snapshot->crafts : std::vector<lw::CraftRow>(), std::move(names));
 }
+
+void ScreenerTab::drop_rows() { market_model_->drop_rows_unannounced(); }
 
 void ScreenerTab::update_screener_count() {
     const int shown = market_proxy_->rowCount();

@@ -29,13 +29,13 @@ public:
     ScreenerTab(const ScreenerTab&) = delete;
     ScreenerTab& operator=(const ScreenerTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // Both tables from the page's snapshot, keeping the filters, the screen and the sort.
     void fill();
-
-    // The items' rows, whose change columns the Market Overview switches.
-    MarketModel* market_model() const { return market_model_; }
+    // The tab is out of view and its snapshot old: the item rows go, unannounced, until the next
+    // fill (MarketModel::drop_rows_unannounced).
+    void drop_rows();
 
 private:
     void build_screener_view(QStackedWidget* views);

@@ -29,6 +29,7 @@
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/proxies/market_proxy.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/tabs/terminal_stats.h"
 #include "ui/auction/widgets/elided_label.h"
 #include "ui/auction/widgets/flex_table.h"
@@ -69,11 +70,17 @@ TerminalTab::TerminalTab(AuctionsPage& page) : page_(page) {}
 
 TerminalTab::~TerminalTab() = default;
 
-QWidget* TerminalTab::build() {
+QWidget* TerminalTab::build(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("aucTerminal"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(QStringLiteral("Item terminal"));
     splitter_ = new ResizeSplitter(Qt::Horizontal);
     splitter_->setObjectName(QStringLiteral("aucView"));
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(10);
+    area->setWidget(splitter_);
     splitter_->addWidget(build_list_pane());
     splitter_->addWidget(build_chart_pane());
     splitter_->addWidget(build_stats_pane());
@@ -84,15 +91,17 @@ QWidget* TerminalTab::build() {
     splitter_->setMinimumWidth(tab_min_width);
     splitter_->set_on_resize([this] { page_.fit_terminal_list(); });
     connect_controls();
-    page_.terminal_parts_ =
-        TerminalParts{model_, proxy_, list_, splitter_, tile_, chart_, [this] { fill_item_stats(); }};
+    TerminalParts& parts = page_.terminal_parts_;
+    parts.model = model_;
+    parts.list = list_;
+    parts.splitter = splitter_;
+    parts.tile = tile_;
+    if (chart_given_) {
+        chart_->set_history(std::move(chart_state_.history), chart_state_.reference);
+        if (chart_state_.note) chart_note_->setText(*chart_state_.note);
+        chart_state_ = {};
+    }
 
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("aucTerminal"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(splitter_);
-    area->setAccessibleName(QStringLiteral("Item terminal"));
     widget_ = area;
     return area;
 }
@@ -283,18 +292,30 @@ void TerminalTab::apply_series() const {
 
 void TerminalTab::fill() {
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot = page_.snapshot();
+    // Set before the rows come, so that no change of every cell is announced over them.
+    const ChangeColumns shown = shown_change_columns(snapshot.get());
+    model_->set_change_columns(shown.day, shown.week);
     model_->share_rows(snapshot != nullptr ? MarketModel::SharedRows(snapshot, &snapshot->item_rows)
                                            : MarketModel::SharedRows());
     page_.terminal_parts_.widest_name = -1;
     QTimer::singleShot(0, &page_, [this] { page_.fit_terminal_list(); });
-    if (model_->row_of_item(page_.chosen_item_) < 0) {
-        const lw::MarketRow* first = model_->row_at(0);
-        page_.chosen_item_ = first != nullptr ? first->item_id : 0;
+    show_chosen_in_list();
+    fill_item_stats();
+}
+
+void TerminalTab::show_chosen_in_list() {
+    if (list_ == nullptr || page_.chosen_item_ <= 0) return;
+    const int row = model_->row_of_item(page_.chosen_item_);
+    if (row < 0) return;
+    const QModelIndex shown = proxy_->mapFromSource(model_->index(row, 0));
+    if (shown.isValid() && shown.row() != list_->currentIndex().row()) {
+        list_->setCurrentIndex(shown);
+        list_->scrollTo(shown);
     }
-    if (page_.chosen_item_ != 0)
-        page_.select_item(page_.chosen_item_, false);
-    else
-        fill_item_stats();
+}
+
+void TerminalTab::drop_rows() {
+    if (model_ != nullptr) model_->drop_rows_unannounced();
 }
 
 void TerminalTab::show_history(const QString& message) {
@@ -302,12 +323,27 @@ void TerminalTab::show_history(const QString& message) {
     const double reference =
         snap != nullptr ? snap->synced_at : static_cast<double>(QDateTime::currentSecsSinceEpoch());
     const std::shared_ptr<const lw::V2ItemHistory>& history = page_.held_history();
+    const QString note = history != nullptr || message.isEmpty() ? default_chart_note : message;
+    if (chart_ == nullptr) {
+        chart_state_ = {history, reference, note};
+        chart_given_ = true;
+        return;
+    }
     chart_->set_history(history, reference);
-    chart_note_->setText(history != nullptr || message.isEmpty() ? default_chart_note : message);
+    chart_note_->setText(note);
     fill_item_stats();
 }
 
-void TerminalTab::show_no_history(double reference) { chart_->set_history(nullptr, reference); }
+void TerminalTab::show_no_history(double reference) {
+    if (chart_ == nullptr) {
+        // The note stays as the last history left it, as it does on a built chart.
+        chart_state_.history = nullptr;
+        chart_state_.reference = reference;
+        chart_given_ = true;
+        return;
+    }
+    chart_->set_history(nullptr, reference);
+}
 
 void TerminalTab::set_stat_row(const QString& name, const QString& text, const QString& style) {
     for (StatRow& row : stat_rows_) {
@@ -330,6 +366,7 @@ void TerminalTab::show_empty_stats(const QString& name) {
 }
 
 void TerminalTab::fill_item_stats() {
+    if (item_name_ == nullptr) return;
     const hub::AuctionSnapshot* snap = page_.snapshot().get();
     const std::int64_t item = page_.chosen_item_;
     const lw::V2HouseSummary* summary = snap != nullptr && !snap->summaries.empty() ? snap->shown_summary() : nullptr;

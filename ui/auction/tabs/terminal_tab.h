@@ -3,12 +3,17 @@
 // The Item Terminal tab of the Auctions page (stack index 1): a searchable list of the shown
 // house's items, and for the chosen one its header, price chart, "Item Stats" card and price depth.
 // Made and owned by the page; see auctions_page.h for what the page gives it. The page's shared
-// item operations (choosing an item, the item tile, fitting the list pane) reach the widgets
-// through the TerminalParts the tab hands the page when it builds.
+// item operations (the item tile, fitting the list pane) reach the widgets through the
+// TerminalParts the tab hands the page when it builds. The page chooses the item and keeps its
+// history; until the tab is built, it keeps only what its chart is to show.
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "prices/documents/item_history.h"
 
 class QBoxLayout;
 class QButtonGroup;
@@ -35,23 +40,36 @@ public:
     TerminalTab(const TerminalTab&) = delete;
     TerminalTab& operator=(const TerminalTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
-    // From the page's snapshot: the list's rows, then the chosen item (the first row when the
-    // snapshot does not list it).
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
+    // From the page's snapshot: the list's rows, the chosen item's row made current, its header
+    // and stats.
     void fill();
     // The page took the chosen item's history (AuctionsPage::held_history); the message is the
     // history job's, empty or the reason there is none.
     void show_history(const QString& message);
-    // The place changed: the chart shows no history, measured from the reference time.
+    // The page dropped the held history: the chart shows none, measured from the reference time.
     void show_no_history(double reference);
-    // The header, the stats card and the depth card for the page's chosen item.
+    // The header, the stats card and the depth card for the page's chosen item; nothing before the
+    // tab is built.
     void fill_item_stats();
+    // Makes the chosen item's row the list's current one, scrolled into view.
+    void show_chosen_in_list();
+    // The tab is out of view and its snapshot old: the list's rows go, unannounced, until the next
+    // fill (MarketModel::drop_rows_unannounced).
+    void drop_rows();
 
 private:
     struct StatRow {
         QString name;
         QLabel* value = nullptr;
+    };
+
+    // What the chart was given before the tab was built, for it to show once it is.
+    struct ChartState {
+        std::shared_ptr<const lw::V2ItemHistory> history;
+        double reference = 0;
+        std::optional<QString> note;
     };
 
     QWidget* build_list_pane();
@@ -64,6 +82,8 @@ private:
     void apply_series() const;
 
     AuctionsPage& page_;
+    ChartState chart_state_;
+    bool chart_given_ = false;
     QWidget* widget_ = nullptr;
     ResizeSplitter* splitter_ = nullptr;
     QLineEdit* search_ = nullptr;

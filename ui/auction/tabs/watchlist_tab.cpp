@@ -84,16 +84,17 @@ WatchlistTab::WatchlistTab(AuctionsPage& page) : page_(page) {}
 
 WatchlistTab::~WatchlistTab() = default;
 
-QWidget* WatchlistTab::build() {
+QWidget* WatchlistTab::build(QWidget* parent) {
     auto* top = new QWidget;
     top->setObjectName(QStringLiteral("aucView"));
+    QScrollArea* area = wrap_in_scroll(top);
+    area->setParent(parent);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(build_list_card(), 5);
     row->addWidget(build_side_column(), 2);
     connect_controls();
-    QScrollArea* area = wrap_in_scroll(top);
     area->setObjectName(QStringLiteral("aucWatchlist"));
     area->setAccessibleName(QStringLiteral("Watchlist and alerts"));
     return area;

@@ -37,8 +37,8 @@ public:
     WatchlistTab(const WatchlistTab&) = delete;
     WatchlistTab& operator=(const WatchlistTab&) = delete;
 
-    // Builds the tab once; the page's stack takes the widget over.
-    QWidget* build();
+    // Builds the tab once, in its place in the page (see AuctionsPage::build_tab).
+    QWidget* build(QWidget* parent);
     // From the page's working watchlist and snapshot: the table, the buttons, the alerts and the
     // source card.
     void fill();

@@ -24,6 +24,7 @@
 #include "tests/ui/auction/support/controller_world.h"
 #include "tests/ui/auction/support/page_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "ui/auction/icons/icon_cache.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
@@ -291,25 +292,37 @@ TEST_F(ControllerTest, ThePageOutlivesTheControllerWithoutReachingIt) {
 TEST_F(ControllerTest, ASnapshotReplacedByTheNextSyncIsLetGoAndTheTablesShowTheNewOnesRows) {
     w.serve_market();
     AuctionsController& c = w.make();
+    // The Screener made and left for the Item Terminal: one table shown, one hidden.
+    test::open_tab(*w.page, 2);
+    test::open_tab(*w.page, 1);
     sync_now(c);
     ASSERT_NE(c.snapshot(), nullptr);
     std::weak_ptr<const hub::AuctionSnapshot> first = c.snapshot();
+    std::weak_ptr<const std::vector<MarketItemTexts>> first_texts = c.item_texts();
+    ASSERT_FALSE(first_texts.expired()) << "the tables' item texts, made on the worker";
     sync_now(c);
-    EXPECT_TRUE(first.expired()) << "neither the page nor its tables keep the old rows";
+    EXPECT_TRUE(first.expired()) << "neither the page nor its tables, shown or hidden, keep the old rows";
+    EXPECT_TRUE(first_texts.expired()) << "nor their item texts";
+    EXPECT_NE(c.item_texts(), nullptr);
     ASSERT_NE(c.snapshot(), nullptr);
     EXPECT_NE(c.snapshot(), first.lock());
     EXPECT_EQ(w.page->snapshot(), c.snapshot());
     ASSERT_FALSE(c.snapshot()->item_rows.empty());
-    // Whatever table lists the items shows the snapshot's own rows.
-    int tables = 0;
-    for (QAbstractItemModel* any : w.page->findChildren<QAbstractItemModel*>()) {
-        // The models have no meta-object of their own.
-        auto* model = dynamic_cast<MarketModel*>(any);
-        if (model == nullptr || model->rowCount() != static_cast<int>(c.snapshot()->item_rows.size())) continue;
-        ++tables;
-        EXPECT_EQ(model->row_at(0), &c.snapshot()->item_rows[0]);
-    }
-    EXPECT_GE(tables, 2) << "the terminal's list and the screener";
+    // Whatever table lists the items shows the snapshot's own rows, the hidden one once it is shown.
+    const auto tables_with_the_rows = [&] {
+        int tables = 0;
+        for (QAbstractItemModel* any : w.page->findChildren<QAbstractItemModel*>()) {
+            // The models have no meta-object of their own.
+            auto* model = dynamic_cast<MarketModel*>(any);
+            if (model == nullptr || model->rowCount() != static_cast<int>(c.snapshot()->item_rows.size())) continue;
+            ++tables;
+            EXPECT_EQ(model->row_at(0), &c.snapshot()->item_rows[0]);
+        }
+        return tables;
+    };
+    EXPECT_EQ(tables_with_the_rows(), 1) << "the terminal's list";
+    test::open_tab(*w.page, 2);
+    EXPECT_EQ(tables_with_the_rows(), 2) << "the terminal's list and the screener";
 }
 
 TEST_F(ControllerTest, TheIconCacheFollowsEachSnapshotsRegionAndIsTheCurrentOneWhileTheControllerLives) {

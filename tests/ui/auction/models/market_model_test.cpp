@@ -339,6 +339,22 @@ TEST(MarketModel, SharedRowsAreShownWithoutACopyAndTheirTextsAreMadeOnce) {
     EXPECT_EQ(first.rowCount(), 0);
 }
 
+TEST(MarketModel, TextsMadeAheadWaitForTheirRowsWhileOtherRowsComeFirst) {
+    lw::MarketRow other = linen();
+    other.item_id = 2592;
+    other.name = "Wool Cloth";
+    auto snapshot_rows = std::make_shared<const std::vector<lw::MarketRow>>(std::vector<lw::MarketRow>{linen(), other});
+    const auto made = make_item_texts(*snapshot_rows);
+    keep_item_texts(snapshot_rows, made);
+    // The movers: a copy of a few rows, shown first.
+    MarketModel movers(overview_columns, nullptr);
+    movers.set_rows({other});
+    EXPECT_EQ(movers.folded_item_text(0), "wool cloth");
+    MarketModel list(terminal_columns, nullptr);
+    list.share_rows(snapshot_rows);
+    EXPECT_EQ(list.folded_item_text(1).constData(), (*made)[1].folded.constData()) << "not made again";
+}
+
 TEST(MarketModel, PassesTheModelTester) {
     MarketModel model(screener_columns, nullptr);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -24,6 +24,7 @@
 #include "tests/ui/auction/support/page_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "tests/ui/auction/support/time_zone.h"
 #include "ui/auction/widgets/elided_label.h"
 
@@ -133,9 +134,19 @@ TEST_F(AuctionsPageTest, BeforeAnySnapshotTheFrameIsThereAndEmpty) {
     EXPECT_EQ(page.tab_buttons()->checkedId(), 0);
     ASSERT_EQ(page.tab_stack()->count(), 5);
     EXPECT_EQ(page.tab_stack()->currentIndex(), 0);
+    // A tab is made when it is first shown: until then the stack holds an empty place for it.
+    for (int i = 0; i < page.tab_stack()->count(); ++i) {
+        EXPECT_EQ(page.tab_widget(i), nullptr) << i;
+        EXPECT_TRUE(page.tab_stack()->widget(i)->children().size() <= 1u) << "no more than its layout";
+    }
     std::vector<std::string> tab_widgets;
-    for (int i = 0; i < page.tab_stack()->count(); ++i)
-        tab_widgets.push_back(page.tab_stack()->widget(i)->objectName().toStdString());
+    for (int i = 0; i < page.tab_stack()->count(); ++i) {
+        QWidget* tab = test::open_tab(page, i);
+        ASSERT_NE(tab, nullptr) << i;
+        EXPECT_TRUE(page.tab_stack()->widget(i)->isAncestorOf(tab));
+        EXPECT_TRUE(tab->isVisible()) << "shown with its place, before the next paint";
+        tab_widgets.push_back(tab->objectName().toStdString());
+    }
     EXPECT_EQ(tab_widgets,
               (std::vector<std::string>{"aucOverview", "aucTerminal", "aucScreener", "aucWatchlist", "aucPortfolio"}));
 

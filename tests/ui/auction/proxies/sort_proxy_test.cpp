@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -142,6 +145,39 @@ TEST(SortProxy, KeysThatChangeInPlaceAreSortedAgain) {
     ASSERT_EQ(proxy_items(proxy), (std::vector<qint64>{1, 2, 3}));
     model.set_change_columns(true, true);
     EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 2, 1}));
+}
+
+// Rows enough for the proxy to rank columns ahead; counts the sort keys read.
+class CountingTable : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3000; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != SortKeyRole || !index.isValid()) return {};
+        ++keys_read;
+        return static_cast<double>((index.row() * 7919) % 3000);
+    }
+    mutable int keys_read = 0;
+};
+
+void run_events_for(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(SortProxy, RanksColumnsAheadOnlyOnceItIsSorted) {
+    CountingTable table;
+    SortProxy proxy(nullptr);
+    proxy.setSourceModel(&table);
+    run_events_for(600);
+    EXPECT_EQ(table.keys_read, 0) << "a table nobody sorts (the Item Terminal's list) never needs a rank";
+
+    proxy.sort(1, Qt::AscendingOrder);
+    const int sorting = table.keys_read;
+    EXPECT_EQ(sorting, 3000) << "the sorted column, ranked once";
+    run_events_for(600);
+    EXPECT_EQ(table.keys_read, 3 * 3000) << "the other two ranked ahead while the table is left alone";
 }
 
 TEST(SortProxy, PassesTheModelTester) {

@@ -17,7 +17,17 @@
 
 namespace hubui::auc::test {
 
-inline QWidget* tab_root(const AuctionsPage& page, int tab) { return page.tab_stack()->widget(tab); }
+// The tab's own widgets, made the first time the tab was shown; null before.
+inline QWidget* tab_root(const AuctionsPage& page, int tab) { return page.tab_widget(tab); }
+
+// The page shown with that tab in view, which makes the tab's widgets the first time. The stack is
+// switched directly, not through the tab's button, so that no handler hears of it (the Portfolio
+// P&L button asks for data on its first click).
+inline QWidget* open_tab(AuctionsPage& page, int tab) {
+    page.tab_stack()->setCurrentIndex(tab);
+    page.show();
+    return page.tab_widget(tab);
+}
 
 // The first child of that class; for widget classes without their own meta-object (the charts),
 // which findChild cannot tell from a plain QWidget.

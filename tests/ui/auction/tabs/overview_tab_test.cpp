@@ -19,6 +19,7 @@
 #include "tests/ui/auction/support/market_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "tests/ui/auction/support/time_zone.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/page/auctions_page.h"
@@ -37,10 +38,16 @@ const QString dash = QString::fromUtf8("\u2013");
 class OverviewTabTest : public ::testing::Test {
 protected:
     OverviewTabTest() : page(recorded.callbacks()) {
-        tab = page.tab_stack()->widget(0);
+        tab = test::open_tab(page, 0);
         for (FlexTable* table : tab->findChildren<FlexTable*>())
             (table->accessibleName() == "Top Gainers (24h)" ? gainers : losers) = table;
-        screener = page.tab_stack()->widget(2)->findChild<FlexTable*>("aucScreenerTable");
+    }
+
+    // The Screener's table as it is shown once the Screener is opened, and the overview again.
+    const QAbstractItemModel* screener_rows() {
+        const QWidget* screener = test::open_tab(page, 2);
+        test::open_tab(page, 0);
+        return screener->findChild<FlexTable*>("aucScreenerTable")->model();
     }
 
     // Each tile's caption, value and note.
@@ -87,7 +94,6 @@ protected:
     QWidget* tab = nullptr;
     FlexTable* gainers = nullptr;
     FlexTable* losers = nullptr;
-    FlexTable* screener = nullptr;
 };
 
 TEST_F(OverviewTabTest, BeforeAnySnapshotEverythingIsEmpty) {
@@ -140,6 +146,32 @@ TEST_F(OverviewTabTest, AFullHouseShowsItsTotalsCategoriesAndMovers) {
     EXPECT_EQ(gainers->model()->rowCount(), 0);
 }
 
+// Counts the style changes a widget is told of.
+class StyleChanges : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
+
+TEST_F(OverviewTabTest, AHeatCellIsRestyledOnlyWhenItsColourChanges) {
+    page.apply_snapshot(test::market_snapshot());
+    StyleChanges changes;
+    for (HeatFrame* cell : tab->findChildren<HeatFrame*>())
+        cell->installEventFilter(&changes);
+    page.apply_snapshot(test::market_snapshot());
+    EXPECT_EQ(changes.count, 0) << "the same figures, the same colours";
+
+    auto warmer = test::market_snapshot();
+    warmer->categories[0].change_24h = 6.0;
+    page.apply_snapshot(warmer);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(tab->findChildren<HeatFrame*>().at(0)->styleSheet(),
+              "QFrame#aucHeat { background: " + theme::css_color(heat_colour(6.0)) + "; }");
+}
+
 TEST_F(OverviewTabTest, AHouseBuildingItsHistorySaysSoEverywhere) {
     auto snap = test::market_snapshot();
     snap->totals.has_day_history = false;
@@ -161,7 +193,6 @@ TEST_F(OverviewTabTest, AHouseBuildingItsHistorySaysSoEverywhere) {
 }
 
 TEST_F(OverviewTabTest, TheChangeColumnsOfEveryMarketTableFollowTheHousesHistory) {
-    ASSERT_NE(screener, nullptr);
     auto snap = test::market_snapshot();
     snap->totals.has_week_history = false;
     page.apply_snapshot(snap);
@@ -169,19 +200,19 @@ TEST_F(OverviewTabTest, TheChangeColumnsOfEveryMarketTableFollowTheHousesHistory
     const QString beta_movers = change_cells(gainers->model(), 2, 3);
     EXPECT_EQ(beta_movers, QString::fromUtf8("\u25B2 +6.0% / \u2013"));
     EXPECT_EQ(change_cells(losers->model(), 2, 3), QString::fromUtf8("\u25BC -8.0% / \u2013"));
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / \u2013"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / \u2013"));
 
     snap = test::market_snapshot();
     snap->totals.has_day_history = false;
     snap->totals.has_week_history = true;
     page.apply_snapshot(snap);
     EXPECT_EQ(change_cells(gainers->model(), 2, 3), QString::fromUtf8("\u2013 / 0.0%"));
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u2013 / 0.0%"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u2013 / 0.0%"));
 
     // Without a house summary the figures are not held back: there are none to hold.
     snap->has_house_summary = false;
     page.apply_snapshot(snap);
-    EXPECT_EQ(change_cells(screener->model(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / 0.0%"));
+    EXPECT_EQ(change_cells(screener_rows(), 5, 6), QString::fromUtf8("\u25B2 +4.0% / 0.0%"));
 }
 
 TEST_F(OverviewTabTest, ADoubleClickOnAMoverOpensItInTheTerminal) {

@@ -22,6 +22,7 @@
 #include "tests/ui/auction/support/market_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "ui/auction/charts/pnl_chart.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/elided_label.h"
@@ -39,7 +40,7 @@ constexpr double day = 86400;
 class PortfolioTabTest : public ::testing::Test {
 protected:
     PortfolioTabTest() : page(recorded.callbacks()) {
-        tab = page.tab_stack()->widget(4);
+        tab = test::open_tab(page, 4);
         for (QPushButton* button : tab->findChildren<QPushButton*>()) {
             if (button->text() == "Export CSV") export_button = button;
             if (button->objectName() == "aucSeg") periods.push_back(button);

@@ -21,6 +21,7 @@
 #include "tests/ui/auction/support/market_snapshots.h"
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
+#include "tests/ui/auction/support/tab_widgets.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/page/auctions_page.h"
@@ -33,7 +34,7 @@ namespace {
 class ScreenerTabTest : public ::testing::Test {
 protected:
     ScreenerTabTest() : page(recorded.callbacks()) {
-        tab = page.tab_stack()->widget(2);
+        tab = test::open_tab(page, 2);
         market = tab->findChild<FlexTable*>("aucScreenerTable");
         crafts = tab->findChild<FlexTable*>("aucCraftTable");
         search = tab->findChild<QLineEdit*>();

@@ -500,9 +500,11 @@ TEST_F(WatchlistTabTest, ServerTextsStayPlainText) {
     snap->watchlist = {entry(765, "4372-horde", 9, 0, "<i>note</i>")};
     snap->alerts = {alert(snap->watchlist[0], 0, "<b>Silverleaf</b> is cheap")};
     page.apply_snapshot(snap);
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->text().contains(QLatin1Char('<')))
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('<'))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
     EXPECT_EQ(column(0).front(), QStringLiteral("<b>Silverleaf</b>"));
 }
 
