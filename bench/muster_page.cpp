@@ -1,13 +1,15 @@
 // The Muster page's longest GUI stall with many characters, offscreen:
 //
-//   muster_page [characters] [files]
+//   muster_page [characters] [files] [account file]
 //
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
-// gear, bags and bank of 24 stacks and a gold history of 30 days), builds a Hub on that folder and
-// the page on the Hub, 1180 x 760 px with the program's theme, and ticks a 10 ms timer on the GUI
-// thread. It prints the longest gap between two ticks (10 ms is an idle window; everything above
-// it is time the page could not paint or answer) for:
+// gear, bags and bank of 24 stacks and a gold history of 30 days); with `account file` (an account
+// file as gen_saved_vars writes it with "account": at 25 MiB, 1,246 characters on 104 realms) a
+// copy of it as the WoW Forever account BIGTRADER beside them, and with 0 characters that file
+// alone. It builds a Hub on that folder and the page on the Hub, 1180 x 760 px with the program's
+// theme, and ticks a 10 ms timer on the GUI thread. It prints the longest gap between two ticks
+// (10 ms is an idle window; everything above it is time the page could not paint or answer) for:
 //
 //   first fill          the page shown: the read on the page's runner, then the list, pickers,
 //                       totals and the first sheet filled on the GUI thread
@@ -150,8 +152,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     hubui::theme::apply_theme(app);
-    const int characters = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int characters = argc > 1 ? std::max(0, std::atoi(argv[1])) : 2000;
+    const int files = characters == 0 ? 0 : argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const char* extra_account = argc > 3 ? argv[3] : nullptr;
+    if (characters == 0 && extra_account == nullptr) return 1;
     const int runs = 9;
 
     char pattern[] = "/tmp/muster-bench-XXXXXX";
@@ -168,6 +172,16 @@ int main(int argc, char** argv) {
         const std::string text = account_text(first, count, now);
         if (!write_file(file, text)) return 1;
         bytes += text.size();
+    }
+    if (extra_account != nullptr) {
+        const fs::path copy = game / "_forever_/WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua";
+        std::error_code ec;
+        fs::create_directories(copy.parent_path(), ec);
+        if (!fs::copy_file(extra_account, copy, ec)) {
+            std::fprintf(stderr, "muster_page: %s could not be copied\n", extra_account);
+            return 1;
+        }
+        bytes += fs::file_size(copy, ec);
     }
     fs::create_directories(game / "_forever_/Interface/AddOns");
     fs::create_directories(game / "_classic_era_/Interface/AddOns");
@@ -189,7 +203,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         ticker.reset();
     };
-    std::printf("%d characters in %d account files, %.1f MiB\n", characters, files,
+    std::printf("%d characters in %d account files%s, %.1f MiB\n", characters, files,
+                extra_account != nullptr ? " and the account BIGTRADER" : "",
                 static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-22s %10s\n", "step", "longest gap");
 
@@ -205,11 +220,12 @@ int main(int argc, char** argv) {
     const double first_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     settle([] { return true; }, 500);
     step("first fill");
-    if (page.character_list()->rowCount() != characters) {
-        std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", page.character_list()->rowCount(),
-                     characters);
+    const int listed = page.character_list()->rowCount();
+    if (extra_account == nullptr ? listed != characters : listed <= characters) {
+        std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", listed, characters);
         return 1;
     }
+    std::printf("%d characters listed\n", listed);
 
     page.refresh(false);
     settle(read_shown, 500);
