@@ -1,0 +1,117 @@
+#include "ui/pages/common/wrapped_label.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QTextOption>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace hubui {
+namespace {
+
+// A window asks for a label's height at a few widths in turn (the page's own, the two its
+// splitter tries) and for the hints' extremes; more than these are never asked at once.
+constexpr std::size_t kept_sizes = 8;
+
+}  // namespace
+
+WrappedLabel::WrappedLabel(QWidget* parent) : QLabel(parent) {}
+
+WrappedLabel::~WrappedLabel() = default;
+
+bool WrappedLabel::measured_here() const {
+    // A selectable plain text is what QLabel lays out in a text document of its own (without a
+    // text it has no document, with a buddy it underlines the shortcut in it).
+    return textFormat() == Qt::PlainText && wordWrap() && !text().isEmpty() && buddy() == nullptr &&
+           (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+}
+
+void WrappedLabel::follow_inputs() const {
+    Inputs now{text(), font(), contentsMargins(), minimumSize(), alignment(), frameWidth(), indent(), margin()};
+    if (inputs_ && *inputs_ == now) return;
+    // Set up as QLabel sets up its document: its font, the text, its alignment with word wrap, no
+    // margin round the text (which a new text would put back).
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(now.font);
+    document->setPlainText(now.text);
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(now.alignment);
+    option.setWrapMode(QTextOption::WordWrap);
+    document->setDefaultTextOption(option);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document->rootFrame()->setFrameFormat(frame);
+    document_ = std::move(document);
+    inputs_ = std::move(now);
+    sizes_.clear();
+}
+
+void WrappedLabel::lay_out_at(qreal text_width) const {
+    if (document_->textWidth() == text_width) return;
+    document_->setTextWidth(text_width);
+    ++layouts_;
+}
+
+QSize WrappedLabel::size_for_width(int width) const {
+    for (const auto& [asked, size] : sizes_) {
+        if (asked == width) return size;
+    }
+    // QLabel's own sums: the text's size at the width left once its margins, indent and frame
+    // are taken off, or at the shape it prefers for -1.
+    int w = minimumWidth() > 0 ? std::max(width, minimumWidth()) : width;
+    const QMargins margins = contentsMargins();
+    const QSize margin_sizes(margins.left() + margins.right(), margins.top() + margins.bottom());
+    int hextra = 2 * margin();
+    int vextra = hextra;
+    int shift = indent();
+    if (shift < 0 && frameWidth() != 0) shift = fontMetrics().horizontalAdvance(QLatin1Char('x')) - margin() * 2;
+    if (shift > 0) {
+        const Qt::Alignment align =
+            QStyle::visualAlignment(document_->defaultTextOption().textDirection(), alignment());
+        if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += shift;
+        if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += shift;
+    }
+    if (w >= 0) {
+        lay_out_at(std::max(w - hextra - margin_sizes.width(), 0));
+    } else {
+        document_->adjustSize();
+        ++layouts_;
+    }
+    const QSizeF text_size = document_->size();
+    const QSize size = (QSize(qCeil(text_size.width()) + hextra, qCeil(text_size.height()) + vextra) + margin_sizes)
+                           .expandedTo(minimumSize());
+    if (sizes_.size() == kept_sizes) sizes_.erase(sizes_.begin());
+    sizes_.emplace_back(width, size);
+    return size;
+}
+
+QSize WrappedLabel::sizeHint() const {
+    if (!measured_here()) return QLabel::sizeHint();
+    ensurePolished();
+    follow_inputs();
+    return size_for_width(-1);
+}
+
+QSize WrappedLabel::minimumSizeHint() const {
+    if (!measured_here()) return QLabel::minimumSizeHint();
+    ensurePolished();
+    follow_inputs();
+    // One line high at most, as wide as the widest word: as QLabel makes it.
+    const QSize hint = size_for_width(-1);
+    QSize minimum(size_for_width(0).width(), size_for_width(QWIDGETSIZE_MAX).height());
+    if (hint.height() < minimum.height()) minimum.setHeight(hint.height());
+    return minimum;
+}
+
+int WrappedLabel::heightForWidth(int width) const {
+    if (!measured_here()) return QLabel::heightForWidth(width);
+    follow_inputs();
+    return size_for_width(width).height();
+}
+
+}  // namespace hubui
