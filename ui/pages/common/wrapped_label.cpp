@@ -1,7 +1,11 @@
 #include "ui/pages/common/wrapped_label.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -106,6 +110,67 @@ QSize WrappedLabel::minimumSizeHint() const {
     QSize minimum(size_for_width(0).width(), size_for_width(QWIDGETSIZE_MAX).height());
     if (hint.height() < minimum.height()) minimum.setHeight(hint.height());
     return minimum;
+}
+
+QRect WrappedLabel::text_area() const {
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int shift = indent();
+    // Half an "x" here where the size takes a whole one: as QLabel does.
+    if (shift < 0 && frameWidth() != 0) shift = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (shift > 0) {
+        const Qt::Alignment align =
+            QStyle::visualAlignment(document_->defaultTextOption().textDirection(), alignment());
+        if (align & Qt::AlignLeft) area.setLeft(area.left() + shift);
+        if (align & Qt::AlignRight) area.setRight(area.right() - shift);
+        if (align & Qt::AlignTop) area.setTop(area.top() + shift);
+        if (align & Qt::AlignBottom) area.setBottom(area.bottom() - shift);
+    }
+    return area;
+}
+
+void WrappedLabel::paintEvent(QPaintEvent* event) {
+    if (!measured_here()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    follow_inputs();
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = text_area();
+    lay_out_at(area.width());
+    // The text's own layout places it only across; down, the label's alignment does.
+    const qreal text_height = document_->size().height();
+    qreal top = 0;
+    if (alignment() & Qt::AlignVCenter) {
+        top = std::max((area.height() - text_height) / 2, qreal(0));
+    } else if (alignment() & Qt::AlignBottom) {
+        top = std::max(area.height() - text_height, qreal(0));
+    }
+    const QRect shown = QRectF(area.x(), area.y() + top, area.width(), area.height()).toAlignedRect();
+
+    QStyleOption option;
+    option.initFrom(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = option.palette;
+    if (foregroundRole() != QPalette::Text && isEnabled())
+        context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+    // The mouse selects in QLabel's own document, which holds the same text.
+    if (hasSelectedText()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(document_.get());
+        selection.cursor.setPosition(selectionStart());
+        selection.cursor.setPosition(selectionStart() + static_cast<int>(selectedText().size()),
+                                     QTextCursor::KeepAnchor);
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        selection.format.setBackground(context.palette.brush(group, QPalette::Highlight));
+        selection.format.setForeground(context.palette.brush(group, QPalette::HighlightedText));
+        if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &option, this))
+            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        context.selections.append(selection);
+    }
+    painter.translate(shown.topLeft());
+    painter.setClipRect(shown.translated(-shown.topLeft()));
+    document_->documentLayout()->draw(&painter, context);
 }
 
 int WrappedLabel::heightForWidth(int width) const {

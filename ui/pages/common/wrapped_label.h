@@ -9,12 +9,14 @@
 // the page stood the window still for 600 ms.
 //
 // This label measures its text in a document of its own, set up as QLabel sets up its own, once
-// per width for as long as the text, font and margins stay; it gives the sizes a QLabel gives,
-// and paints and selects as a QLabel does (which lays the text out once per width change).
+// per width for as long as the text, font and margins stay, and gives the sizes a QLabel gives.
+// It paints that document too, as QLabel paints its own (which it lays out anew three times
+// after every resize, text or style change); selecting with the mouse is QLabel's.
 
 #include <QFont>
 #include <QLabel>
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -38,8 +40,11 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
-    // How often the text was laid out to be measured (for tests).
+    // How often the text was laid out to be measured or painted (for tests).
     int measure_layouts() const { return layouts_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Everything a QLabel's size depends on for a plain, wrapped, selectable text.
@@ -64,6 +69,8 @@ private:
     // once while the inputs stay.
     QSize size_for_width(int width) const;
     void lay_out_at(qreal text_width) const;
+    // Where QLabel draws its text: the contents less the margin and indent.
+    QRect text_area() const;
 
     mutable std::unique_ptr<QTextDocument> document_;
     mutable std::optional<Inputs> inputs_;

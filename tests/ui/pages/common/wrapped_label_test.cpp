@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -191,6 +193,61 @@ TEST_F(WrappedLabelTest, APageOfThemIsLaidOutAsAPageOfQLabels) {
     }
 }
 
+// Drawn as a QLabel draws: laid out at their width, placed by their alignment, in their style's
+// colours, with a selection, disabled, and framed.
+TEST_F(WrappedLabelTest, PaintsWhatAQLabelPaints) {
+    const std::vector<LabelSetup> painted = {
+        setups[0],
+        setups[1],
+        setups[3],
+        setups[4],
+        setups[5],
+        setups[6],
+        {"coloured", [](QLabel* l) { l->setStyleSheet(QStringLiteral("QLabel { color: #c0a060; }")); }},
+        {"selected", [](QLabel* l) { l->setSelection(4, 30); }},
+        {"disabled", [](QLabel* l) { l->setEnabled(false); }},
+        {"at the bottom", [](QLabel* l) { l->setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+    };
+    for (const LabelSetup& setup : painted) {
+        for (const QString& text : {texts()[1], texts()[3], texts()[4], texts()[7]}) {
+            SCOPED_TRACE(std::string(setup.name) + ": " + text.left(40).toStdString());
+            auto* reference = page_style(new QLabel(&parent), text);
+            auto* ours = page_style(new WrappedLabel(&parent), text);
+            for (QLabel* label : {static_cast<QLabel*>(reference), static_cast<QLabel*>(ours)})
+                setup.apply(label);
+            for (const int width : {333, 955}) {
+                // As high as the text needs, and taller, where the alignment places it.
+                for (const int extra : {0, 41}) {
+                    const QSize size(width, reference->heightForWidth(width) + extra);
+                    reference->resize(size);
+                    ours->resize(size);
+                    const QImage expected = reference->grab().toImage();
+                    ASSERT_FALSE(expected.isNull());
+                    EXPECT_TRUE(ours->grab().toImage() == expected) << width << " x " << size.height();
+                }
+            }
+            delete reference;
+            delete ours;
+        }
+    }
+}
+
+TEST_F(WrappedLabelTest, TheMouseSelectsAsInAQLabel) {
+    auto* reference = page_style(new QLabel(&parent), texts()[3]);
+    auto* ours = page_style(new WrappedLabel(&parent), texts()[3]);
+    parent.resize(1000, 2000);
+    parent.show();
+    for (QLabel* label : {static_cast<QLabel*>(reference), static_cast<QLabel*>(ours)}) {
+        label->setGeometry(0, 0, 700, label->heightForWidth(700));
+        QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(40, 6));
+        QTest::mouseMove(label, QPoint(300, 40));
+        QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(300, 40));
+    }
+    ASSERT_TRUE(reference->hasSelectedText());
+    EXPECT_EQ(ours->selectedText(), reference->selectedText());
+    EXPECT_TRUE(ours->grab().toImage() == reference->grab().toImage());
+}
+
 TEST_F(WrappedLabelTest, MeasuresEachWidthOnceWhileItsTextStays) {
     auto* label = page_style(new WrappedLabel(&parent), gold_lines(208));
     label->ensurePolished();
@@ -201,6 +258,13 @@ TEST_F(WrappedLabelTest, MeasuresEachWidthOnceWhileItsTextStays) {
             (void)label->heightForWidth(width);
     }
     EXPECT_EQ(label->measure_layouts(), 3);
+    // Painted twice at its own width: laid out there once more (it was measured last at another
+    // width), then not again. A QLabel lays its text out three times after each resize.
+    label->resize(955, label->heightForWidth(955));
+    (void)label->grab();
+    (void)label->grab();
+    EXPECT_EQ(label->measure_layouts(), 4);
+    (void)label->heightForWidth(955);
     const int hints = label->measure_layouts();
     for (int round = 0; round < 5; ++round) {
         (void)label->sizeHint();
