@@ -100,7 +100,7 @@ void MusterPage::fill_character_list() {
 
     set_list_headers();
     // The last column stretches by the header's own setting.
-    list_widths_ = end_table_fill(list_, -1);
+    list_widths_ = end_table_fill(list_, -1, &list_advances_);
 
     list_->clearSelection();
     if (!rows.empty()) {

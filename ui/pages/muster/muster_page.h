@@ -26,6 +26,7 @@
 #include "hub/muster/muster_search.h"
 #include "hub/sheets/character_sheet.h"
 #include "ui/pages/muster/muster_read.h"
+#include "ui/pages/muster/table_fill.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -144,6 +145,8 @@ private:
     bool sort_descending_ = false;
     // What the list's cells need of each column since its last fill.
     std::vector<int> list_widths_;
+    // The list's texts as measured in earlier fills.
+    TextAdvances list_advances_;
     // The list's Name cells in the order of its last fill; the list owns them.
     std::vector<SortItem*> list_fill_order_;
 
