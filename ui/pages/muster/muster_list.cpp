@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <array>
@@ -72,28 +73,37 @@ void MusterPage::fill_character_list() {
     list_fill_order_.clear();
     list_->clearContents();
     list_->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const hub::CharacterRow& row = rows[r];
-        const double level = static_cast<double>(row.level);
-        const double copper = static_cast<double>(row.money);
-        const std::array<std::pair<const std::string*, const double*>, list_column_count> cells = {{
-            {&row.name, nullptr},
-            {&row.realm, nullptr},
-            {&row.game, nullptr},
-            {&row.class_text, nullptr},
-            {&row.level_text, &level},
-            {&row.faction_text, nullptr},
-            {&row.gold_text, &copper},
-            {&row.played_text, &row.played},
-            {&row.last_seen_text, &row.last_seen},
-        }};
-        for (int c = 0; c < list_column_count; ++c) {
-            SortItem* item = list_cell(*cells[static_cast<std::size_t>(c)].first,
-                                       cells[static_cast<std::size_t>(c)].second, row.index);
-            if (c == class_column && !row.class_file.empty()) item->setForeground(class_color(row.class_file));
-            if (c == name_column) list_fill_order_.push_back(item);
-            list_->setItem(static_cast<int>(r), c, item);
+    {
+        // Each cell set would tell the view by itself, 18,000 times for 2,000 characters; it
+        // hears of them all at once below.
+        const QSignalBlocker quiet(list_->model());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const hub::CharacterRow& row = rows[r];
+            const double level = static_cast<double>(row.level);
+            const double copper = static_cast<double>(row.money);
+            const std::array<std::pair<const std::string*, const double*>, list_column_count> cells = {{
+                {&row.name, nullptr},
+                {&row.realm, nullptr},
+                {&row.game, nullptr},
+                {&row.class_text, nullptr},
+                {&row.level_text, &level},
+                {&row.faction_text, nullptr},
+                {&row.gold_text, &copper},
+                {&row.played_text, &row.played},
+                {&row.last_seen_text, &row.last_seen},
+            }};
+            for (int c = 0; c < list_column_count; ++c) {
+                SortItem* item = list_cell(*cells[static_cast<std::size_t>(c)].first,
+                                           cells[static_cast<std::size_t>(c)].second, row.index);
+                if (c == class_column && !row.class_file.empty()) item->setForeground(class_color(row.class_file));
+                if (c == name_column) list_fill_order_.push_back(item);
+                list_->setItem(static_cast<int>(r), c, item);
+            }
         }
+    }
+    if (!rows.empty()) {
+        QAbstractItemModel* model = list_->model();
+        Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     }
     if (sort_column_ >= 0 && sort_column_ < list_column_count)
         list_->sortItems(sort_column_, sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
