@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -170,6 +171,8 @@ void WrappedLabel::paintEvent(QPaintEvent* event) {
     }
     painter.translate(shown.topLeft());
     painter.setClipRect(shown.translated(-shown.topLeft()));
+    // Only the lines the paint reaches: a long text is mostly out of sight, or not changed.
+    context.clip = QRectF(event->rect().translated(-shown.topLeft()));
     document_->documentLayout()->draw(&painter, context);
 }
 

@@ -232,6 +232,21 @@ TEST_F(WrappedLabelTest, PaintsWhatAQLabelPaints) {
     }
 }
 
+TEST_F(WrappedLabelTest, APaintOfAPartLeavesThePixelsAsAWholePaint) {
+    auto* label = page_style(new WrappedLabel(&parent), texts()[3]);
+    label->setSelection(100, 900);
+    label->resize(640, label->heightForWidth(640));
+    const QImage whole = label->grab().toImage();
+    // Strips across and down that cut through lines of the text.
+    for (const QRect part : {QRect(0, 17, 640, 23), QRect(0, 0, 640, 7), QRect(301, 40, 9, 200),
+                             QRect(0, label->height() - 11, 640, 11)}) {
+        QImage painted = whole.copy();
+        painted.fill(Qt::transparent);
+        label->render(&painted, part.topLeft(), QRegion(part));
+        EXPECT_TRUE(painted.copy(part) == whole.copy(part)) << part.y();
+    }
+}
+
 TEST_F(WrappedLabelTest, TheMouseSelectsAsInAQLabel) {
     auto* reference = page_style(new QLabel(&parent), texts()[3]);
     auto* ours = page_style(new WrappedLabel(&parent), texts()[3]);
