@@ -14,6 +14,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace hubui {
 namespace {
@@ -21,6 +23,15 @@ namespace {
 // A window asks for a label's height at a few widths in turn (the page's own, the two its
 // splitter tries) and for the hints' extremes; more than these are never asked at once.
 constexpr std::size_t kept_sizes = 8;
+
+int floor_sqrt(unsigned n) {
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (root * root > n)
+        --root;
+    while ((root + 1) * (root + 1) <= n)
+        ++root;
+    return static_cast<int>(root);
+}
 
 }  // namespace
 
@@ -62,6 +73,25 @@ void WrappedLabel::lay_out_at(qreal text_width) const {
     ++layouts_;
 }
 
+// QTextDocument::adjustSize's steps (80 "x" wide, then narrower towards a golden shape, then as
+// wide as the text is), with each width laid out once: it lays a long text out three times at
+// the first width, whose shape it never narrows.
+void WrappedLabel::adjust_size() const {
+    const int widest = QFontMetrics(document_->defaultFont()).horizontalAdvance(QLatin1Char('x')) * 80;
+    lay_out_at(widest);
+    QSizeF size = document_->size();
+    if (size.width() != 0) {
+        int w = floor_sqrt(static_cast<unsigned>(5 * size.height() * size.width() / 3));
+        lay_out_at(std::min(w, widest));
+        size = document_->size();
+        if (w * 3 < 5 * size.height()) {
+            w = floor_sqrt(static_cast<unsigned>(2 * size.height() * size.width()));
+            lay_out_at(std::min(w, widest));
+        }
+    }
+    lay_out_at(document_->idealWidth());
+}
+
 QSize WrappedLabel::size_for_width(int width) const {
     for (const auto& [asked, size] : sizes_) {
         if (asked == width) return size;
@@ -84,8 +114,7 @@ QSize WrappedLabel::size_for_width(int width) const {
     if (w >= 0) {
         lay_out_at(std::max(w - hextra - margin_sizes.width(), 0));
     } else {
-        document_->adjustSize();
-        ++layouts_;
+        adjust_size();
     }
     const QSizeF text_size = document_->size();
     const QSize size = (QSize(qCeil(text_size.width()) + hextra, qCeil(text_size.height()) + vextra) + margin_sizes)

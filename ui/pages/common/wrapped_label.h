@@ -69,6 +69,8 @@ private:
     // once while the inputs stay.
     QSize size_for_width(int width) const;
     void lay_out_at(qreal text_width) const;
+    // Lays the text out in the shape QLabel prefers.
+    void adjust_size() const;
     // Where QLabel draws its text: the contents less the margin and indent.
     QRect text_area() const;
 

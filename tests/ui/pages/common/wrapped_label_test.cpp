@@ -285,13 +285,14 @@ TEST_F(WrappedLabelTest, MeasuresEachWidthOnceWhileItsTextStays) {
         (void)label->sizeHint();
         (void)label->minimumSizeHint();
     }
-    // The preferred shape, the widest word and one line: once each.
-    EXPECT_EQ(label->measure_layouts(), hints + 3);
+    // The preferred shape (80 "x" wide, which a long text keeps, then as wide as it is), the
+    // widest word and one line: once each. QTextDocument::adjustSize lays it out four times.
+    EXPECT_EQ(label->measure_layouts(), hints + 4);
 
     label->setText(gold_lines(207));
     (void)label->heightForWidth(955);
     (void)label->heightForWidth(955);
-    EXPECT_EQ(label->measure_layouts(), hints + 4);
+    EXPECT_EQ(label->measure_layouts(), hints + 5);
 }
 
 TEST_F(WrappedLabelTest, ThePagesMakeTheirWrappedLabelsSo) {
