@@ -8,29 +8,32 @@
 // lines of 1,246 characters on 104 realms (14,000 characters) take 10 ms a layout, and opening
 // the page stood the window still for 600 ms.
 //
-// This label measures its text in a document of its own, set up as QLabel sets up its own, once
-// per width for as long as the text, font and margins stay, and gives the sizes a QLabel gives.
-// It paints that document too, as QLabel paints its own (which it lays out anew three times
-// after every resize, text or style change); selecting with the mouse is QLabel's.
+// This label measures its text with a TextMeasure, once per width for as long as the text, font
+// and margins stay, and gives the sizes a QLabel gives. It paints the measure's document too, as
+// QLabel paints its own (which it lays out anew three times after every resize, text or style
+// change); selecting with the mouse is QLabel's. A page may have a long text measured on a worker
+// before it shows it (sizing_for, measure, take_sizes).
 
-#include <QFont>
 #include <QLabel>
-#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
-#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
-class QTextDocument;
+#include "ui/pages/common/text_measure.h"
 
 namespace hubui {
 
 class WrappedLabel : public QLabel {
 public:
+    // What a text would be measured with in this label, and at which widths.
+    struct Sizing {
+        TextMeasure::Inputs inputs;
+        std::vector<int> widths;
+    };
+
     explicit WrappedLabel(QWidget* parent = nullptr);
     ~WrappedLabel() override;
     WrappedLabel(const WrappedLabel&) = delete;
@@ -40,45 +43,33 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
+    // Its font, margins and alignment now, for `text`, and the widths worth measuring: those of
+    // its hints, those it was asked for lately and `width` (-1: none). No widths when it would
+    // leave the text to QLabel.
+    Sizing sizing_for(const QString& text, int width) const;
+    // The sizes, on any thread.
+    static TextMeasure::Sizes measure(const Sizing& sizing);
+    // Sizes measured for the text it shows now; dropped when it is no longer measured with those
+    // inputs.
+    void take_sizes(const TextMeasure::Inputs& inputs, const TextMeasure::Sizes& sizes);
+
     // How often the text was laid out to be measured or painted (for tests).
-    int measure_layouts() const { return layouts_; }
+    int measure_layouts() const { return measure_ ? measure_->layouts() : 0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Everything a QLabel's size depends on for a plain, wrapped, selectable text.
-    struct Inputs {
-        QString text;
-        QFont font;
-        QMargins margins;
-        QSize minimum;
-        Qt::Alignment alignment;
-        int frame_width = 0;
-        int indent = 0;
-        int margin = 0;
-        bool operator==(const Inputs& other) const = default;
-    };
-
     // A plain, wrapped text that QLabel lays out in a text document; anything else is left to
     // QLabel itself.
-    bool measured_here() const;
-    // Drops what was measured when anything it depends on changed.
-    void follow_inputs() const;
-    // As QLabel sizes its text for a width, -1 for the shape it prefers; each width is measured
-    // once while the inputs stay.
-    QSize size_for_width(int width) const;
-    void lay_out_at(qreal text_width) const;
-    // Lays the text out in the shape QLabel prefers.
-    void adjust_size() const;
+    bool measures(const QString& text) const;
+    TextMeasure::Inputs inputs_for(const QString& text) const;
+    // The measure of what it shows now: a new one when anything it depends on changed.
+    TextMeasure& measure() const;
     // Where QLabel draws its text: the contents less the margin and indent.
     QRect text_area() const;
 
-    mutable std::unique_ptr<QTextDocument> document_;
-    mutable std::optional<Inputs> inputs_;
-    // (width asked, size), the newest last.
-    mutable std::vector<std::pair<int, QSize>> sizes_;
-    mutable int layouts_ = 0;
+    mutable std::optional<TextMeasure> measure_;
 };
 
 }  // namespace hubui

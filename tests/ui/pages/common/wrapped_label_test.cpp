@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "ui/pages/common/page_label.h"
@@ -289,10 +290,63 @@ TEST_F(WrappedLabelTest, MeasuresEachWidthOnceWhileItsTextStays) {
     // widest word and one line: once each. QTextDocument::adjustSize lays it out four times.
     EXPECT_EQ(label->measure_layouts(), hints + 4);
 
+    // Another text is measured anew.
     label->setText(gold_lines(207));
     (void)label->heightForWidth(955);
     (void)label->heightForWidth(955);
-    EXPECT_EQ(label->measure_layouts(), hints + 5);
+    EXPECT_EQ(label->measure_layouts(), 1);
+}
+
+// A page measures a long text on its worker before it shows it: the label then lays nothing out
+// for its size, and gives what it would have measured itself.
+TEST_F(WrappedLabelTest, TakesTheSizesOfItsTextMeasuredOnAnotherThread) {
+    auto* label = page_style(new WrappedLabel(&parent), texts()[1]);
+    // The widths a window asked for before.
+    (void)label->heightForWidth(716);
+    (void)label->heightForWidth(1136);
+    const QString text = gold_lines(208);
+    const WrappedLabel::Sizing sizing = label->sizing_for(text, 955);
+    EXPECT_EQ(sizing.widths, (std::vector<int>{-1, 0, 716, 955, 1136, QWIDGETSIZE_MAX}));
+    TextMeasure::Sizes sizes;
+    std::thread worker([&] { sizes = WrappedLabel::measure(sizing); });
+    worker.join();
+
+    label->setText(text);
+    label->take_sizes(sizing.inputs, sizes);
+    auto* reference = page_style(new QLabel(&parent), text);
+    EXPECT_EQ(label->sizeHint(), reference->sizeHint());
+    EXPECT_EQ(label->minimumSizeHint(), reference->minimumSizeHint());
+    for (const int width : {716, 955, 1136})
+        EXPECT_EQ(label->heightForWidth(width), reference->heightForWidth(width)) << width;
+    EXPECT_EQ(label->measure_layouts(), 0);
+    // A width not measured is measured here.
+    EXPECT_EQ(label->heightForWidth(600), reference->heightForWidth(600));
+    EXPECT_EQ(label->measure_layouts(), 1);
+}
+
+TEST_F(WrappedLabelTest, DropsSizesMeasuredForAnotherTextOrFont) {
+    auto* label = page_style(new WrappedLabel(&parent), texts()[1]);
+    const QString text = gold_lines(30);
+    const WrappedLabel::Sizing sizing = label->sizing_for(text, 955);
+    const TextMeasure::Sizes sizes = WrappedLabel::measure(sizing);
+    // Another text.
+    label->setText(gold_lines(31));
+    label->take_sizes(sizing.inputs, sizes);
+    (void)label->heightForWidth(955);
+    EXPECT_EQ(label->measure_layouts(), 1);
+    // The text measured, in another font.
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("QLabel { font-size: 19px; }"));
+    label->ensurePolished();
+    label->take_sizes(sizing.inputs, sizes);
+    auto* reference = page_style(new QLabel(&parent), text);
+    reference->setStyleSheet(QStringLiteral("QLabel { font-size: 19px; }"));
+    reference->ensurePolished();
+    EXPECT_EQ(label->heightForWidth(955), reference->heightForWidth(955));
+    EXPECT_EQ(label->measure_layouts(), 1);
+    // A label that leaves its text to QLabel has nothing to measure.
+    label->setWordWrap(false);
+    EXPECT_TRUE(label->sizing_for(text, 955).widths.empty());
 }
 
 TEST_F(WrappedLabelTest, ThePagesMakeTheirWrappedLabelsSo) {
