@@ -18,12 +18,15 @@ WrappedLabel::WrappedLabel(QWidget* parent) : QLabel(parent) {}
 
 WrappedLabel::~WrappedLabel() = default;
 
-bool WrappedLabel::measures(const QString& text) const {
-    // A selectable plain text is what QLabel lays out in a text document of its own (without a
-    // text it has no document, with a buddy it underlines the shortcut in it).
-    return textFormat() == Qt::PlainText && wordWrap() && !text.isEmpty() && buddy() == nullptr &&
+bool WrappedLabel::measures_plain_text() const {
+    // A selectable plain text is what QLabel lays out in a text document of its own (with a buddy
+    // it underlines the shortcut in it).
+    return textFormat() == Qt::PlainText && wordWrap() && buddy() == nullptr &&
            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
 }
+
+// Without a text QLabel has no document.
+bool WrappedLabel::measures(const QString& text) const { return !text.isEmpty() && measures_plain_text(); }
 
 TextMeasure::Inputs WrappedLabel::inputs_for(const QString& text) const {
     return TextMeasure::Inputs{text,        font(),       contentsMargins(), minimumSize(),
@@ -57,7 +60,7 @@ WrappedLabel::Sizing WrappedLabel::sizing_for(const QString& text, int width) co
     // The style sheet's font and margins, as the label will have them when shown.
     ensurePolished();
     Sizing sizing{inputs_for(text), {}};
-    if (!measures(text)) return sizing;
+    if (!measures_plain_text()) return sizing;
     sizing.widths = {-1, 0, QWIDGETSIZE_MAX};
     if (measure_) {
         for (const auto& [asked, size] : measure_->sizes())
@@ -70,6 +73,7 @@ WrappedLabel::Sizing WrappedLabel::sizing_for(const QString& text, int width) co
 }
 
 TextMeasure::Sizes WrappedLabel::measure(const Sizing& sizing) {
+    if (sizing.inputs.text.isEmpty()) return {};
     TextMeasure measure(sizing.inputs);
     for (const int width : sizing.widths)
         (void)measure.size_for_width(width);

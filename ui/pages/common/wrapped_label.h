@@ -45,9 +45,9 @@ public:
 
     // Its font, margins and alignment now, for `text`, and the widths worth measuring: those of
     // its hints, those it was asked for lately and `width` (-1: none). No widths when it would
-    // leave the text to QLabel.
+    // leave its texts to QLabel.
     Sizing sizing_for(const QString& text, int width) const;
-    // The sizes, on any thread.
+    // The sizes, on any thread; none for an empty text.
     static TextMeasure::Sizes measure(const Sizing& sizing);
     // Sizes measured for the text it shows now; dropped when it is no longer measured with those
     // inputs.
@@ -62,6 +62,7 @@ protected:
 private:
     // A plain, wrapped text that QLabel lays out in a text document; anything else is left to
     // QLabel itself.
+    bool measures_plain_text() const;
     bool measures(const QString& text) const;
     TextMeasure::Inputs inputs_for(const QString& text) const;
     // The measure of what it shows now: a new one when anything it depends on changed.
