@@ -12,6 +12,7 @@
 #include "hub/muster/muster_gold.h"
 #include "hub/muster/muster_keys.h"
 #include "hub/muster/muster_rows.h"
+#include "ui/pages/muster/gold_lines.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_page.h"
 #include "ui/pages/muster/table_fill.h"
@@ -51,16 +52,16 @@ SortItem* list_cell(const std::string& text, const double* number, std::uint64_t
 
 }  // namespace
 
-void MusterPage::show_totals() {
+void MusterPage::show_totals(const MeasuredLines* measured) {
     const hub::GoldOverview overview = hub::gold_overview(*data_);
     totals_->setText(from_utf8(overview.summary));
     totals_->setVisible(!overview.summary.empty());
-    QStringList lines;
-    for (const hub::GoldGroup& group : overview.groups)
-        lines << from_utf8(group.text).replace(QLatin1Char(' '), QChar(0x00A0));
-    // No-break spaces inside each line, plain ones between them: the label wraps between lines.
-    total_lines_->setText(lines.join(QStringLiteral("    ")));
-    total_lines_->setVisible(!lines.isEmpty());
+    total_lines_->setText(gold_lines_text(overview));
+    // Before it is shown, which lays the page out: with the sizes the worker measured, the label
+    // lays nothing out for them here.
+    if (measured != nullptr && gold_lines_label_ != nullptr)
+        gold_lines_label_->take_sizes(measured->inputs, measured->sizes);
+    total_lines_->setVisible(!overview.groups.empty());
 }
 
 void MusterPage::fill_character_list() {

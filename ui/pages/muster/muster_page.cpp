@@ -21,6 +21,7 @@
 
 #include "hub/account/account_texts.h"
 #include "ui/pages/common/page_label.h"
+#include "ui/pages/common/wrapped_label.h"
 #include "ui/pages/muster/gold_chart.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_style.h"
@@ -128,6 +129,7 @@ void MusterPage::build_page() {
     totals_->hide();
     layout->addWidget(totals_);
     total_lines_ = make_page_label(QString(), QStringLiteral("musTotalLines"));
+    gold_lines_label_ = dynamic_cast<WrappedLabel*>(total_lines_);
     total_lines_->hide();
     layout->addWidget(total_lines_);
 

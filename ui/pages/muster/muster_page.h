@@ -41,6 +41,10 @@ class QTableWidget;
 class QTimer;
 class QVBoxLayout;
 
+namespace hubui {
+class WrappedLabel;
+}
+
 namespace hubui::mus {
 
 class GoldChart;
@@ -108,10 +112,13 @@ private:
 
     // Reading (muster_refresh.cpp).
     void refresh_done(const std::shared_ptr<MusterReadResult>& result);
-    void apply_muster_data(std::shared_ptr<const hub::MusterData> data);
+    // With the gold lines measured on the worker, when they were.
+    void apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured = nullptr);
+    // How wide the gold lines' label is, or will be once shown.
+    int gold_lines_width() const;
 
     // The list and its sorting (muster_list.cpp).
-    void show_totals();
+    void show_totals(const MeasuredLines* measured);
     void fill_character_list();
     void set_list_headers();
     void sort_by(int column);
@@ -158,6 +165,8 @@ private:
     QLineEdit* search_ = nullptr;
     QLabel* totals_ = nullptr;
     QLabel* total_lines_ = nullptr;
+    // The same label, when it measures its text itself (the page's wrapped labels do).
+    WrappedLabel* gold_lines_label_ = nullptr;
     QStackedWidget* main_stack_ = nullptr;
     QSplitter* body_ = nullptr;
     QTableWidget* list_ = nullptr;
