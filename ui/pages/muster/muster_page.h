@@ -105,8 +105,8 @@ private:
     void build_page();
     void build_header(QVBoxLayout* page);
     void build_filters(QVBoxLayout* page);
-    QWidget* build_character_details();
-    QWidget* build_found_details();
+    void build_character_details(QStackedWidget* details);
+    void build_found_details(QStackedWidget* details);
     void wire();
     double now() const;
 
