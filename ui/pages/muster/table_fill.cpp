@@ -82,9 +82,7 @@ int cells_width(QTableWidget* table, int column, const QFontMetrics& metrics, Ad
 
 }  // namespace
 
-AdvanceBound::AdvanceBound(const QFontMetrics& metrics) : metrics_(metrics) {
-    for (int c = 0; c < 256; ++c)
-        advances_[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c)) + 1;
+AdvanceBound::AdvanceBound(const QFontMetrics& metrics) : quick_metrics_(metrics), metrics_(metrics) {
     learned_.fill(-1);
 }
 
@@ -117,7 +115,10 @@ int AdvanceBound::quick(const QString& text) const {
     int bound = 1;
     for (const QChar c : text) {
         if (c.unicode() > 255) return INT_MAX;
-        bound += advances_[c.unicode()];
+        // Each character measured when first met: a table's texts use few of them.
+        int& advance = advances_[c.unicode()];
+        if (advance == 0) advance = quick_metrics_.horizontalAdvance(c) + 1;
+        bound += advance;
     }
     return bound;
 }

@@ -8,6 +8,7 @@
 // is measured once per fill.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-class QFontMetrics;
 class QTableWidget;
 
 namespace hubui::mus {
@@ -41,8 +41,10 @@ public:
 private:
     int quick(const QString& text) const;
 
+    QFontMetrics quick_metrics_;
     QFontMetricsF metrics_;
-    std::array<int, 256> advances_{};
+    // Each character's own advance and a pixel; 0 until measured.
+    mutable std::array<int, 256> advances_{};
     std::array<qreal, 256> own_{};
     // The learned characters' places in pairs_, -1 for the others.
     std::array<int, 256> learned_{};
