@@ -11,6 +11,7 @@
 // theme, and ticks a 10 ms timer on the GUI thread. It prints the longest gap between two ticks
 // (10 ms is an idle window; everything above it is time the page could not paint or answer) for:
 //
+//   built               the page made, as the window makes it when it is first chosen
 //   first fill          the page shown: the read on the page's runner, then the list, pickers,
 //                       totals and the first sheet filled on the GUI thread
 //   nothing changed     a refresh whose files have not changed: only the signature is read
@@ -208,11 +209,13 @@ int main(int argc, char** argv) {
                 static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-22s %10s\n", "step", "longest gap");
 
+    settle([] { return true; }, 300);
+    ticker.reset();
     hubui::mus::MusterPage page(hub, hubui::mus::MusterPage::Options{});
     page.resize(1180, 760);
     const auto read_shown = [&page] { return page.has_data() && !page.reading(); };
     settle([] { return true; }, 300);
-    ticker.reset();
+    step("built");
     QElapsedTimer wall;
     wall.start();
     page.show();

@@ -15,7 +15,8 @@
 #      click on the Talent planner page until it has painted again (talent_page, offscreen), the
 #      profession planner page driven offscreen (professions_page), and the Muster page over
 #      2,000 characters: its longest GUI stalls and its sorts, and the two planners' stalls when
-#      they are chosen over the same files (muster_page);
+#      they are chosen over the same files, then over the ACCOUNT_MB account file alone
+#      (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, and opening a large saved file on the Saved data page.
 # At the end every ratio and figure of the readers is printed again in one table.
@@ -284,11 +285,18 @@ if ((muster_built)); then
     echo
     echo "== the Muster page over 2,000 characters in 20 account files (muster_page, offscreen)"
     QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 2>/dev/null | tee "$data/muster.txt"
+    muster_built_ms=$(sed -nE 's/^built +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_forced_ms=$(sed -nE 's/^forced refresh +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_shown_ms=$(sed -nE 's/^talent planner chosen \(reload\) +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     professions_shown_ms=$(sed -nE 's/^profession planner shown +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    echo
+    echo "== the Muster page over the ${account_mb} MiB account file alone (muster_page, offscreen)"
+    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 0 0 "$account" 2>/dev/null | tee "$data/muster-large.txt"
+    muster_large_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster-large.txt")
+    muster_large_forced_ms=$(sed -nE 's/^forced refresh +([0-9.]+) ms.*/\1/p' "$data/muster-large.txt")
 fi
 
 # --- every reader's figure in one table --------------------------------------------------
@@ -312,8 +320,12 @@ printf '%-52s %-12s %s\n' "talent page click to repaint, median / worst ms" "$ta
 printf '%-52s %-12s %s\n' "profession page: goal or strategy change, slowest ms" "$page_change_ms" "< 50"
 printf '%-52s %-12s %s\n' "profession page: first plan after a show, ms" "$page_show_ms" "< 100"
 printf '%-52s %-12s %s\n' "the same with a ${summary_mb} MiB kept house summary, ms" "$page_kept_ms" "< 100"
+printf '%-52s %-12s %s\n' "Muster page made, stall ms" "${muster_built_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "${muster_first_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: forced refresh, stall ms" "${muster_forced_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page, ${account_mb} MiB account: first fill stall, ms" "${muster_large_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page, ${account_mb} MiB account: forced refresh, ms" "${muster_large_forced_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
 printf '%-52s %-12s %s\n' "Talent planner chosen, same files: stall ms" "${talents_shown_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Profession planner shown, same files: stall ms" "${professions_shown_ms:-not built}" "< 100"
