@@ -29,14 +29,19 @@ QString random_text(std::mt19937& random) {
     return text;
 }
 
+// A shown muster table with these columns.
+void show_table(QTableWidget& table, const QStringList& headers) {
+    setup_muster_table(&table);
+    table.resize(1200, 400);
+    table.setColumnCount(static_cast<int>(headers.size()));
+    table.setHorizontalHeaderLabels(headers);
+    table.show();
+}
+
 TEST(TableFill, ColumnsAreAsWideAsTheHeaderWouldSizeThemToTheirContents) {
     std::mt19937 random(7);
     QTableWidget table;
-    setup_muster_table(&table);
-    table.resize(1200, 400);
-    table.setColumnCount(4);
-    table.setHorizontalHeaderLabels({"Name", "A much longer header than any cell", "Gold", "Last"});
-    table.show();
+    show_table(table, {"Name", "A much longer header than any cell", "Gold", "Last"});
     begin_table_fill(&table);
     table.setRowCount(3000);
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -133,11 +138,7 @@ TEST(TableFill, TheBoundOfTextsOfLearnedCharactersIsNeverBelowTheirAdvance) {
 TEST(TableFill, ColumnsOfAmountsAreAsWideAsTheHeaderWouldSizeThemAgainAndInAnotherFont) {
     std::mt19937 random(17);
     QTableWidget table;
-    setup_muster_table(&table);
-    table.resize(1200, 400);
-    table.setColumnCount(2);
-    table.setHorizontalHeaderLabels({"Gold", "Played"});
-    table.show();
+    show_table(table, {"Gold", "Played"});
     TextAdvances kept;
     const auto fill_and_compare = [&] {
         begin_table_fill(&table);
