@@ -1,14 +1,17 @@
 // The Muster page's longest GUI stall with many characters, offscreen:
 //
-//   muster_page [characters] [files] [large account file]
+//   muster_page [characters] [files] [account file]
 //
 // Writes `files` (20) account files holding `characters` (2,000) characters between them into a
 // temporary game folder (both games, each character with details, played time, professions, worn
-// gear, bags and bank of 24 stacks and a gold history of 30 days), builds a Hub on that folder and
-// the page on the Hub, 1180 x 760 px with the program's theme, and ticks a 10 ms timer on the GUI
-// thread. It prints the longest gap between two ticks (10 ms is an idle window; everything above
-// it is time the page could not paint or answer) for:
+// gear, bags and bank of 24 stacks and a gold history of 30 days); with 0 characters, a copy of
+// `account file` (an account file as gen_saved_vars writes it with "account": at 25 MiB, 1,246
+// characters on 104 realms) as the WoW Forever account BIGTRADER alone, and then the planners are
+// left out. It builds a Hub on that folder and the page on the Hub, 1180 x 760 px with the program's
+// theme, and ticks a 10 ms timer on the GUI thread. It prints the longest gap between two ticks
+// (10 ms is an idle window; everything above it is time the page could not paint or answer) for:
 //
+//   built               the page made, as the window makes it when it is first chosen
 //   first fill          the page shown: the read on the page's runner, then the list, pickers,
 //                       totals and the first sheet filled on the GUI thread
 //   nothing changed     a refresh whose files have not changed: only the signature is read
@@ -162,9 +165,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     hubui::theme::apply_theme(app);
-    const int characters = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int characters = argc > 1 ? std::max(0, std::atoi(argv[1])) : 2000;
+    const int files = characters == 0 ? 0 : argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     const std::string large_account = argc > 3 ? argv[3] : "";
+    if (characters == 0 && large_account.empty()) return 1;
+    // With no characters of its own the Muster page is measured over the account file alone, and
+    // the planners are left out; otherwise the file is for the planners.
+    const char* extra_account = characters == 0 ? large_account.c_str() : nullptr;
     const int runs = 9;
 
     char pattern[] = "/tmp/muster-bench-XXXXXX";
@@ -181,6 +188,16 @@ int main(int argc, char** argv) {
         const std::string text = account_text(first, count, now);
         if (!write_file(file, text)) return 1;
         bytes += text.size();
+    }
+    if (extra_account != nullptr) {
+        const fs::path copy = game / "_forever_/WTF/Account/BIGTRADER/SavedVariables/CorvaneSuite.lua";
+        std::error_code ec;
+        fs::create_directories(copy.parent_path(), ec);
+        if (!fs::copy_file(extra_account, copy, ec)) {
+            std::fprintf(stderr, "muster_page: %s could not be copied\n", extra_account);
+            return 1;
+        }
+        bytes += fs::file_size(copy, ec);
     }
     fs::create_directories(game / "_forever_/Interface/AddOns");
     fs::create_directories(game / "_classic_era_/Interface/AddOns");
@@ -202,15 +219,18 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         ticker.reset();
     };
-    std::printf("%d characters in %d account files, %.1f MiB\n", characters, files,
+    std::printf("%d characters in %d account files%s, %.1f MiB\n", characters, files,
+                extra_account != nullptr ? " and the account BIGTRADER" : "",
                 static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("%-22s %10s\n", "step", "longest gap");
 
+    settle([] { return true; }, 300);
+    ticker.reset();
     hubui::mus::MusterPage page(hub, hubui::mus::MusterPage::Options{});
     page.resize(1180, 760);
     const auto read_shown = [&page] { return page.has_data() && !page.reading(); };
     settle([] { return true; }, 300);
-    ticker.reset();
+    step("built");
     QElapsedTimer wall;
     wall.start();
     page.show();
@@ -218,11 +238,12 @@ int main(int argc, char** argv) {
     const double first_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     settle([] { return true; }, 500);
     step("first fill");
-    if (page.character_list()->rowCount() != characters) {
-        std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", page.character_list()->rowCount(),
-                     characters);
+    const int listed = page.character_list()->rowCount();
+    if (extra_account == nullptr ? listed != characters : listed <= characters) {
+        std::fprintf(stderr, "muster_page: %d rows shown of %d characters\n", listed, characters);
         return 1;
     }
+    std::printf("%d characters listed\n", listed);
 
     page.refresh(false);
     settle(read_shown, 500);
@@ -266,6 +287,11 @@ int main(int argc, char** argv) {
     // The Talent planner as the window opens it: made when it is first chosen, then reloaded, its
     // characters read on a worker of its own; then chosen again with nothing changed on disk. With
     // a large account file, the same again once that file is in the Classic game folder.
+    if (characters == 0) {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        return 0;
+    }
     std::printf("\n%-40s %12s\n", "the planners on the same files", "longest gap");
     page.hide();
     const auto talent_planner_opened = [&](const std::string& name, const std::string& again) {

@@ -14,10 +14,11 @@
 #      one profession plan from 1 to 300 per profession and strategy over it (prof_plan), a
 #      click on the Talent planner page until it has painted again (talent_page, offscreen), the
 #      profession planner page driven offscreen (professions_page), and the Muster page over
-#      2,000 characters: its longest GUI stalls and its sorts, and the two planners' and Send to
-#      game's stalls when they are chosen over the same files, the Talent planner's first open
-#      also with the ACCOUNT_MB account file beside them, Send to game and the Profession planner
-#      also with it in both games (muster_page);
+#      2,000 characters: its making, longest GUI stalls and sorts, and the two planners' and
+#      Send to game's stalls when they are chosen over the same files, the Talent planner's
+#      first open also with the ACCOUNT_MB account file beside them, Send to game and the
+#      Profession planner also with it in both games; then the Muster page over the ACCOUNT_MB
+#      account file alone (muster_page);
 #   6. the window benchmarks of window.sh (WINDOW=0 skips them): start-up to the first painted
 #      window against a bare Qt window, alternating, opening a large saved file on the Saved data
 #      page, the window's stalls with a large archive, and the longest stall per page while every
@@ -288,8 +289,10 @@ if ((muster_built)); then
     echo
     echo "== the Muster page over 2,000 characters in 20 account files (muster_page, offscreen)"
     QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 2000 20 "$account" 2>/dev/null | tee "$data/muster.txt"
+    muster_built_ms=$(sed -nE 's/^built +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_same_ms=$(sed -nE 's/^nothing changed +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    muster_forced_ms=$(sed -nE 's/^forced refresh +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     muster_sort_ms=$(sed -nE 's/^slowest sort median ([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_shown_ms=$(sed -nE 's/^talent planner chosen \(reload\) +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     talents_first_ms=$(sed -nE 's/^talent planner first open +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
@@ -298,6 +301,11 @@ if ((muster_built)); then
     professions_shown_ms=$(sed -nE 's/^profession planner opened +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     send_large_ms=$(sed -nE 's/^send to game first open, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
     professions_large_ms=$(sed -nE 's/^profession planner opened, [0-9]+ MiB x 2 +([0-9.]+) ms.*/\1/p' "$data/muster.txt")
+    echo
+    echo "== the Muster page over the ${account_mb} MiB account file alone (muster_page, offscreen)"
+    QT_QPA_PLATFORM=offscreen "$build/bench/muster_page" 0 0 "$account" 2>/dev/null | tee "$data/muster-large.txt"
+    muster_large_first_ms=$(sed -nE 's/^first fill +([0-9.]+) ms.*/\1/p' "$data/muster-large.txt")
+    muster_large_forced_ms=$(sed -nE 's/^forced refresh +([0-9.]+) ms.*/\1/p' "$data/muster-large.txt")
 fi
 
 # --- every reader's figure in one table --------------------------------------------------
@@ -321,8 +329,12 @@ printf '%-52s %-12s %s\n' "talent page click to repaint, median / worst ms" "$ta
 printf '%-52s %-12s %s\n' "profession page: goal or strategy change, slowest ms" "$page_change_ms" "< 50"
 printf '%-52s %-12s %s\n' "profession page: first plan after a show, ms" "$page_show_ms" "< 100"
 printf '%-52s %-12s %s\n' "the same with a ${summary_mb} MiB kept house summary, ms" "$page_kept_ms" "< 100"
+printf '%-52s %-12s %s\n' "Muster page made, stall ms" "${muster_built_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page 2,000 characters: first fill stall, ms" "${muster_first_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: refresh, nothing changed, stall ms" "${muster_same_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page: forced refresh, stall ms" "${muster_forced_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page, ${account_mb} MiB account: first fill stall, ms" "${muster_large_first_ms:-not built}" "< 100"
+printf '%-52s %-12s %s\n' "Muster page, ${account_mb} MiB account: forced refresh, ms" "${muster_large_forced_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Muster page: sort by a column, slowest median ms" "${muster_sort_ms:-not built}" "< 30"
 printf '%-52s %-12s %s\n' "Talent planner first open, same files: stall ms" "${talents_first_ms:-not built}" "< 100"
 printf '%-52s %-12s %s\n' "Talent planner chosen, same files: stall ms" "${talents_shown_ms:-not built}" "< 100"

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "hub/muster/muster_gold.h"
 #include "hub/muster/muster_keys.h"
 #include "hub/muster/muster_rows.h"
+#include "ui/pages/muster/gold_lines.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_page.h"
 #include "ui/pages/muster/table_fill.h"
@@ -50,16 +52,16 @@ SortItem* list_cell(const std::string& text, const double* number, std::uint64_t
 
 }  // namespace
 
-void MusterPage::show_totals() {
+void MusterPage::show_totals(const MeasuredLines* measured) {
     const hub::GoldOverview overview = hub::gold_overview(*data_);
     totals_->setText(from_utf8(overview.summary));
     totals_->setVisible(!overview.summary.empty());
-    QStringList lines;
-    for (const hub::GoldGroup& group : overview.groups)
-        lines << from_utf8(group.text).replace(QLatin1Char(' '), QChar(0x00A0));
-    // No-break spaces inside each line, plain ones between them: the label wraps between lines.
-    total_lines_->setText(lines.join(QStringLiteral("    ")));
-    total_lines_->setVisible(!lines.isEmpty());
+    total_lines_->setText(gold_lines_text(overview));
+    // Before it is shown, which lays the page out: with the sizes the worker measured, the label
+    // lays nothing out for them here.
+    if (measured != nullptr && gold_lines_label_ != nullptr)
+        gold_lines_label_->take_sizes(measured->inputs, measured->sizes);
+    total_lines_->setVisible(!overview.groups.empty());
 }
 
 void MusterPage::fill_character_list() {
@@ -72,35 +74,44 @@ void MusterPage::fill_character_list() {
     list_fill_order_.clear();
     list_->clearContents();
     list_->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const hub::CharacterRow& row = rows[r];
-        const double level = static_cast<double>(row.level);
-        const double copper = static_cast<double>(row.money);
-        const std::array<std::pair<const std::string*, const double*>, list_column_count> cells = {{
-            {&row.name, nullptr},
-            {&row.realm, nullptr},
-            {&row.game, nullptr},
-            {&row.class_text, nullptr},
-            {&row.level_text, &level},
-            {&row.faction_text, nullptr},
-            {&row.gold_text, &copper},
-            {&row.played_text, &row.played},
-            {&row.last_seen_text, &row.last_seen},
-        }};
-        for (int c = 0; c < list_column_count; ++c) {
-            SortItem* item = list_cell(*cells[static_cast<std::size_t>(c)].first,
-                                       cells[static_cast<std::size_t>(c)].second, row.index);
-            if (c == class_column && !row.class_file.empty()) item->setForeground(class_color(row.class_file));
-            if (c == name_column) list_fill_order_.push_back(item);
-            list_->setItem(static_cast<int>(r), c, item);
+    {
+        // Each cell set would tell the view by itself, 18,000 times for 2,000 characters; it
+        // hears of them all at once below.
+        const QSignalBlocker quiet(list_->model());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const hub::CharacterRow& row = rows[r];
+            const double level = static_cast<double>(row.level);
+            const double copper = static_cast<double>(row.money);
+            const std::array<std::pair<const std::string*, const double*>, list_column_count> cells = {{
+                {&row.name, nullptr},
+                {&row.realm, nullptr},
+                {&row.game, nullptr},
+                {&row.class_text, nullptr},
+                {&row.level_text, &level},
+                {&row.faction_text, nullptr},
+                {&row.gold_text, &copper},
+                {&row.played_text, &row.played},
+                {&row.last_seen_text, &row.last_seen},
+            }};
+            for (int c = 0; c < list_column_count; ++c) {
+                SortItem* item = list_cell(*cells[static_cast<std::size_t>(c)].first,
+                                           cells[static_cast<std::size_t>(c)].second, row.index);
+                if (c == class_column && !row.class_file.empty()) item->setForeground(class_color(row.class_file));
+                if (c == name_column) list_fill_order_.push_back(item);
+                list_->setItem(static_cast<int>(r), c, item);
+            }
         }
+    }
+    if (!rows.empty()) {
+        QAbstractItemModel* model = list_->model();
+        Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     }
     if (sort_column_ >= 0 && sort_column_ < list_column_count)
         list_->sortItems(sort_column_, sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 
     set_list_headers();
     // The last column stretches by the header's own setting.
-    list_widths_ = end_table_fill(list_, -1);
+    list_widths_ = end_table_fill(list_, -1, &list_advances_);
 
     list_->clearSelection();
     if (!rows.empty()) {

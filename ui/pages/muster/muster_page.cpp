@@ -21,6 +21,7 @@
 
 #include "hub/account/account_texts.h"
 #include "ui/pages/common/page_label.h"
+#include "ui/pages/common/wrapped_label.h"
 #include "ui/pages/muster/gold_chart.h"
 #include "ui/pages/muster/muster_cells.h"
 #include "ui/pages/muster/muster_style.h"
@@ -48,16 +49,19 @@ QComboBox* make_picker(const char* object_name, const char* accessible_name) {
     return picker;
 }
 
-QWidget* plain_body(QLayout* layout) {
+// A page of a stack with the page's background and a layout without margins.
+template <typename Layout>
+Layout* add_stack_page(QStackedWidget* stack) {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("musBody"));
+    stack->addWidget(body);
+    auto* layout = new Layout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    body->setLayout(layout);
-    return body;
+    return layout;
 }
 
-QTableWidget* make_table(const char* object_name, const char* accessible_name) {
-    auto* table = new QTableWidget;
+QTableWidget* make_table(const char* object_name, const char* accessible_name, QWidget* parent) {
+    auto* table = new QTableWidget(parent);
     table->setObjectName(QString::fromLatin1(object_name));
     table->setAccessibleName(QString::fromLatin1(accessible_name));
     setup_muster_table(table);
@@ -116,6 +120,10 @@ void MusterPage::showEvent(QShowEvent* event) {
 
 void MusterPage::build_page() {
     setObjectName(QStringLiteral("musterPage"));
+    // The page's style first, and every widget made where it stays: a widget moved into a styled
+    // tree is styled again with everything it holds, and each table in it measures its header
+    // again. Built from the inside out, the page took 90 ms to make, most of it so.
+    setStyleSheet(muster_page_style_sheet());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 20, 14, 20);
     layout->setSpacing(8);
@@ -128,10 +136,19 @@ void MusterPage::build_page() {
     totals_->hide();
     layout->addWidget(totals_);
     total_lines_ = make_page_label(QString(), QStringLiteral("musTotalLines"));
+    gold_lines_label_ = dynamic_cast<WrappedLabel*>(total_lines_);
     total_lines_->hide();
     layout->addWidget(total_lines_);
 
-    list_ = make_table("musList", "Characters");
+    main_stack_ = new QStackedWidget;
+    layout->addWidget(main_stack_, 1);
+    body_ = new QSplitter(Qt::Vertical);
+    body_->setObjectName(QStringLiteral("musBody"));
+    body_->setChildrenCollapsible(false);
+    body_->setHandleWidth(8);
+    main_stack_->addWidget(body_);
+
+    list_ = make_table("musList", "Characters", body_);
     set_list_headers();
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->horizontalHeader()->setStretchLastSection(true);
@@ -139,37 +156,26 @@ void MusterPage::build_page() {
     list_->horizontalHeader()->setSortIndicatorShown(false);
     list_->horizontalHeader()->setSectionsClickable(true);
     list_->setMinimumHeight(112);
+    body_->addWidget(list_);
 
     details_ = new QStackedWidget;
-    details_->addWidget(build_character_details());
-    details_->addWidget(build_found_details());
-
-    body_ = new QSplitter(Qt::Vertical);
-    body_->setObjectName(QStringLiteral("musBody"));
-    body_->setChildrenCollapsible(false);
-    body_->setHandleWidth(8);
-    body_->addWidget(list_);
     body_->addWidget(details_);
     body_->setStretchFactor(0, 2);
     body_->setStretchFactor(1, 3);
+    build_character_details(details_);
+    build_found_details(details_);
 
-    auto* nothing_layout = new QVBoxLayout;
+    auto* nothing_layout = add_stack_page<QVBoxLayout>(main_stack_);
     nothing_ = make_page_label(QStringLiteral("Reading the saved files..."), QStringLiteral("musNothing"));
     nothing_layout->addWidget(nothing_);
     nothing_layout->addStretch(1);
-
-    main_stack_ = new QStackedWidget;
-    main_stack_->addWidget(body_);
-    main_stack_->addWidget(plain_body(nothing_layout));
     main_stack_->setCurrentIndex(1);
-    layout->addWidget(main_stack_, 1);
-
-    setStyleSheet(muster_page_style_sheet());
 }
 
 void MusterPage::build_header(QVBoxLayout* page) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    page->addLayout(row);
     row->addWidget(make_page_label(QStringLiteral("Muster"), QStringLiteral("pageTitle"), false));
     row->addStretch(1);
     status_ = make_page_label(QString(), QStringLiteral("musStatus"), false);
@@ -177,12 +183,12 @@ void MusterPage::build_header(QVBoxLayout* page) {
     refresh_button_ = new QPushButton(QStringLiteral("Refresh"));
     refresh_button_->setObjectName(QStringLiteral("quiet"));
     row->addWidget(refresh_button_);
-    page->addLayout(row);
 }
 
 void MusterPage::build_filters(QVBoxLayout* page) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    page->addLayout(row);
     game_ = make_picker("musGame", "Game");
     realm_ = make_picker("musRealm", "Realm");
     faction_ = make_picker("musFaction", "Faction");
@@ -197,11 +203,10 @@ void MusterPage::build_filters(QVBoxLayout* page) {
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(330);
     row->addWidget(search_);
-    page->addLayout(row);
 }
 
-QWidget* MusterPage::build_character_details() {
-    auto* layout = new QVBoxLayout;
+void MusterPage::build_character_details(QStackedWidget* details) {
+    auto* layout = add_stack_page<QVBoxLayout>(details);
     layout->setSpacing(6);
     name_ = make_page_label(QString(), QStringLiteral("musName"), false);
     layout->addWidget(name_);
@@ -209,6 +214,7 @@ QWidget* MusterPage::build_character_details() {
     layout->addWidget(info_);
 
     tab_row_ = new QWidget;
+    layout->addWidget(tab_row_);
     auto* tab_layout = new QHBoxLayout(tab_row_);
     tab_layout->setContentsMargins(0, 0, 0, 0);
     tab_layout->setSpacing(6);
@@ -223,14 +229,15 @@ QWidget* MusterPage::build_character_details() {
         tab_layout->addWidget(button);
     }
     tab_layout->addStretch(1);
-    layout->addWidget(tab_row_);
 
     fresh_ = make_page_label(QString(), QStringLiteral("musFresh"));
     layout->addWidget(fresh_);
 
-    auto* table_layout = new QHBoxLayout;
+    section_stack_ = new QStackedWidget;
+    layout->addWidget(section_stack_, 1);
+    auto* table_layout = add_stack_page<QHBoxLayout>(section_stack_);
     table_layout->setSpacing(8);
-    section_table_ = make_table("musTable", "Bags");
+    section_table_ = make_table("musTable", "Bags", table_layout->parentWidget());
     section_table_->setItemDelegate(new ShareDelegate(section_table_));
     section_table_->setMinimumHeight(84);
     table_layout->addWidget(section_table_, 1);
@@ -240,38 +247,31 @@ QWidget* MusterPage::build_character_details() {
     chart_->setFixedWidth(260);
     table_layout->addWidget(chart_);
 
-    auto* empty_layout = new QVBoxLayout;
+    auto* empty_layout = add_stack_page<QVBoxLayout>(section_stack_);
     empty_ = make_page_label(QString(), QStringLiteral("musEmpty"));
     empty_layout->addWidget(empty_);
     empty_layout->addStretch(1);
-
-    section_stack_ = new QStackedWidget;
-    section_stack_->addWidget(plain_body(table_layout));
-    section_stack_->addWidget(plain_body(empty_layout));
-    layout->addWidget(section_stack_, 1);
-    return plain_body(layout);
 }
 
-QWidget* MusterPage::build_found_details() {
-    auto* layout = new QVBoxLayout;
+void MusterPage::build_found_details(QStackedWidget* details) {
+    auto* layout = add_stack_page<QVBoxLayout>(details);
     layout->setSpacing(6);
     auto* head_row = new QHBoxLayout;
+    layout->addLayout(head_row);
     found_head_ = make_page_label(QString(), QStringLiteral("musFoundHead"));
     head_row->addWidget(found_head_, 1);
     back_ = new QPushButton(QStringLiteral("Back to the character"));
     back_->setObjectName(QStringLiteral("quiet"));
     head_row->addWidget(back_, 0, Qt::AlignTop);
-    layout->addLayout(head_row);
     found_note_ = make_page_label(QString(), QStringLiteral("musFoundNote"));
     layout->addWidget(found_note_);
-    found_table_ = make_table("musFound", "Who has it");
+    found_table_ = make_table("musFound", "Who has it", layout->parentWidget());
     found_table_->setColumnCount(static_cast<int>(found_columns.size()));
     found_table_->setHorizontalHeaderLabels(texts_of(found_columns));
     found_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     found_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     found_table_->setMinimumHeight(84);
     layout->addWidget(found_table_, 1);
-    return plain_body(layout);
 }
 
 void MusterPage::wire() {

@@ -26,6 +26,7 @@
 #include "hub/muster/muster_search.h"
 #include "hub/sheets/character_sheet.h"
 #include "ui/pages/muster/muster_read.h"
+#include "ui/pages/muster/table_fill.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -39,6 +40,10 @@ class QStackedWidget;
 class QTableWidget;
 class QTimer;
 class QVBoxLayout;
+
+namespace hubui {
+class WrappedLabel;
+}
 
 namespace hubui::mus {
 
@@ -100,17 +105,20 @@ private:
     void build_page();
     void build_header(QVBoxLayout* page);
     void build_filters(QVBoxLayout* page);
-    QWidget* build_character_details();
-    QWidget* build_found_details();
+    void build_character_details(QStackedWidget* details);
+    void build_found_details(QStackedWidget* details);
     void wire();
     double now() const;
 
     // Reading (muster_refresh.cpp).
     void refresh_done(const std::shared_ptr<MusterReadResult>& result);
-    void apply_muster_data(std::shared_ptr<const hub::MusterData> data);
+    // With the gold lines measured on the worker, when they were.
+    void apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured = nullptr);
+    // How wide the gold lines' label is, or will be once shown.
+    int gold_lines_width() const;
 
     // The list and its sorting (muster_list.cpp).
-    void show_totals();
+    void show_totals(const MeasuredLines* measured);
     void fill_character_list();
     void set_list_headers();
     void sort_by(int column);
@@ -144,6 +152,8 @@ private:
     bool sort_descending_ = false;
     // What the list's cells need of each column since its last fill.
     std::vector<int> list_widths_;
+    // The list's texts as measured in earlier fills.
+    TextAdvances list_advances_;
     // The list's Name cells in the order of its last fill; the list owns them.
     std::vector<SortItem*> list_fill_order_;
 
@@ -155,6 +165,8 @@ private:
     QLineEdit* search_ = nullptr;
     QLabel* totals_ = nullptr;
     QLabel* total_lines_ = nullptr;
+    // The same label, when it measures its text itself (the page's wrapped labels do).
+    WrappedLabel* gold_lines_label_ = nullptr;
     QStackedWidget* main_stack_ = nullptr;
     QSplitter* body_ = nullptr;
     QTableWidget* list_ = nullptr;

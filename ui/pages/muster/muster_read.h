@@ -5,14 +5,22 @@
 // into its own result, which the page takes over on the GUI thread once the worker is joined.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 #include "hub/muster/muster_data.h"
+#include "ui/pages/common/text_measure.h"
 
 namespace hubui::mus {
+
+// The gold lines of newly read data, measured for the page's label as it would measure them.
+struct MeasuredLines {
+    TextMeasure::Inputs inputs;
+    TextMeasure::Sizes sizes;
+};
 
 struct MusterReadResult {
     // The saved files are as they were when the data on show was read; nothing else was read.
@@ -20,6 +28,8 @@ struct MusterReadResult {
     std::string signature;
     // Null when unchanged.
     std::shared_ptr<const hub::MusterData> data;
+    // None when the data or its gold lines did not change.
+    std::optional<MeasuredLines> gold_lines;
 };
 
 // Unless forced, a signature equal to `previous_signature` ends the read before any file is read.

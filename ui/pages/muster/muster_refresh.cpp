@@ -2,12 +2,16 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "hub/account/account_texts.h"
+#include "ui/pages/common/wrapped_label.h"
+#include "ui/pages/muster/gold_lines.h"
 #include "ui/pages/muster/muster_page.h"
 
 namespace hubui::mus {
@@ -41,19 +45,32 @@ void MusterPage::refresh(bool force) {
     std::vector<lw::WowFlavor> installs = hub::muster_installs(hub_.scan()->games);
     lw::IFileSystem* fs = hub_.setup.fs;
     const bool forced = force || !has_data_;
+    // The gold lines' label as it is now, for the worker to measure new lines in.
+    WrappedLabel::Sizing lines;
+    if (gold_lines_label_ != nullptr) lines = gold_lines_label_->sizing_for(total_lines_->text(), gold_lines_width());
     status_->setText(QStringLiteral("Reading the saved files..."));
-    const hub::JobStart started =
-        runner_->start([result, installs = std::move(installs), fs, forced,
-                        previous = signature_] { read_muster_data(fs, installs, forced, previous, *result); },
-                       [this, result] { refresh_done(result); });
+    const hub::JobStart started = runner_->start(
+        [result, installs = std::move(installs), fs, forced, previous = signature_, lines = std::move(lines)] {
+            read_muster_data(fs, installs, forced, previous, *result);
+            if (result->data) result->gold_lines = measure_gold_lines(lines, *result->data);
+        },
+        [this, result] { refresh_done(result); });
     if (!started) status_->clear();
+}
+
+int MusterPage::gold_lines_width() const {
+    // The label spans the page's layout, and the page its parent (the window's page stack), which
+    // may not have laid it out yet when it is first shown.
+    const int page = parentWidget() != nullptr ? parentWidget()->contentsRect().width() : width();
+    const QMargins margins = layout()->contentsMargins();
+    return std::max(0, page - margins.left() - margins.right());
 }
 
 void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
     status_->clear();
     if (!result->unchanged && result->data) {
         signature_ = result->signature;
-        apply_muster_data(result->data);
+        apply_muster_data(result->data, result->gold_lines ? &*result->gold_lines : nullptr);
     } else if (has_data_) {
         // The data on show still lacks the files it could not read; the line keeps saying so.
         status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
@@ -66,7 +83,7 @@ void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
     }
 }
 
-void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data) {
+void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured) {
     data_ = std::move(data);
     has_data_ = true;
     status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
@@ -88,7 +105,7 @@ void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data) 
     fill_picker(realm_, hub::realm_filter_items(*data_));
     fill_picker(faction_, hub::faction_filter_items(*data_));
     filling_ = false;
-    show_totals();
+    show_totals(measured);
     fill_character_list();
     show_found();
 }
