@@ -18,8 +18,9 @@ ValueTree::ValueTree(QWidget* parent) : QTreeWidget(parent) {
     setAccessibleName(QStringLiteral("What the game saved"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideRight);
-    // Tables nest deeply; a smaller step leaves the names more room, as in the tree of files.
-    setIndentation(14);
+    // Tables nest deeply, a character's entries five levels down: a small step leaves their names
+    // room in the smallest window.
+    setIndentation(10);
     header()->setMinimumSectionSize(least_column_width);
     // The Value column fills what the names leave; stretching it as the last section kept a width
     // it once had when the tree narrowed, past the tree's right edge.
@@ -70,8 +71,10 @@ int ValueTree::names_width() const {
     return std::max(sizeHintForColumn(0), header()->sectionSizeHint(0));
 }
 
-int ValueTree::fitted_name_width(int room, int names) {
-    const int value_room = std::min(room / 2, readable_value_width);
+int ValueTree::values_width() const { return std::max(sizeHintForColumn(1), header()->sectionSizeHint(1)); }
+
+int ValueTree::fitted_name_width(int room, int names, int values) {
+    const int value_room = std::max(least_column_width, std::min({room / 2, readable_value_width, values}));
     const int most = std::max(least_column_width, room - value_room);
     return std::clamp(names, least_column_width, most);
 }
@@ -102,7 +105,7 @@ void ValueTree::fit_soon() {
 void ValueTree::fit_columns() {
     // A tree not shown has no room yet: it keeps the width it was built with.
     if (sized_by_user_ || !isVisible()) return;
-    const int width = fitted_name_width(viewport()->width(), names_width());
+    const int width = fitted_name_width(viewport()->width(), names_width(), values_width());
     if (columnWidth(0) == width) return;
     fitting_ = true;
     setColumnWidth(0, width);

@@ -5,7 +5,9 @@
 // The tree gets a third of the page or less, and at the window's first size its Value column used
 // to start beyond the tree's right edge, so values could only be read by scrolling sideways. The
 // Name column now takes what the names shown need, but never so much that the Value column keeps
-// less than half the tree or a readable width; the Value column takes the rest. A name or value
+// less than half the tree, a readable width or what the values shown need, whichever is least;
+// the Value column takes the rest. In the smallest window a column of short values thus leaves the
+// room to names four or five tables deep, which would otherwise show only their ellipsis. A name or value
 // that still does not fit ends in an ellipsis, and its tool tip gives it whole. Once the user has
 // sized the Name column by hand, it keeps that width.
 
@@ -39,12 +41,13 @@ public:
     bool text_is_cut(const QModelIndex& index) const;
     // The cell's whole text when it shows it cut short; empty otherwise.
     QString tool_tip(const QModelIndex& index) const;
-    // The width the names shown now need, their indentation included.
+    // The width the names shown now need, their indentation included, and the values.
     int names_width() const;
-    // The Name column's width for a tree whose items have `room` pixels and whose names need
-    // `names` pixels: what the names need, while the Value column keeps half the room or
-    // readable_value_width, whichever is less.
-    static int fitted_name_width(int room, int names);
+    int values_width() const;
+    // The Name column's width for a tree whose items have `room` pixels, whose names need `names`
+    // pixels and whose values `values`: what the names need, while the Value column keeps half the
+    // room, readable_value_width or what the values need, whichever is least.
+    static int fitted_name_width(int room, int names, int values);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/install/engine/install_fixture.h"
@@ -334,7 +335,8 @@ TEST_F(SavedDataTest, ValuesAreReadableAtBothSizes) {
             QApplication::processEvents();
         const QHeaderView* header = values->header();
         const int room = values->viewport()->width();
-        EXPECT_EQ(header->sectionSize(0), ValueTree::fitted_name_width(room, values->names_width()));
+        EXPECT_EQ(header->sectionSize(0),
+                  ValueTree::fitted_name_width(room, values->names_width(), values->values_width()));
         EXPECT_GE(header->sectionViewportPosition(1), 0);
         EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), room);
         EXPECT_EQ(values->horizontalScrollBar()->maximum(), 0);
@@ -363,18 +365,48 @@ TEST_F(SavedDataTest, ValuesAreReadableAtBothSizes) {
     }
 }
 
-// The Name column takes what the names shown need, while the Value column keeps half the tree or
-// a readable width, and never less than the least; it follows what is expanded. Once the user has
+// In the smallest window a character's entries, five tables deep, keep their names readable: short
+// values leave the names the room, and each value still reads whole.
+TEST_F(SavedDataTest, DeepNamesReadInTheSmallestWindow) {
+    apply_theme_once();
+    SavedDataPage* page = open_on_aldra(
+        "CorvaneSuiteDB = {\n\t[\"alts\"] = {\n\t\t[\"realms\"] = {\n\t\t\t[\"Ashbury\"] = {\n"
+        "\t\t\t\t[\"Alice\"] = {\n\t\t\t\t\t[\"level\"] = 60,\n\t\t\t\t\t[\"race\"] = \"Human\",\n"
+        "\t\t\t\t\t[\"money\"] = 1234567,\n\t\t\t\t},\n\t\t\t},\n\t\t},\n\t},\n}\n",
+        QSize(960, 600));
+    ValueTree* values = page->values();
+    values->expandAll();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QTreeWidgetItem* alice = values->topLevelItem(0)->child(0)->child(0)->child(0)->child(0);
+    ASSERT_NE(alice, nullptr);
+    ASSERT_EQ(alice->childCount(), 3);
+    for (int row = 0; row < alice->childCount(); ++row) {
+        QTreeWidgetItem* entry = alice->child(row);
+        EXPECT_FALSE(values->text_is_cut(values->indexFromItem(entry, 0))) << entry->text(0).toStdString();
+        EXPECT_FALSE(values->text_is_cut(values->indexFromItem(entry, 1))) << entry->text(1).toStdString();
+    }
+    EXPECT_EQ(values->horizontalScrollBar()->maximum(), 0);
+}
+
+// The Name column takes what the names shown need, while the Value column keeps half the tree, a
+// readable width or what its values need, whichever is least, and never less than the least; it
+// follows what is expanded. Once the user has
 // sized it by hand, it keeps that width whatever the tree's.
 TEST_F(SavedDataTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
     struct Case {
         int room;
         int names;
+        int values;
         int width;
     };
-    for (const Case& c : {Case{300, 100, 100}, Case{300, 400, 150}, Case{190, 400, 95}, Case{60, 10, 48},
-                          Case{1000, 200, 200}, Case{1000, 900, 840}}) {
-        EXPECT_EQ(ValueTree::fitted_name_width(c.room, c.names), c.width) << c.room << " " << c.names;
+    for (const Case& c :
+         {Case{300, 100, 400, 100}, Case{300, 400, 400, 150}, Case{190, 400, 400, 95}, Case{60, 10, 400, 48},
+          Case{1000, 200, 400, 200}, Case{1000, 900, 400, 840},
+          // Short values leave the rest to the names, down to the least.
+          Case{190, 400, 80, 110}, Case{300, 400, 100, 200}, Case{190, 400, 10, 142}, Case{190, 100, 80, 100}}) {
+        EXPECT_EQ(ValueTree::fitted_name_width(c.room, c.names, c.values), c.width)
+            << c.room << " " << c.names << " " << c.values;
     }
 
     SavedDataPage* page = open_on_aldra(
@@ -385,11 +417,12 @@ TEST_F(SavedDataTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
     ValueTree* values = page->values();
     const int room = values->viewport()->width();
     const int shown = values->columnWidth(0);
-    EXPECT_EQ(shown, ValueTree::fitted_name_width(room, values->names_width()));
+    EXPECT_EQ(shown, ValueTree::fitted_name_width(room, values->names_width(), values->values_width()));
     values->expandAll();
     QApplication::processEvents();
     EXPECT_GT(values->columnWidth(0), shown) << "a name one level deeper is shown now";
-    EXPECT_EQ(values->columnWidth(0), ValueTree::fitted_name_width(room, values->names_width()));
+    EXPECT_EQ(values->columnWidth(0),
+              ValueTree::fitted_name_width(room, values->names_width(), values->values_width()));
 
     values->header()->resizeSection(0, 90);
     values->collapseAll();
@@ -399,8 +432,9 @@ TEST_F(SavedDataTest, TheNameColumnFitsTheNamesUntilTheUserSizesIt) {
 }
 
 // A file whose names need more than the Name column may take, read at the window's first size and
-// shown again at its minimum: both columns end inside the tree at each size, with no sideways
-// scrolling, however the tree's scroll bars came and went.
+// shown again at its minimum: both columns end inside the tree at each size, the values keep what
+// they need up to half the tree, with no sideways scrolling, however the tree's scroll bars came
+// and went.
 TEST_F(SavedDataTest, NarrowingTheWindowKeepsBothColumnsInsideTheTree) {
     apply_theme_once();
     std::string text = "CorvaneSuiteCharDB = {\n\t[\"alts\"] = { [\"realms\"] = { [\"Ashbury\"] = { [\"Alice\"] = {\n";
@@ -418,7 +452,7 @@ TEST_F(SavedDataTest, NarrowingTheWindowKeepsBothColumnsInsideTheTree) {
             QApplication::processEvents();
         const QHeaderView* header = values->header();
         EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), values->viewport()->width());
-        EXPECT_GE(header->sectionSize(1), values->viewport()->width() / 2);
+        EXPECT_GE(header->sectionSize(1), std::min(values->viewport()->width() / 2, values->values_width()));
         EXPECT_EQ(values->horizontalScrollBar()->maximum(), 0);
     }
 }
