@@ -6,8 +6,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <array>
-#include <climits>
 #include <utility>
 
 namespace hubui::mus {
@@ -21,8 +19,6 @@ struct Candidate {
     bool measured = false;
 };
 
-bool printable_latin1(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100); }
-
 // The width the column's cells need: the view's own size hint of the few texts widest by the
 // font's advance. Each distinct text counts once, and only the texts whose bound could reach the
 // widest few are measured: with 2,000 names that is a small part of them.
@@ -31,20 +27,14 @@ int cells_width(QTableWidget* table, int column, const QFontMetrics& metrics, Ad
     const QFont font = table->font();
     QSet<QString> seen;
     std::vector<Candidate> candidates;
-    std::array<bool, 256> used{};
-    std::vector<char16_t> alphabet;
+    Alphabet alphabet;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QTableWidgetItem* item = table->item(r, column);
         if (item == nullptr) continue;
         QString text = item->text();
         if (seen.contains(text)) continue;
         seen.insert(text);
-        for (const QChar c : text) {
-            if (c.unicode() < 256 && !used[c.unicode()]) {
-                used[c.unicode()] = true;
-                alphabet.push_back(c.unicode());
-            }
-        }
+        alphabet.add(text);
         candidates.push_back(Candidate{0, r, std::move(text)});
     }
     std::size_t unknown = 0;
@@ -54,9 +44,7 @@ int cells_width(QTableWidget* table, int column, const QFontMetrics& metrics, Ad
         candidate.bound = known;
         if (!candidate.measured) ++unknown;
     }
-    // A pair costs about what a short text does to measure: learned only where the texts still
-    // to bound are many more than the pairs of their characters.
-    if (alphabet.size() * alphabet.size() < unknown) bounds.learn_pairs(alphabet);
+    bounds.learn_pairs_for(alphabet.characters(), unknown);
     for (Candidate& candidate : candidates) {
         if (!candidate.measured) candidate.bound = bounds.of(candidate.text);
     }
@@ -81,64 +69,6 @@ int cells_width(QTableWidget* table, int column, const QFontMetrics& metrics, Ad
 }
 
 }  // namespace
-
-AdvanceBound::AdvanceBound(const QFontMetrics& metrics) : quick_metrics_(metrics), metrics_(metrics) {
-    learned_.fill(-1);
-}
-
-void AdvanceBound::learn_pairs(const std::vector<char16_t>& characters) {
-    const std::size_t before = alphabet_.size();
-    for (const char16_t c : characters) {
-        if (!printable_latin1(c) || learned_[c] >= 0) continue;
-        learned_[c] = static_cast<int>(alphabet_.size());
-        alphabet_.push_back(c);
-        own_[c] = metrics_.horizontalAdvance(QChar(c));
-    }
-    const std::size_t n = alphabet_.size();
-    if (n == before) return;
-    std::vector<qreal> pairs(n * n, 0);
-    for (std::size_t a = 0; a < n; ++a) {
-        for (std::size_t b = 0; b < n; ++b) {
-            if (a < before && b < before) {
-                pairs[a * n + b] = pairs_[a * before + b];
-                continue;
-            }
-            const QString both = QString(QChar(alphabet_[a])) + QChar(alphabet_[b]);
-            const qreal widening = metrics_.horizontalAdvance(both) - own_[alphabet_[a]] - own_[alphabet_[b]];
-            pairs[a * n + b] = std::max(widening, qreal(0));
-        }
-    }
-    pairs_ = std::move(pairs);
-}
-
-int AdvanceBound::quick(const QString& text) const {
-    int bound = 1;
-    for (const QChar c : text) {
-        if (c.unicode() > 255) return INT_MAX;
-        // Each character measured when first met: a table's texts use few of them.
-        int& advance = advances_[c.unicode()];
-        if (advance == 0) advance = quick_metrics_.horizontalAdvance(c) + 1;
-        bound += advance;
-    }
-    return bound;
-}
-
-int AdvanceBound::of(const QString& text) const {
-    const int quick_bound = quick(text);
-    if (alphabet_.empty() || text.isEmpty()) return quick_bound;
-    const std::size_t n = alphabet_.size();
-    qreal sum = 0;
-    int previous = -1;
-    for (const QChar c : text) {
-        const int place = c.unicode() < 256 ? learned_[c.unicode()] : -1;
-        if (place < 0) return quick_bound;
-        sum += own_[c.unicode()];
-        if (previous >= 0) sum += pairs_[static_cast<std::size_t>(previous) * n + static_cast<std::size_t>(place)];
-        previous = place;
-    }
-    // The laid-out width never exceeds the sum, and QFontMetrics rounds it to the nearest pixel.
-    return std::min(quick_bound, qRound(sum));
-}
 
 int TextAdvances::known(const QFont& font, const QString& text) const {
     if (font != font_) return -1;

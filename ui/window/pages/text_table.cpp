@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/pages/common/advance_bound.h"
 #include "ui/window/pages/text_table_model.h"
 #include "ui/window/window_helpers.h"
 
@@ -136,19 +137,45 @@ void TextTable::fit_columns() {
     const QFontMetrics metrics(option.font);
     const int space = metrics.horizontalAdvance(QLatin1Char(' '));
     const int rows = model_->rowCount();
+    // One bound for the three columns: the pairs it learned for one hold for the next.
+    AdvanceBound bounds(metrics);
     for (int column = 0; column < measured_columns; ++column) {
-        // The widest text by its advance, then that cell's size as the style gives it (padding
-        // and margins included). Texts repeat down a column (names, games, kinds); each is measured once.
-        QHash<QString, int> measured;
-        std::vector<std::pair<int, int>> by_width;  // (advance, row), one per distinct text
+        // Texts repeat down a column (names, games, kinds): each counts once, at its first row.
+        // Only the texts whose bound could reach the widest are measured whole: a column of
+        // thousands of times or names holds few of them.
+        QSet<QString> seen;
+        std::vector<std::pair<int, int>> candidates;  // (bound, row), one per distinct text
+        Alphabet alphabet;
         for (int row = 0; row < rows; ++row) {
             const QString& text = model_->text(row, column);
-            if (measured.contains(text)) continue;
-            const int advance = metrics.horizontalAdvance(text);
-            measured.insert(text, advance);
-            by_width.emplace_back(advance, row);
+            if (seen.contains(text)) continue;
+            seen.insert(text);
+            alphabet.add(text);
+            candidates.emplace_back(0, row);
+        }
+        bounds.learn_pairs_for(alphabet.characters(), candidates.size());
+        for (auto& [bound, row] : candidates)
+            bound = bounds.of(model_->text(row, column));
+        std::sort(candidates.begin(), candidates.end(), std::greater<>());
+        std::vector<std::pair<int, int>> by_width;  // (advance, row) of the texts measured
+        std::size_t next = 0;
+        int widest_so_far = -1;
+        for (; next < candidates.size() && candidates[next].first >= widest_so_far; ++next) {
+            const int row = candidates[next].second;
+            by_width.emplace_back(metrics.horizontalAdvance(model_->text(row, column)), row);
+            widest_so_far = std::max(widest_so_far, by_width.back().first);
         }
         std::sort(by_width.begin(), by_width.end(), std::greater<>());
+        if (!by_width.empty()) {
+            // The widest text in two lines rules out every text too narrow to need more; those
+            // that might are measured too, so the walk below sees what measuring all would show.
+            const int first_two_lines = two_line_advance(model_->text(by_width.front().second, column), metrics);
+            for (; next < candidates.size() && (candidates[next].first - space) / 2 > first_two_lines; ++next) {
+                const int row = candidates[next].second;
+                by_width.emplace_back(metrics.horizontalAdvance(model_->text(row, column)), row);
+            }
+            std::sort(by_width.begin(), by_width.end(), std::greater<>());
+        }
         const int heading = horizontalHeader()->sectionSizeHint(column);
         int full = heading;
         int wrapped = heading;

@@ -214,7 +214,9 @@ TEST(MusterRead, TheSignatureDecidesWhetherTheFilesAreRead) {
         EXPECT_EQ(result.unchanged, !c.read);
         EXPECT_EQ(result.data != nullptr, c.read);
         EXPECT_EQ(fs.calls(FsOp::read_prefix) > reads, c.read);
-        if (c.read) EXPECT_EQ(result.data->characters.size(), 10u);
+        if (c.read) {
+            EXPECT_EQ(result.data->characters.size(), 10u);
+        }
     }
 }
 
