@@ -160,7 +160,9 @@ void TextTable::fit_columns() {
         std::vector<std::pair<int, int>> by_width;  // (advance, row) of the texts measured
         std::size_t next = 0;
         int widest_so_far = -1;
-        for (; next < candidates.size() && candidates[next].first >= widest_so_far; ++next) {
+        // A text whose bound is no more than the widest measured cannot be wider: the times of a
+        // column are often all of one width.
+        for (; next < candidates.size() && candidates[next].first > widest_so_far; ++next) {
             const int row = candidates[next].second;
             by_width.emplace_back(metrics.horizontalAdvance(model_->text(row, column)), row);
             widest_so_far = std::max(widest_so_far, by_width.back().first);
