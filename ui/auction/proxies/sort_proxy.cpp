@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 
 #include "ui/auction/models/item_roles.h"
-#include "ui/auction/proxies/sort_keys.h"
+#include "ui/auction/models/sort_keys.h"
 
 namespace hubui::auc {
 
