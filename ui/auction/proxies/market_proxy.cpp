@@ -1,6 +1,7 @@
 #include "ui/auction/proxies/market_proxy.h"
 
 #include "ui/auction/models/market_model.h"
+#include "ui/auction/proxies/row_signals.h"
 #include "ui/auction/proxies/screener_presets.h"
 
 namespace hubui::auc {
@@ -32,20 +33,8 @@ void MarketProxy::setSourceModel(QAbstractItemModel* model) {
         // of these: what was worked out for the old rows, or their old order, must be stale by
         // then.
         const auto stale = [this] { kept_stale_ = true; };
-        using Model = QAbstractItemModel;
-        source_connections_ = {
-            connect(model, &Model::modelAboutToBeReset, this, stale),
-            connect(model, &Model::modelReset, this, stale),
-            connect(model, &Model::layoutAboutToBeChanged, this, stale),
-            connect(model, &Model::layoutChanged, this, stale),
-            connect(model, &Model::dataChanged, this, stale),
-            connect(model, &Model::rowsAboutToBeInserted, this, stale),
-            connect(model, &Model::rowsInserted, this, stale),
-            connect(model, &Model::rowsAboutToBeRemoved, this, stale),
-            connect(model, &Model::rowsRemoved, this, stale),
-            connect(model, &Model::rowsAboutToBeMoved, this, stale),
-            connect(model, &Model::rowsMoved, this, stale),
-        };
+        source_connections_ = connect_row_changes(model, this, stale);
+        source_connections_.push_back(connect(model, &QAbstractItemModel::dataChanged, this, stale));
     }
     SortProxy::setSourceModel(model);
 }

@@ -2,9 +2,12 @@
 
 #include <QAbstractTableModel>
 
+#include <iterator>
+
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/models/sort_keys.h"
+#include "ui/auction/proxies/row_signals.h"
 
 namespace hubui::auc {
 
@@ -71,18 +74,9 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
             if (roles.isEmpty() || roles.contains(SortKeyRole)) stale();
         };
         using Model = QAbstractItemModel;
-        source_connections_ = {
+        source_connections_ = connect_row_changes(model, this, stale);
+        const QMetaObject::Connection more[] = {
             connect(model, &Model::dataChanged, this, data_changed),
-            connect(model, &Model::layoutAboutToBeChanged, this, stale),
-            connect(model, &Model::layoutChanged, this, stale),
-            connect(model, &Model::modelAboutToBeReset, this, stale),
-            connect(model, &Model::modelReset, this, stale),
-            connect(model, &Model::rowsAboutToBeInserted, this, stale),
-            connect(model, &Model::rowsInserted, this, stale),
-            connect(model, &Model::rowsAboutToBeRemoved, this, stale),
-            connect(model, &Model::rowsRemoved, this, stale),
-            connect(model, &Model::rowsAboutToBeMoved, this, stale),
-            connect(model, &Model::rowsMoved, this, stale),
             connect(model, &Model::columnsAboutToBeInserted, this, stale),
             connect(model, &Model::columnsInserted, this, stale),
             connect(model, &Model::columnsAboutToBeRemoved, this, stale),
@@ -91,6 +85,7 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
             connect(model, &Model::columnsMoved, this, stale),
             connect(model, &QObject::destroyed, this, [this] { ranks_.set_model(nullptr); }),
         };
+        source_connections_.insert(source_connections_.end(), std::begin(more), std::end(more));
     }
     QSortFilterProxyModel::setSourceModel(model);
     if (column >= 0 && (column != shown_sort_column() || order != shown_sort_order())) {

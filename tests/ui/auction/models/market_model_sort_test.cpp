@@ -22,13 +22,6 @@ namespace {
 
 const std::vector<int> every_column = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-std::vector<qint64> listed_items(const MarketModel& model) {
-    std::vector<qint64> ids;
-    for (int row = 0; row < model.rowCount(); ++row)
-        ids.push_back(model.index(row, 0).data(ItemIdRole).toLongLong());
-    return ids;
-}
-
 using Rows = std::shared_ptr<const std::vector<lw::MarketRow>>;
 
 Rows shared(std::vector<lw::MarketRow> rows) { return std::make_shared<const std::vector<lw::MarketRow>>(rows); }
@@ -54,7 +47,7 @@ TEST(MarketModelSort, NewRowsComeInAPlainSortOfTheSnapshotUnderEveryColumnAndOrd
                 const Rows rows = shared(test::tied_rows(120, static_cast<std::uint32_t>(++snapshot)));
                 if (snapshot % 2 == 0) make_ahead(rows, shown);
                 model.share_rows(rows);
-                EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, column, order, shown));
+                EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, column, order, shown));
                 EXPECT_TRUE(model.ties_in_snapshot_order());
             }
         }
@@ -67,32 +60,32 @@ TEST(MarketModelSort, ASortOrdersTheRowsAsListedAndTheSnapshotsOrderComesBackWhe
     make_ahead(rows, {});
     model.share_rows(rows);
     EXPECT_EQ(model.sort_column(), -1);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
 
     // A sort is a stable sort of what is listed, as a sort proxy's was: the supply's equal keys
     // stay in the order of the names.
     std::vector<lw::MarketRow> listed;
     model.sort(market_column::item, Qt::AscendingOrder);
-    for (const qint64 item : listed_items(model))
+    for (const qint64 item : test::listed_items(model))
         listed.push_back((*rows)[static_cast<std::size_t>(item - 1000)]);
     model.sort(market_column::supply, Qt::DescendingOrder);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(listed, market_column::supply, Qt::DescendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(listed, market_column::supply, Qt::DescendingOrder));
     EXPECT_FALSE(model.ties_in_snapshot_order());
     // The other way round keeps that order among the equal ones.
     model.sort(market_column::supply, Qt::AscendingOrder);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(listed, market_column::supply, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(listed, market_column::supply, Qt::AscendingOrder));
 
     model.sort_ties_by_snapshot();
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, market_column::supply, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, market_column::supply, Qt::AscendingOrder));
     EXPECT_TRUE(model.ties_in_snapshot_order());
     // Sorted from the snapshot's order, a column keeps its ties there either way round.
     model.sort(market_column::supply, Qt::DescendingOrder);
     EXPECT_TRUE(model.ties_in_snapshot_order());
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, market_column::supply, Qt::DescendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, market_column::supply, Qt::DescendingOrder));
 
     model.sort(-1, Qt::DescendingOrder);
     EXPECT_EQ(model.sort_column(), -1);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
 }
 
 TEST(MarketModelSort, ASortIsALayoutChangeThatKeepsPersistentIndexesOnTheirRows) {
@@ -133,20 +126,20 @@ TEST(MarketModelSort, AChangeColumnsKeysThatComeOrGoSortTheRowsAgainAsNewRowsWou
     model.share_rows(rows);
     model.sort(market_column::change_24h, Qt::AscendingOrder);
     // No keys: the snapshot's order.
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
     model.set_change_columns(true, false);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, market_column::change_24h, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, market_column::change_24h, Qt::AscendingOrder));
     model.sort(market_column::item, Qt::AscendingOrder);
     model.sort(market_column::change_24h, Qt::DescendingOrder);
-    const std::vector<qint64> by_day = listed_items(model);
+    const std::vector<qint64> by_day = test::listed_items(model);
     model.set_change_columns(true, true);
-    EXPECT_EQ(listed_items(model), by_day) << "the week's flag sorts nothing by the day";
+    EXPECT_EQ(test::listed_items(model), by_day) << "the week's flag sorts nothing by the day";
 
     // A sort by another column stays as it is.
     model.sort(market_column::lowest, Qt::DescendingOrder);
-    const std::vector<qint64> by_lowest = listed_items(model);
+    const std::vector<qint64> by_lowest = test::listed_items(model);
     model.set_change_columns(false, true);
-    EXPECT_EQ(listed_items(model), by_lowest);
+    EXPECT_EQ(test::listed_items(model), by_lowest);
 }
 
 TEST(MarketModelSort, RanksMadeAheadForOtherChangeColumnsAreNotUsed) {
@@ -157,9 +150,9 @@ TEST(MarketModelSort, RanksMadeAheadForOtherChangeColumnsAreNotUsed) {
     model.set_change_columns(false, true);
     model.sort(market_column::change_24h, Qt::DescendingOrder);
     model.share_rows(rows);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, -1, Qt::AscendingOrder));
     model.sort(market_column::change_7d, Qt::DescendingOrder);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*rows, market_column::change_7d, Qt::DescendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*rows, market_column::change_7d, Qt::DescendingOrder));
 }
 
 TEST(MarketModelSort, RowsLetGoUnannouncedKeepTheSortForTheNextRows) {
@@ -170,7 +163,7 @@ TEST(MarketModelSort, RowsLetGoUnannouncedKeepTheSortForTheNextRows) {
     model.drop_rows_unannounced();
     const Rows next = shared(test::tied_rows(40, 2));
     model.share_rows(next);
-    EXPECT_EQ(listed_items(model), test::plainly_sorted(*next, market_column::supply, Qt::DescendingOrder));
+    EXPECT_EQ(test::listed_items(model), test::plainly_sorted(*next, market_column::supply, Qt::DescendingOrder));
 }
 
 }  // namespace

@@ -185,13 +185,6 @@ private:
     QString category_;
 };
 
-std::vector<qint64> listed_items(const QAbstractItemModel& proxy) {
-    std::vector<qint64> ids;
-    for (int i = 0; i < proxy.rowCount(); ++i)
-        ids.push_back(proxy.index(i, 0).data(ItemIdRole).toLongLong());
-    return ids;
-}
-
 TEST(MarketProxy, ListsTheRowsAsTheComparingSortDidWhateverThePlayerDoes) {
     // Equal keys included: a click on a header sorts what is shown, so equal keys keep the order
     // of the sort before; new rows and a new filter list them in the snapshot's order again.
@@ -242,7 +235,7 @@ TEST(MarketProxy, ListsTheRowsAsTheComparingSortDidWhateverThePlayerDoes) {
             theirs_model.set_rows(rows);
             done = "new rows";
         }
-        ASSERT_EQ(listed_items(ours), listed_items(theirs)) << "step " << step << ": " << done;
+        ASSERT_EQ(test::listed_items(ours), test::listed_items(theirs)) << "step " << step << ": " << done;
         ASSERT_EQ(ours.headerData(ours_model.sort_column(), Qt::Horizontal),
                   theirs.headerData(theirs.sortColumn(), Qt::Horizontal));
     }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Market rows drawn at random from few values, so that every column holds many equal keys and
-// some cells without a value, and the order a table shows them in can be checked against a plain
-// stable sort by the sort key.
+// some cells without a value, and the order a table shows them in (listed_items) can be checked
+// against a plain stable sort by the sort key.
 
+#include <QAbstractItemModel>
 #include <QString>
 #include <QVariant>
 
@@ -51,6 +52,14 @@ inline std::vector<lw::MarketRow> tied_rows(std::size_t count, std::uint32_t see
             row.trend.push_back(100 * below(3));
     }
     return rows;
+}
+
+// The item ids a table lists, top to bottom.
+inline std::vector<qint64> listed_items(const QAbstractItemModel& table) {
+    std::vector<qint64> ids;
+    for (int row = 0; row < table.rowCount(); ++row)
+        ids.push_back(table.index(row, 0).data(ItemIdRole).toLongLong());
+    return ids;
 }
 
 // Two valid keys in ascending order: texts without regard to case, numbers as numbers.
