@@ -8,8 +8,8 @@
 // timer every 10 ms; for each step it prints the longest gap between two ticks (10 ms is an idle
 // page; everything above it is time the page could not paint or answer) and how long the step's
 // own call took. Each step runs from the event loop and is followed by most of a second of the
-// loop, so the work it leaves for later turns (the tables' column fits, the ranking of the
-// Screener's columns, the painting of the shown tab) counts in its gap.
+// loop, so the work it leaves for later turns (the tables' column fits, the painting of the shown
+// tab) counts in its gap.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +32,7 @@
 #include "bench/stall_ticker.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/widgets/flex_table.h"
 
 namespace {
@@ -143,33 +144,33 @@ int main(int argc, char** argv) {
     page.resize(1280, 860);
     step(ticker, "page shown, Market Overview", [&] { page.show(); });
 
-    // Each snapshot arrives as the controller hands it over: new, with its item texts made on the
-    // worker; the one it replaces, and its texts, are held through the call and let go after it,
-    // as the controller's worker does.
-    using Texts = std::shared_ptr<const std::vector<hubui::auc::MarketItemTexts>>;
+    // Each snapshot arrives as the controller hands it over: new, with its item texts and the
+    // ranks of the Screener's columns made on the worker; the one it replaces, and what was made
+    // for it, are held through the call and let go after it, as the controller's worker does.
+    using Ahead = hubui::auc::MarketRowsAhead;
     std::uint64_t made = 0;
     std::shared_ptr<const hub::AuctionSnapshot> next;
     std::shared_ptr<const hub::AuctionSnapshot> shown;
     std::shared_ptr<const hub::AuctionSnapshot> replaced;
-    Texts next_texts;
-    Texts shown_texts;
-    Texts replaced_texts;
+    Ahead next_ahead;
+    Ahead shown_ahead;
+    Ahead replaced_ahead;
     const auto arrive = [&] {
         replaced.reset();
-        replaced_texts.reset();
+        replaced_ahead = {};
         std::shared_ptr<const hub::AuctionSnapshot> snapshot =
             big_snapshot(items, seed + made, synced + 3600.0 * static_cast<double>(made));
         ++made;
         const hubui::auc::MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
-        next_texts = hubui::auc::make_item_texts(*rows);
-        hubui::auc::keep_item_texts(rows, next_texts);
+        next_ahead = hubui::auc::make_rows_ahead(*rows, hubui::auc::shown_change_columns(snapshot.get()));
+        hubui::auc::keep_rows_ahead(rows, next_ahead);
         next = std::move(snapshot);
     };
     const auto apply = [&] {
         replaced = std::move(shown);
-        replaced_texts = std::move(shown_texts);
+        replaced_ahead = std::move(shown_ahead);
         shown = next;
-        shown_texts = std::move(next_texts);
+        shown_ahead = std::move(next_ahead);
         page.apply_snapshot(std::move(next));
     };
 

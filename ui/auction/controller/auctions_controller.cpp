@@ -18,6 +18,7 @@
 #include "core/store/hub_store.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
+#include "ui/auction/tabs/change_columns.h"
 
 namespace hubui::auc {
 namespace {
@@ -250,26 +251,28 @@ void AuctionsController::on_task_done(const std::string& text) {
 
 void AuctionsController::on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                                       std::uint64_t watchlist_generation, const std::string& task_text) {
-    // The tables' item texts of a large house cost the GUI thread tens of milliseconds; the worker
-    // makes them, and the page's tables take them with the rows.
+    // The tables' item texts of a large house, and the ranks of the Screener's columns, would cost
+    // the GUI thread tens of milliseconds each; the worker makes them, and the page's tables take
+    // them with the rows, so the Screener only puts its rows in order.
     if (snapshot != nullptr && !snapshot->item_rows.empty()) {
         const MarketModel::SharedRows rows(snapshot, &snapshot->item_rows);
-        auto texts = std::make_shared<std::shared_ptr<const std::vector<MarketItemTexts>>>();
+        const ChangeColumns shown = shown_change_columns(snapshot.get());
+        auto ahead = std::make_shared<MarketRowsAhead>();
         const hub::JobStart start =
-            jobs_.start([rows, texts] { *texts = make_item_texts(*rows); },
-                        [this, rows, texts, forced, snapshot, watchlist_generation, task_text] {
-                            keep_item_texts(rows, *texts);
-                            finish_sync(forced, snapshot, *texts, watchlist_generation, task_text);
+            jobs_.start([rows, ahead, shown] { *ahead = make_rows_ahead(*rows, shown); },
+                        [this, rows, ahead, forced, snapshot, watchlist_generation, task_text] {
+                            keep_rows_ahead(rows, *ahead);
+                            finish_sync(forced, snapshot, std::move(*ahead), watchlist_generation, task_text);
                         });
         if (start) return;
     }
-    finish_sync(forced, std::move(snapshot), nullptr, watchlist_generation, task_text);
+    finish_sync(forced, std::move(snapshot), {}, watchlist_generation, task_text);
 }
 
 void AuctionsController::finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
-                                     std::shared_ptr<const std::vector<MarketItemTexts>> item_texts,
-                                     std::uint64_t watchlist_generation, const std::string& task_text) {
-    Retired replaced{std::move(snapshot_), std::exchange(item_texts_, std::move(item_texts))};
+                                     MarketRowsAhead ahead, std::uint64_t watchlist_generation,
+                                     const std::string& task_text) {
+    Retired replaced{std::move(snapshot_), std::exchange(ahead_, std::move(ahead))};
     snapshot_ = std::move(snapshot);
     if (icon_cache_ != nullptr) {
         const lw::PriceConfigRead& settings = snapshot_->price_settings;
@@ -287,12 +290,14 @@ void AuctionsController::finish_sync(bool forced, std::shared_ptr<const hub::Auc
         page_->apply_snapshot(snapshot_, watchlist_generation);
         if (!task_text.empty()) page_->set_status(QString::fromStdString(task_text));
     }
-    // Freeing the rows of a large house, and their item texts, costs the GUI thread tens of
-    // milliseconds; what nothing else holds any more (the page's tables took the new ones, or let
-    // go of the old while hidden), the worker lets go.
+    // Freeing the rows of a large house, their item texts and column ranks, costs the GUI thread
+    // tens of milliseconds; what nothing else holds any more (the page's tables took the new ones,
+    // or let go of the old while hidden), the worker lets go.
     if (replaced.snapshot.use_count() > 1) replaced.snapshot.reset();
-    if (replaced.item_texts.use_count() > 1) replaced.item_texts.reset();
-    if ((replaced.snapshot != nullptr || replaced.item_texts != nullptr) && !jobs_.busy()) {
+    if (replaced.ahead.texts.use_count() > 1) replaced.ahead.texts.reset();
+    if (replaced.ahead.ranks.use_count() > 1) replaced.ahead.ranks.reset();
+    if ((replaced.snapshot != nullptr || replaced.ahead.texts != nullptr || replaced.ahead.ranks != nullptr) &&
+        !jobs_.busy()) {
         auto retired = std::make_shared<Retired>(std::move(replaced));
         if (jobs_.start([retired] { *retired = {}; }, [this] { pump(); })) return;
     }

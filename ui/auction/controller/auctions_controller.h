@@ -82,7 +82,9 @@ public:
     int refresh_interval_ms() const { return refresh_interval_ms_; }
     const std::shared_ptr<const hub::AuctionSnapshot>& snapshot() const { return snapshot_; }
     // The item texts made for the snapshot's rows; null when there were none to make.
-    const std::shared_ptr<const std::vector<MarketItemTexts>>& item_texts() const { return item_texts_; }
+    const std::shared_ptr<const std::vector<MarketItemTexts>>& item_texts() const { return ahead_.texts; }
+    // The ranks of the Screener's columns made for the snapshot's rows; null as the texts.
+    const std::shared_ptr<const MarketColumnRanks>& column_ranks() const { return ahead_.ranks; }
     const std::shared_ptr<const hub::PortfolioData>& portfolio() const { return portfolio_; }
     // Null when the data folder is not safe for stores: then no icons are shown or downloaded.
     IconCache* icon_cache() const { return icon_cache_.get(); }
@@ -93,7 +95,7 @@ private:
     // What a new snapshot replaced, to be let go on the worker.
     struct Retired {
         std::shared_ptr<const hub::AuctionSnapshot> snapshot;
-        std::shared_ptr<const std::vector<MarketItemTexts>> item_texts;
+        MarketRowsAhead ahead;
     };
 
     AuctionsPage* make_page();
@@ -110,11 +112,10 @@ private:
     // task's that ran before the sync and must stay on the status line.
     void on_sync_done(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
                       std::uint64_t watchlist_generation, const std::string& task_text);
-    // The rest of on_sync_done, once the item texts of the snapshot's rows were made on the worker
-    // (null when there were none to make).
-    void finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot,
-                     std::shared_ptr<const std::vector<MarketItemTexts>> item_texts, std::uint64_t watchlist_generation,
-                     const std::string& task_text);
+    // The rest of on_sync_done, once the item texts and column ranks of the snapshot's rows were
+    // made on the worker (none when there were no rows).
+    void finish_sync(bool forced, std::shared_ptr<const hub::AuctionSnapshot> snapshot, MarketRowsAhead ahead,
+                     std::uint64_t watchlist_generation, const std::string& task_text);
     void on_history_done(hub::ItemHistory history);
     void on_portfolio_done(std::shared_ptr<const hub::PortfolioData> portfolio);
     void start_refresh();
@@ -136,8 +137,8 @@ private:
     int refresh_interval_ms_ = 0;
     hub::AuctionInputs inputs_;
     std::shared_ptr<const hub::AuctionSnapshot> snapshot_;
-    // The item texts made for the snapshot's rows, which the page's tables share.
-    std::shared_ptr<const std::vector<MarketItemTexts>> item_texts_;
+    // The item texts and column ranks made for the snapshot's rows, which the page's tables share.
+    MarketRowsAhead ahead_;
     std::shared_ptr<const hub::PortfolioData> portfolio_;
     bool sync_requested_ = false;
     bool sync_forced_ = false;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/auction/proxies/sort_keys.h"
+#include "ui/auction/models/sort_keys.h"
 
 namespace hubui::auc {
 

@@ -2,8 +2,12 @@
 
 #include <QAbstractTableModel>
 
+#include <iterator>
+
 #include "ui/auction/models/item_roles.h"
-#include "ui/auction/proxies/sort_keys.h"
+#include "ui/auction/models/market_model.h"
+#include "ui/auction/models/sort_keys.h"
+#include "ui/auction/proxies/row_signals.h"
 
 namespace hubui::auc {
 
@@ -16,17 +20,29 @@ SortProxy::SortProxy(QObject* parent) : QSortFilterProxyModel(parent) {
 
 SortProxy::~SortProxy() = default;
 
+int SortProxy::shown_sort_column() const { return market_ != nullptr ? market_->sort_column() : sortColumn(); }
+
+Qt::SortOrder SortProxy::shown_sort_order() const { return market_ != nullptr ? market_->sort_order() : sortOrder(); }
+
 QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int role) const {
     QVariant value = QSortFilterProxyModel::headerData(section, orientation, role);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != sortColumn()) return value;
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != shown_sort_column()) return value;
     return value.toString() +
-           (sortOrder() == Qt::AscendingOrder ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
+           (shown_sort_order() == Qt::AscendingOrder ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
 }
 
 void SortProxy::sort(int column, Qt::SortOrder order) {
-    // Ranking ahead waits for the pause after a sort; the first sort starts it.
-    rank_while_idle();
-    QSortFilterProxyModel::sort(column, order);
+    if (market_ != nullptr) {
+        // The proxy's columns are the model's. A sort that changes nothing moves no arrow either.
+        const int was_column = market_->sort_column();
+        const Qt::SortOrder was_order = market_->sort_order();
+        market_->sort(column, order);
+        if (market_->sort_column() == was_column && market_->sort_order() == was_order) return;
+    } else {
+        // Ranking ahead waits for the pause after a sort; the first sort starts it.
+        rank_while_idle();
+        QSortFilterProxyModel::sort(column, order);
+    }
     const int columns = columnCount();
     if (columns > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
@@ -35,8 +51,16 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
     for (const QMetaObject::Connection& connection : source_connections_)
         disconnect(connection);
     source_connections_.clear();
-    ranks_.set_model(dynamic_cast<QAbstractTableModel*>(model));
-    if (model != nullptr) {
+    // A sort asked for before moves to the side that sorts the new source.
+    const int column = shown_sort_column();
+    const Qt::SortOrder order = shown_sort_order();
+    auto* market = dynamic_cast<MarketModel*>(model);
+    if (market != nullptr && sortColumn() >= 0) QSortFilterProxyModel::sort(-1);
+    market_ = market;
+    ranks_.set_model(market_ != nullptr ? nullptr : dynamic_cast<QAbstractTableModel*>(model));
+    if (market_ != nullptr) {
+        source_connections_.push_back(connect(market_, &QObject::destroyed, this, [this] { market_ = nullptr; }));
+    } else if (model != nullptr) {
         // Connected before the base class connects its own handlers, which re-sort at once on some
         // of these: the ranks must be stale by then. The "about to" signals come before any row
         // moves; dataChanged has none, so this order is what keeps a changed key from being
@@ -50,18 +74,9 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
             if (roles.isEmpty() || roles.contains(SortKeyRole)) stale();
         };
         using Model = QAbstractItemModel;
-        source_connections_ = {
+        source_connections_ = connect_row_changes(model, this, stale);
+        const QMetaObject::Connection more[] = {
             connect(model, &Model::dataChanged, this, data_changed),
-            connect(model, &Model::layoutAboutToBeChanged, this, stale),
-            connect(model, &Model::layoutChanged, this, stale),
-            connect(model, &Model::modelAboutToBeReset, this, stale),
-            connect(model, &Model::modelReset, this, stale),
-            connect(model, &Model::rowsAboutToBeInserted, this, stale),
-            connect(model, &Model::rowsInserted, this, stale),
-            connect(model, &Model::rowsAboutToBeRemoved, this, stale),
-            connect(model, &Model::rowsRemoved, this, stale),
-            connect(model, &Model::rowsAboutToBeMoved, this, stale),
-            connect(model, &Model::rowsMoved, this, stale),
             connect(model, &Model::columnsAboutToBeInserted, this, stale),
             connect(model, &Model::columnsInserted, this, stale),
             connect(model, &Model::columnsAboutToBeRemoved, this, stale),
@@ -70,8 +85,16 @@ void SortProxy::setSourceModel(QAbstractItemModel* model) {
             connect(model, &Model::columnsMoved, this, stale),
             connect(model, &QObject::destroyed, this, [this] { ranks_.set_model(nullptr); }),
         };
+        source_connections_.insert(source_connections_.end(), std::begin(more), std::end(more));
     }
     QSortFilterProxyModel::setSourceModel(model);
+    if (column >= 0 && (column != shown_sort_column() || order != shown_sort_order())) {
+        if (market_ != nullptr) {
+            market_->sort(column, order);
+        } else {
+            QSortFilterProxyModel::sort(column, order);
+        }
+    }
     rank_while_idle();
 }
 
@@ -88,13 +111,9 @@ void SortProxy::rank_while_idle() {
     idle_timer_.start(settle_ms);
 }
 
-void SortProxy::defer_idle_ranking() {
-    if (idle_timer_.isActive()) idle_timer_.start(settle_ms);
-}
-
 void SortProxy::rank_next_column() {
-    // A small table ranks a column faster than a sort needs it, and a table nobody sorts (the Item
-    // Terminal's list) never needs one: ranking its names would only hold up the window.
+    // A small table ranks a column faster than a sort needs it, and a table nobody sorts never
+    // needs one: ranking it would only hold up the window.
     constexpr int rows_worth_it = 2000;
     if (ranks_.model() == nullptr || sortColumn() < 0 || ranks_.model()->rowCount() < rows_worth_it ||
         !ranks_.rank_next())

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "auction/money/money_text.h"
+#include "ui/auction/delegates/text_cell_delegate.h"
 #include "ui/auction/models/craft_model.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
@@ -131,6 +132,8 @@ void ScreenerTab::build_screener_view(QStackedWidget* views) {
     market_table_ = make_item_table(market_proxy_, true);
     market_table_->setObjectName(QStringLiteral("aucScreenerTable"));
     market_table_->setAccessibleName(QStringLiteral("Items"));
+    // Every text cell but the item's and the trend's, which have delegates of their own.
+    market_table_->setItemDelegate(new TextCellDelegate(market_table_));
     setup_market_table(market_table_, market_model_, item_base_width);
     market_table_->sortByColumn(market_model_->column_of(screener_preset_sort_column(0)), Qt::DescendingOrder);
     layout->addWidget(market_table_, 1);
@@ -153,6 +156,7 @@ void ScreenerTab::build_craft_view(QStackedWidget* views) {
     craft_proxy_ = new SortProxy(&page_);
     craft_proxy_->setSourceModel(craft_model_);
     craft_table_ = make_item_table(craft_proxy_, true);
+    craft_table_->setItemDelegate(new TextCellDelegate(craft_table_));
     craft_table_->setObjectName(QStringLiteral("aucCraftTable"));
     craft_table_->setAccessibleName(QStringLiteral("Crafting Margins"));
     set_flex_columns(craft_table_, {{recipe_section, craft_flex_base}, {prices_section, craft_flex_base}}, {1, 4});

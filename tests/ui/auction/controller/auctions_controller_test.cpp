@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -26,9 +27,12 @@
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/tab_widgets.h"
 #include "ui/auction/icons/icon_cache.h"
+#include "ui/auction/models/item_roles.h"
+#include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/widgets/elided_label.h"
+#include "ui/auction/widgets/flex_table.h"
 
 namespace hubui::auc {
 namespace {
@@ -323,6 +327,39 @@ TEST_F(ControllerTest, ASnapshotReplacedByTheNextSyncIsLetGoAndTheTablesShowTheN
     EXPECT_EQ(tables_with_the_rows(), 1) << "the terminal's list";
     test::open_tab(*w.page, 2);
     EXPECT_EQ(tables_with_the_rows(), 2) << "the terminal's list and the screener";
+}
+
+TEST_F(ControllerTest, TheScreenersColumnsAreRankedOnTheWorkerAndTheScreenerListsItsRowsByThem) {
+    w.serve_market();
+    AuctionsController& c = w.make();
+    sync_now(c);
+    ASSERT_NE(c.snapshot(), nullptr);
+    const std::vector<lw::MarketRow>& rows = c.snapshot()->item_rows;
+    ASSERT_FALSE(rows.empty());
+    ASSERT_NE(c.column_ranks(), nullptr);
+    for (const int id : screener_columns) {
+        const std::vector<int>* ranks = c.column_ranks()->of(id, c.column_ranks()->shown);
+        ASSERT_NE(ranks, nullptr) << id;
+        EXPECT_EQ(ranks->size(), rows.size()) << id;
+    }
+    // The Screener, first shown after the snapshot came, lists the rows by Listed Supply.
+    QWidget* tab = test::open_tab(*w.page, 2);
+    const QAbstractItemModel* listed = tab->findChild<FlexTable*>("aucScreenerTable")->model();
+    ASSERT_EQ(listed->rowCount(), static_cast<int>(rows.size()));
+    std::vector<std::int64_t> supplies;
+    for (int row = 0; row < listed->rowCount(); ++row) {
+        const qint64 item = listed->index(row, 0).data(ItemIdRole).toLongLong();
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const lw::MarketRow& r) { return r.item_id == item; });
+        ASSERT_NE(found, rows.end());
+        supplies.push_back(found->supply);
+    }
+    EXPECT_TRUE(std::is_sorted(supplies.rbegin(), supplies.rend()));
+
+    std::weak_ptr<const MarketColumnRanks> first = c.column_ranks();
+    sync_now(c);
+    EXPECT_TRUE(first.expired()) << "let go with the snapshot they were made for";
+    EXPECT_NE(c.column_ranks(), nullptr);
 }
 
 TEST_F(ControllerTest, TheIconCacheFollowsEachSnapshotsRegionAndIsTheCurrentOneWhileTheControllerLives) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QIdentityProxyModel>
+#include <QPersistentModelIndex>
 #include <QStandardItemModel>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/ui/auction/support/tied_rows.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
@@ -160,6 +164,97 @@ TEST(MarketProxy, SortsAsTheSortProxyDoes) {
     EXPECT_EQ(f.proxy.index(0, 0).data(ItemIdRole).toLongLong(), 7771);
     EXPECT_EQ(f.proxy.index(1, 0).data(ItemIdRole).toLongLong(), 7772);
     EXPECT_EQ(f.proxy.headerData(4, Qt::Horizontal), QVariant(QStringLiteral("Deal % \u25BC")));
+}
+
+// The proxy as the tables sorted before the market model sorted itself: Qt's own sort of the
+// rows, comparing sort keys, over a pass-through of the model, filtered by category.
+class ComparingProxy : public SortProxy {
+public:
+    ComparingProxy() : SortProxy(nullptr) {}
+    void set_category(const QString& category) {
+        category_ = category;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return category_.isEmpty() || sourceModel()->index(row, market_column::category, parent).data() == category_;
+    }
+
+private:
+    QString category_;
+};
+
+TEST(MarketProxy, ListsTheRowsAsTheComparingSortDidWhateverThePlayerDoes) {
+    // Equal keys included: a click on a header sorts what is shown, so equal keys keep the order
+    // of the sort before; new rows and a new filter list them in the snapshot's order again.
+    const std::vector<int> every_column = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    MarketModel ours_model(every_column, nullptr);
+    MarketProxy ours(nullptr);
+    ours.setSourceModel(&ours_model);
+    MarketModel theirs_model(every_column, nullptr);
+    QIdentityProxyModel pass(nullptr);
+    pass.setSourceModel(&theirs_model);
+    ComparingProxy theirs;
+    theirs.setSourceModel(&pass);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    std::mt19937 random(2024);
+    const char* const categories[] = {"", "Herbs", "Other"};
+    const std::vector<lw::MarketRow> first = test::tied_rows(150, 1);
+    ours_model.set_rows(first);
+    theirs_model.set_rows(first);
+    for (int step = 0; step < 400; ++step) {
+        const unsigned what = random() % 10;
+        std::string done;
+        if (what < 6) {
+            const int column = static_cast<int>(random() % 14) - 1;
+            const Qt::SortOrder order = random() % 2 ? Qt::AscendingOrder : Qt::DescendingOrder;
+            ours.sort(column, order);
+            theirs.sort(column, order);
+            done = "sort " + std::to_string(column) + (order == Qt::AscendingOrder ? " up" : " down");
+        } else if (what < 7) {
+            // As every tab does: the flags of the new rows, then the rows.
+            const bool day = random() % 2;
+            const bool week = random() % 2;
+            const std::vector<lw::MarketRow> rows = test::tied_rows(120, static_cast<std::uint32_t>(step + 2));
+            ours_model.set_change_columns(day, week);
+            theirs_model.set_change_columns(day, week);
+            ours_model.set_rows(rows);
+            theirs_model.set_rows(rows);
+            done = "change columns and new rows";
+        } else if (what < 8) {
+            const QString category = QString::fromUtf8(categories[random() % 3]);
+            ours.set_category(category);
+            theirs.set_category(category);
+            done = "category " + category.toStdString();
+        } else {
+            const std::vector<lw::MarketRow> rows =
+                test::tied_rows(100 + random() % 100, static_cast<std::uint32_t>(step + 2));
+            ours_model.set_rows(rows);
+            theirs_model.set_rows(rows);
+            done = "new rows";
+        }
+        ASSERT_EQ(test::listed_items(ours), test::listed_items(theirs)) << "step " << step << ": " << done;
+        ASSERT_EQ(ours.headerData(ours_model.sort_column(), Qt::Horizontal),
+                  theirs.headerData(theirs.sortColumn(), Qt::Horizontal));
+    }
+}
+
+TEST(MarketProxy, TheSelectedRowStaysSelectedThroughASort) {
+    Fixture f;
+    f.proxy.sort(0, Qt::AscendingOrder);
+    const QPersistentModelIndex held(f.proxy.index(3, 2));
+    const qint64 item = held.data(ItemIdRole).toLongLong();
+    f.proxy.sort(f.model.column_of(market_column::supply), Qt::DescendingOrder);
+    ASSERT_TRUE(held.isValid());
+    EXPECT_EQ(held.data(ItemIdRole).toLongLong(), item);
+    EXPECT_EQ(held.column(), 2);
+    // A new filter that keeps the row keeps it selected.
+    f.proxy.set_category(QString::fromStdString(f.model.row_at(f.model.row_of_item(item))->category));
+    EXPECT_EQ(held.data(ItemIdRole).toLongLong(), item);
+    f.proxy.set_category(QString());
+    EXPECT_EQ(held.data(ItemIdRole).toLongLong(), item);
 }
 
 TEST(MarketProxy, PassesTheModelTester) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/ui/auction/support/tied_rows.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
 #include "ui/auction/models/market_model.h"
@@ -29,13 +30,6 @@ lw::MarketRow row(qint64 id, std::optional<double> deal, qint64 lowest = 100) {
     return r;
 }
 
-std::vector<qint64> proxy_items(const QAbstractItemModel& proxy) {
-    std::vector<qint64> ids;
-    for (int i = 0; i < proxy.rowCount(); ++i)
-        ids.push_back(proxy.index(i, 0).data(ItemIdRole).toLongLong());
-    return ids;
-}
-
 TEST(SortProxy, CellsWithoutAValueStayLastInBothOrders) {
     MarketModel model(every_column, nullptr);
     model.set_rows({row(1, std::nullopt), row(2, 7.5), row(3, -2.0), row(4, std::nullopt), row(5, 30.0)});
@@ -43,13 +37,13 @@ TEST(SortProxy, CellsWithoutAValueStayLastInBothOrders) {
     proxy.setSourceModel(&model);
 
     proxy.sort(market_column::deal, Qt::AscendingOrder);
-    std::vector<qint64> ids = proxy_items(proxy);
+    std::vector<qint64> ids = test::listed_items(proxy);
     EXPECT_EQ(std::vector<qint64>(ids.begin(), ids.begin() + 3), (std::vector<qint64>{3, 2, 5}));
     EXPECT_FALSE(proxy.index(3, market_column::deal).data(SortKeyRole).isValid());
     EXPECT_FALSE(proxy.index(4, market_column::deal).data(SortKeyRole).isValid());
 
     proxy.sort(market_column::deal, Qt::DescendingOrder);
-    ids = proxy_items(proxy);
+    ids = test::listed_items(proxy);
     EXPECT_EQ(std::vector<qint64>(ids.begin(), ids.begin() + 3), (std::vector<qint64>{5, 2, 3}));
     EXPECT_FALSE(proxy.index(3, market_column::deal).data(SortKeyRole).isValid());
     EXPECT_FALSE(proxy.index(4, market_column::deal).data(SortKeyRole).isValid());
@@ -62,7 +56,7 @@ TEST(SortProxy, MoneySortsAsCopperNotAsText) {
     SortProxy proxy(nullptr);
     proxy.setSourceModel(&model);
     proxy.sort(market_column::lowest, Qt::AscendingOrder);
-    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{2, 3, 1}));
+    EXPECT_EQ(test::listed_items(proxy), (std::vector<qint64>{2, 3, 1}));
 }
 
 TEST(SortProxy, TextKeysCompareWithoutCase) {
@@ -116,7 +110,7 @@ TEST(SortProxy, NewRowsAreSortedAsTheyArrive) {
     proxy.setSourceModel(&model);
     proxy.sort(market_column::deal, Qt::DescendingOrder);
     model.set_rows({row(1, 1.0), row(2, std::nullopt), row(3, 3.0), row(4, 2.0)});
-    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 4, 1, 2}));
+    EXPECT_EQ(test::listed_items(proxy), (std::vector<qint64>{3, 4, 1, 2}));
 }
 
 TEST(SortProxy, EachNewSetOfRowsIsSortedByItsOwnKeys) {
@@ -125,10 +119,10 @@ TEST(SortProxy, EachNewSetOfRowsIsSortedByItsOwnKeys) {
     proxy.setSourceModel(&model);
     model.set_rows({row(1, 1.0), row(2, 2.0), row(3, 3.0)});
     proxy.sort(market_column::deal, Qt::AscendingOrder);
-    ASSERT_EQ(proxy_items(proxy), (std::vector<qint64>{1, 2, 3}));
+    ASSERT_EQ(test::listed_items(proxy), (std::vector<qint64>{1, 2, 3}));
     // As many rows, ordered the other way round: what the proxy knew of the old keys is no guide.
     model.set_rows({row(1, 3.0), row(2, 2.0), row(3, 1.0)});
-    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(test::listed_items(proxy), (std::vector<qint64>{3, 2, 1}));
 }
 
 TEST(SortProxy, KeysThatChangeInPlaceAreSortedAgain) {
@@ -142,9 +136,9 @@ TEST(SortProxy, KeysThatChangeInPlaceAreSortedAgain) {
     model.set_change_columns(false, false);
     model.set_rows(rows);
     proxy.sort(market_column::change_24h, Qt::AscendingOrder);
-    ASSERT_EQ(proxy_items(proxy), (std::vector<qint64>{1, 2, 3}));
+    ASSERT_EQ(test::listed_items(proxy), (std::vector<qint64>{1, 2, 3}));
     model.set_change_columns(true, true);
-    EXPECT_EQ(proxy_items(proxy), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(test::listed_items(proxy), (std::vector<qint64>{3, 2, 1}));
 }
 
 // Rows enough for the proxy to rank columns ahead; counts the sort keys read.

@@ -22,10 +22,13 @@
 #include "tests/ui/auction/support/qt_print.h"
 #include "tests/ui/auction/support/recorded_callbacks.h"
 #include "tests/ui/auction/support/tab_widgets.h"
+#include "tests/ui/auction/support/tied_rows.h"
 #include "ui/auction/models/item_roles.h"
 #include "ui/auction/models/market_columns.h"
+#include "ui/auction/models/market_model.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/auction/proxies/screener_presets.h"
+#include "ui/auction/tabs/change_columns.h"
 #include "ui/auction/widgets/flex_table.h"
 
 namespace hubui::auc {
@@ -213,6 +216,65 @@ TEST_F(ScreenerTabTest, ANewSnapshotKeepsTheScreenCategoryAndSearch) {
     EXPECT_EQ(shown_items(market), (std::vector<qint64>{5, 1}));
     EXPECT_EQ(count->text(), "2 of 6 items");
     EXPECT_EQ(sort_column(), column(market_column::volatility));
+}
+
+TEST_F(ScreenerTabTest, EverySnapshotIsShownInAPlainSortByTheSortedColumnWhateverTheColumnAndOrder) {
+    // Many equal keys in every column: they are listed in the snapshot's order.
+    std::uint32_t seed = 0;
+    for (std::size_t c = 0; c < screener_columns.size(); ++c) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const int id = screener_columns[c];
+            SCOPED_TRACE(testing::Message() << "column id " << id << ", order " << order);
+            market->sortByColumn(static_cast<int>(c), order);
+            for (int snapshots = 0; snapshots < 2; ++snapshots) {
+                auto next = test::market_snapshot();
+                next->item_rows = test::tied_rows(90 + 7 * snapshots, ++seed);
+                next->totals.has_day_history = seed % 3 != 0;
+                const ChangeColumns shown = shown_change_columns(next.get());
+                // Every other one as the controller hands it over, its texts and ranks made ahead.
+                if (seed % 2 == 0) {
+                    const MarketModel::SharedRows rows(next, &next->item_rows);
+                    keep_rows_ahead(rows, make_rows_ahead(*rows, shown));
+                }
+                page.apply_snapshot(next);
+                EXPECT_EQ(shown_items(market), test::plainly_sorted(next->item_rows, id, order, shown));
+                // A category keeps the same sort of fewer rows.
+                category->setCurrentIndex(2);  // Ore & Bars
+                std::vector<lw::MarketRow> ores;
+                for (const lw::MarketRow& row : next->item_rows)
+                    if (row.category == "Ore & Bars") ores.push_back(row);
+                EXPECT_EQ(shown_items(market), test::plainly_sorted(ores, id, order, shown));
+                category->setCurrentIndex(0);
+            }
+        }
+    }
+}
+
+TEST_F(ScreenerTabTest, AClickOnAHeaderSortsWhatIsShownAndTheNextSnapshotComesInThePlainSort) {
+    auto first = test::market_snapshot();
+    first->item_rows = test::tied_rows(120, 41);
+    page.apply_snapshot(first);
+    market->sortByColumn(column(market_column::item), Qt::AscendingOrder);
+    std::vector<lw::MarketRow> by_name;
+    for (const qint64 item : shown_items(market))
+        by_name.push_back(first->item_rows[static_cast<std::size_t>(item - 1000)]);
+    // Equal supplies stay in the order of the names, as they always did after a click.
+    market->sortByColumn(column(market_column::supply), Qt::DescendingOrder);
+    EXPECT_EQ(shown_items(market), test::plainly_sorted(by_name, market_column::supply, Qt::DescendingOrder));
+    // A search lists them again as a new snapshot does.
+    search->setText("o");
+    std::vector<lw::MarketRow> found;
+    for (const lw::MarketRow& row : first->item_rows)
+        if (QString::fromStdString(row.name.empty() ? "Item " + std::to_string(row.item_id) : row.name)
+                .contains("o", Qt::CaseInsensitive))
+            found.push_back(row);
+    EXPECT_EQ(shown_items(market), test::plainly_sorted(found, market_column::supply, Qt::DescendingOrder));
+    search->clear();
+
+    auto next = test::market_snapshot();
+    next->item_rows = test::tied_rows(120, 42);
+    page.apply_snapshot(next);
+    EXPECT_EQ(shown_items(market), test::plainly_sorted(next->item_rows, market_column::supply, Qt::DescendingOrder));
 }
 
 TEST_F(ScreenerTabTest, CraftsKeepTheSnapshotsOrderUntilAHeaderIsClicked) {

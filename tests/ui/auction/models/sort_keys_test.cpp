@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "ui/auction/proxies/sort_keys.h"
+#include "ui/auction/models/sort_keys.h"
 
 namespace hubui::auc {
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
 // How the auction tables order two rows by their sort keys, and the same order worked out once for
-// a whole column. A market table holds up to 100,000 rows: a sort asks for some 1.7 million
-// comparisons and a filter change re-sorts what it keeps, so reading and comparing the keys at
-// every comparison is far too slow; ranking the column once makes each comparison two integers.
+// a whole column. A market table holds up to 100,000 rows: a comparison sort asks for some 1.7
+// million comparisons, so reading and comparing the keys at every comparison is far too slow.
+// Ranked once, a column's rows are put in order in one pass (row_order.h), and a proxy that sorts
+// compares two integers.
 
 #include <QString>
 #include <QVariant>

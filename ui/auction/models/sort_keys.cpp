@@ -1,4 +1,4 @@
-#include "ui/auction/proxies/sort_keys.h"
+#include "ui/auction/models/sort_keys.h"
 
 #include <QStringView>
 
