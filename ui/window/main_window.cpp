@@ -16,6 +16,7 @@
 #include "ui/auction/controller/auctions_controller.h"
 #include "ui/auction/page/auctions_page.h"
 #include "ui/pages/talents/talent_page.h"
+#include "ui/window/after_first_paint.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/pages/about_page.h"
 #include "ui/window/pages/backups_page.h"
@@ -33,10 +34,21 @@
 #include "ui/window/window_helpers.h"
 
 namespace hubui {
+namespace {
+
+// How long the Auctions page's controller waits for the window's first frame at most.
+constexpr int auctions_wait_ms = 1000;
+
+}  // namespace
 
 MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetcher* price_override,
                        auc::IconFetcher* icon_override)
-    : QMainWindow(parent), hub_(hub), mode_(mode), jobs_([this](std::function<void()> completion) {
+    : QMainWindow(parent),
+      hub_(hub),
+      mode_(mode),
+      price_override_(price_override),
+      icon_override_(icon_override),
+      jobs_([this](std::function<void()> completion) {
           post_queued(
               this,
               [this, completion = std::move(completion)] {
@@ -89,18 +101,14 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
     home_->add_card(prices_card_->frame());
     place_page(PageId::your_game, home_->widget(), true);
-    // The controller runs its syncs and timed refreshes whether or not its page was shown; the
-    // page joins the stack when it is first shown.
-    auc::AuctionsController::Options auction_options;
-    auction_options.auto_refresh = mode_ == Mode::Normal;
-    auction_options.jitter_seconds = -1;
-    // Background mode downloads no item icons.
-    if (mode_ == Mode::Normal) auction_options.icon_fetcher = icon_override != nullptr ? icon_override : &icon_fetcher_;
-    auctions_ = std::make_unique<auc::AuctionsController>(
-        hub_, price_override != nullptr ? *price_override : auctions_fetcher_, std::move(auction_options));
-    auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };
-    // The Hub's game scan is read only while no job of the window may replace it.
-    auctions_->can_read_hub = [this] { return jobs_idle(); };
+    // The Auctions page's controller runs its syncs and timed refreshes whether or not its page
+    // was shown. It makes the page's frame as it is made, which the first frame of the window does
+    // not show: in normal mode it comes right after that frame.
+    if (mode_ == Mode::Normal) {
+        new AfterFirstPaint(this, auctions_wait_ms, [this] { make_auctions(); });
+    } else {
+        make_auctions();
+    }
 
     chat_panel_ = std::make_unique<ChatPanel>();
     chat_ = chat_panel_->widget();
@@ -130,11 +138,25 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
 MainWindow::~MainWindow() {
     // The auctions controller first: it waits for its running job, which uses its fetchers and the
     // Hub, and it leaves its page to the page stack, or to the window while it was never shown.
-    const QPointer<QWidget> auctions_page = auctions_->page();
+    const QPointer<QWidget> auctions_page = auctions_ != nullptr ? auctions_->page() : nullptr;
     auctions_.reset();
     if (auctions_page != nullptr && auctions_page->parent() == nullptr) delete auctions_page.data();
     // The pages' widgets go next, while the page objects their signals call into still exist.
     delete takeCentralWidget();
+}
+
+void MainWindow::make_auctions() {
+    if (auctions_ != nullptr) return;
+    auc::AuctionsController::Options options;
+    options.auto_refresh = mode_ == Mode::Normal;
+    options.jitter_seconds = -1;
+    // Background mode downloads no item icons.
+    if (mode_ == Mode::Normal) options.icon_fetcher = icon_override_ != nullptr ? icon_override_ : &icon_fetcher_;
+    auctions_ = std::make_unique<auc::AuctionsController>(
+        hub_, price_override_ != nullptr ? *price_override_ : auctions_fetcher_, std::move(options));
+    auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };
+    // The Hub's game scan is read only while no job of the window may replace it.
+    auctions_->can_read_hub = [this] { return jobs_idle(); };
 }
 
 void MainWindow::build_status_bar() {

@@ -227,9 +227,11 @@ public:
     mus::MusterPage* muster_page();
     TalentPage* talent_page();
     prof::ProfessionsPage* professions_page();
-    // The controller, which is made with the window; its page is put into the stack here first
-    // when it was not shown yet.
+    // The controller, made here first when the window has not made it yet; its page is put into the
+    // stack here first when it was not shown yet.
     auc::AuctionsController* auctions();
+    // Whether the controller was made yet (asking auctions() makes it).
+    bool auctions_made() const { return auctions_ != nullptr; }
     ChatPanel* chat() const { return chat_panel_.get(); }
     // The headline of the last look at the archive; empty until the first look.
     const std::string& last_look_text() const { return last_look_.headline; }
@@ -253,6 +255,9 @@ private:
     QWidget* build_page(PageId id, bool& scrolled);
     void place_page(PageId id, QWidget* page, bool scrolled);
     void fill_page(PageId id, bool shown_next);
+    // The Auctions page's controller, made once: with the window in background mode, right after
+    // its first frame in normal mode, or before that when something asks for it.
+    void make_auctions();
     void build_status_bar();
     void start_timers();
 
@@ -290,6 +295,8 @@ private:
 
     hub::Hub& hub_;
     const Mode mode_;
+    lw::IPriceFetcher* const price_override_;
+    auc::IconFetcher* const icon_override_;
     // Declared before the runner, so it outlives a job still using it while the runner joins.
     std::unique_ptr<lw::IReportPoster> reports_poster_;
     std::unique_ptr<lw::IPriceFetcher> prices_fetcher_;

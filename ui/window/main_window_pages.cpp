@@ -78,6 +78,7 @@ QWidget* MainWindow::build_page(PageId id, bool& scrolled) {
             // The controller made its page with the window; it has tabs of its own that scroll
             // under a header that stays in view.
             scrolled = false;
+            make_auctions();
             return auctions_->page();
         case PageId::muster: {
             // The page reads the saved files on a runner of its own, and only while the window's
@@ -236,6 +237,7 @@ prof::ProfessionsPage* MainWindow::professions_page() {
 }
 
 auc::AuctionsController* MainWindow::auctions() {
+    make_auctions();
     ensure_page(PageId::auctions);
     return auctions_.get();
 }

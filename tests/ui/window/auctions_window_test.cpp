@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPointer>
@@ -39,6 +40,31 @@ protected:
                "/_forever_/WTF/Account/ACC1/Mistvale/Aldra/SavedVariables/CorvaneSuite.lua";
     }
 };
+
+// The controller makes the page's frame, which the window's first frame does not show: in normal
+// mode it comes right after that frame (or when asked for first), in background mode with the
+// window.
+TEST_F(AuctionsWindowTest, InNormalModeTheControllerComesAfterTheFirstFrame) {
+    hub = std::make_unique<hub::Hub>(setup());
+    window = make_window(MainWindow::Mode::Normal);
+    MainWindow& w = *window;
+    EXPECT_FALSE(w.auctions_made());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<auc::AuctionsPage*>(top), nullptr) << "no page is made with the window";
+    w.show();
+    ASSERT_TRUE(test::wait_until([&] { return w.auctions_made(); }));
+    EXPECT_FALSE(w.page_built(PageId::auctions)) << "its page still waits to be shown";
+    // Its first refresh is counted from then, as it was from the window's making.
+    EXPECT_TRUE(w.auctions()->start_timer()->isActive());
+
+    window.reset();
+    window = make_window(MainWindow::Mode::Normal);
+    ASSERT_NE(window->auctions(), nullptr) << "asked for before the first frame";
+    EXPECT_TRUE(window->auctions_made());
+
+    window.reset();
+    EXPECT_TRUE(open_window().auctions_made()) << "background mode";
+}
 
 TEST_F(AuctionsWindowTest, ShowingThePageSyncsFromWhatIsKept) {
     MainWindow& w = open_window();
