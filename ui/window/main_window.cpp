@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "ui/auction/controller/auctions_controller.h"
@@ -105,7 +106,13 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     // was shown. It makes the page's frame as it is made, which the first frame of the window does
     // not show: in normal mode it comes right after that frame.
     if (mode_ == Mode::Normal) {
-        new AfterFirstPaint(this, auctions_wait_ms, [this] { make_auctions(); });
+        new AfterFirstPaint(this, auctions_wait_ms, [this] {
+            make_auctions();
+            // The first search box with a clear button looks its icon up in the desktop's icon
+            // theme and loads an image plugin, some 15 ms, which would fall into the first open of
+            // a page; looked up once now, every later box finds it at once.
+            (void)style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, this);
+        });
     } else {
         make_auctions();
     }
