@@ -43,19 +43,18 @@ run_target() {
 failed=()
 for ((first = 0; first < ${#targets[@]}; first += parallel)); do
     batch=("${targets[@]:first:parallel}")
-    declare -A pids=()
+    pids=()
     for target in "${batch[@]}"; do
         run_target "$target" &
-        pids[$target]=$!
+        pids+=($!)
     done
-    for target in "${batch[@]}"; do
-        if ! wait "${pids[$target]}"; then
-            tail -n 60 "$logs/$target.log" >&2
-            echo "$target failed" >&2
-            failed+=("$target")
+    for i in "${!batch[@]}"; do
+        if ! wait "${pids[$i]}"; then
+            tail -n 60 "$logs/${batch[$i]}.log" >&2
+            echo "${batch[$i]} failed" >&2
+            failed+=("${batch[$i]}")
         fi
     done
-    unset pids
     for target in "${batch[@]}"; do
         echo "-- $target for ${seconds}s"
         grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done)' "$logs/$target.log" || true

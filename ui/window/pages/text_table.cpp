@@ -167,11 +167,11 @@ void TextTable::fit_columns() {
             by_width.emplace_back(metrics.horizontalAdvance(model_->text(row, column)), row);
             widest_so_far = std::max(widest_so_far, by_width.back().first);
         }
-        std::sort(by_width.begin(), by_width.end(), std::greater<>());
         if (!by_width.empty()) {
             // The widest text in two lines rules out every text too narrow to need more; those
             // that might are measured too, so the walk below sees what measuring all would show.
-            const int first_two_lines = two_line_advance(model_->text(by_width.front().second, column), metrics);
+            const int widest_row = std::max_element(by_width.begin(), by_width.end())->second;
+            const int first_two_lines = two_line_advance(model_->text(widest_row, column), metrics);
             for (; next < candidates.size() && (candidates[next].first - space) / 2 > first_two_lines; ++next) {
                 const int row = candidates[next].second;
                 by_width.emplace_back(metrics.horizontalAdvance(model_->text(row, column)), row);
