@@ -6,40 +6,24 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <vector>
-
+#include "ui/pages/common/wrapped_label.h"
 #include "ui/theme/color_math.h"
 
 namespace hubui {
 namespace {
 
-// Laying out a wrapped, selectable text is the costliest thing a page does: Qt lays the whole
-// text out again at every question for its height, even at a width it was asked for a moment
-// ago, and the window's layouts and scroll areas ask each label many times while they settle on
-// sizes (at the first show, some 30 times per label). A label that is not visible answers with
-// one line of its font; when it is shown it has its layout measure it again, so what is shown is
-// always measured from the text. A visible label keeps the heights of the last few widths it was
-// asked for, as long as what the height depends on stays the same.
-class PageLabel final : public QLabel {
+// The window's layouts and scroll areas ask each label many times for its size while a page that
+// is not shown yet is built and filled. A label that is not visible answers with one line of its
+// font; when it is shown it has its layout measure it again, so what is shown is always measured
+// from the text. Shown, it measures as a WrappedLabel: each width once while its text stays.
+class PageLabel final : public WrappedLabel {
 public:
-    explicit PageLabel(QWidget* parent) : QLabel(parent) {}
+    explicit PageLabel(QWidget* parent) : WrappedLabel(parent) {}
 
-    QSize sizeHint() const override { return isVisible() ? QLabel::sizeHint() : one_line(); }
-    QSize minimumSizeHint() const override { return isVisible() ? QLabel::minimumSizeHint() : one_line(); }
+    QSize sizeHint() const override { return isVisible() ? WrappedLabel::sizeHint() : one_line(); }
+    QSize minimumSizeHint() const override { return isVisible() ? WrappedLabel::minimumSizeHint() : one_line(); }
     int heightForWidth(int width) const override {
-        if (!isVisible()) return one_line().height();
-        const Shape shape = current_shape();
-        if (!(shape == shape_)) {
-            shape_ = shape;
-            heights_.clear();
-        }
-        for (const Height& known : heights_) {
-            if (known.width == width) return known.height;
-        }
-        const int height = QLabel::heightForWidth(width);
-        if (heights_.size() == kept_heights) heights_.erase(heights_.begin());
-        heights_.push_back(Height{width, height});
-        return height;
+        return isVisible() ? WrappedLabel::heightForWidth(width) : one_line().height();
     }
 
 protected:
@@ -48,39 +32,10 @@ protected:
             guessed_ = false;
             updateGeometry();
         }
-        return QLabel::event(event);
+        return WrappedLabel::event(event);
     }
 
 private:
-    // Everything a height for a width depends on: the text as it is set, and the font and room
-    // the style sheet and the page give it.
-    struct Shape {
-        QString text;
-        Qt::TextFormat format = Qt::PlainText;
-        bool wrap = false;
-        QFont font;
-        Qt::TextInteractionFlags interaction;
-        QMargins insets;  // the frame's and the style sheet's room around the text
-        int margin = 0;
-        int indent = -1;
-        bool operator==(const Shape& other) const {
-            return format == other.format && wrap == other.wrap && interaction == other.interaction &&
-                   margin == other.margin && indent == other.indent && insets == other.insets && text == other.text &&
-                   font == other.font;
-        }
-    };
-    struct Height {
-        int width;
-        int height;
-    };
-    static constexpr std::size_t kept_heights = 4;
-
-    Shape current_shape() const {
-        const QRect inner = contentsRect();
-        const QMargins insets(inner.left(), inner.top(), width() - inner.right() - 1, height() - inner.bottom() - 1);
-        return Shape{text(), textFormat(), wordWrap(), font(), textInteractionFlags(), insets, margin(), indent()};
-    }
-
     QSize one_line() const {
         guessed_ = true;
         const QMargins margins = contentsMargins();
@@ -88,8 +43,6 @@ private:
     }
 
     mutable bool guessed_ = false;
-    mutable Shape shape_;
-    mutable std::vector<Height> heights_;
 };
 
 }  // namespace

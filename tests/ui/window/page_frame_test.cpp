@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/pages/common/wrapped_label.h"
 #include "ui/theme/colors.h"
 #include "ui/window/page_frame.h"
 
@@ -102,6 +103,36 @@ TEST(PageFrame, ALabelsKeptHeightsFollowItsTextFontAndRoom) {
     expect_same_heights("rich text");
     label->setWordWrap(false);
     expect_same_heights("no wrap");
+}
+
+// While its page is not shown, a page label answers with one line and lays nothing out; shown, it
+// is measured from its text as a QLabel is.
+TEST(PageFrame, AHiddenLabelMeasuresNothingUntilShown) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QLabel* label =
+        make_rich_label(QStringLiteral("<b>No problem reports to send.</b><br>When you report a "
+                                       "problem in the game, Corvane Hub sends it here."));
+    column->addWidget(label);
+    auto* measured = dynamic_cast<WrappedLabel*>(label);
+    ASSERT_NE(measured, nullptr);
+    window.resize(240, 400);
+    column->activate();
+    (void)window.sizeHint();
+    EXPECT_EQ(measured->measure_layouts(), 0);
+    EXPECT_EQ(label->heightForWidth(240), label->fontMetrics().height());
+
+    window.show();
+    column->activate();
+    QLabel same;
+    same.setTextFormat(Qt::RichText);
+    same.setWordWrap(true);
+    same.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    same.setFont(label->font());
+    same.setText(label->text());
+    EXPECT_GT(measured->measure_layouts(), 0);
+    EXPECT_EQ(label->heightForWidth(240), same.heightForWidth(240));
+    EXPECT_GT(label->height(), label->fontMetrics().height());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "ui/pages/common/text_measure.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QWidget>
 #include <QtMath>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace hubui {
 namespace {
@@ -19,6 +23,9 @@ namespace {
 // A window asks for a label's height at a few widths in turn (the page's own, the two its
 // splitter tries), besides the hints' three; the oldest of the others goes first.
 constexpr std::size_t kept_sizes = 12;
+
+// Layouts whose lines a later width may take over; the oldest goes first.
+constexpr std::size_t kept_spans = 12;
 
 bool is_hint_width(int width) { return width == -1 || width == 0 || width == QWIDGETSIZE_MAX; }
 
@@ -29,6 +36,36 @@ int floor_sqrt(unsigned n) {
     while ((root + 1) * (root + 1) <= n)
         ++root;
     return static_cast<int>(root);
+}
+
+// Whether a line of the document ends where its text had no room left, rather than at the end of
+// its paragraph or at a line break of the text.
+bool wrapped_a_line(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr) continue;
+        const QString text = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (end >= text.size()) continue;
+            if ((end > 0 && text.at(end - 1) == QChar::LineSeparator) || text.at(end) == QChar::LineSeparator) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether every line starts at the left edge whatever the width: left to right, aligned left in
+// every paragraph.
+bool lines_start_left(const QTextDocument& document, Qt::Alignment alignment) {
+    const Qt::Alignment across = QStyle::visualAlignment(Qt::LeftToRight, alignment) & Qt::AlignHorizontal_Mask;
+    if (across != Qt::AlignLeft) return false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().hasProperty(QTextFormat::BlockAlignment) || block.textDirection() != Qt::LeftToRight)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -48,7 +85,11 @@ QTextDocument& TextMeasure::document() {
         document_ = std::make_unique<QTextDocument>();
         document_->setUndoRedoEnabled(false);
         document_->setDefaultFont(inputs_.font);
-        document_->setPlainText(inputs_.text);
+        if (inputs_.format == Qt::RichText) {
+            document_->setHtml(inputs_.text);
+        } else {
+            document_->setPlainText(inputs_.text);
+        }
         QTextOption option = document_->defaultTextOption();
         option.setAlignment(inputs_.alignment);
         option.setWrapMode(QTextOption::WordWrap);
@@ -65,30 +106,63 @@ void TextMeasure::lay_out_at(qreal text_width) {
     if (text.textWidth() == text_width) return;
     text.setTextWidth(text_width);
     ++layouts_;
+    same_from_ = 0;
+    same_to_ = -1;
+    starts_left_ = false;
+    // A table's cells share out the width otherwise.
+    if (text_width < 0 || !text.rootFrame()->childFrames().isEmpty()) return;
+    // Laid out at any width from its widest line (with room for a glyph that reaches past its
+    // advance) up to this one, the text breaks into the same lines: each line still fits, and the
+    // word that did not fit after one still does not. Where no line was broken for want of room,
+    // every wider width breaks them the same way too.
+    same_from_ = text.idealWidth() + QFontMetricsF(inputs_.font).height();
+    same_to_ = wrapped_a_line(text) ? text_width : std::numeric_limits<qreal>::max();
+    starts_left_ = lines_start_left(text, inputs_.alignment);
+    if (same_from_ > same_to_) return;
+    if (spans_.size() >= kept_spans) spans_.erase(spans_.begin());
+    spans_.push_back(Span{same_from_, same_to_, text.documentLayout()->documentSize().height(), text.idealWidth()});
+}
+
+QSizeF TextMeasure::size_at(qreal text_width, qreal* ideal) {
+    if (text_width >= 0 && document().textWidth() != text_width) {
+        for (const Span& span : spans_) {
+            if (span.from <= text_width && text_width <= span.to) {
+                if (ideal != nullptr) *ideal = span.ideal;
+                return {text_width, span.height};
+            }
+        }
+    }
+    lay_out_at(text_width);
+    if (ideal != nullptr) *ideal = document_->idealWidth();
+    return document_->size();
 }
 
 QTextDocument& TextMeasure::laid_out_at(qreal text_width) {
-    lay_out_at(text_width);
-    return *document_;
+    QTextDocument& text = document();
+    // Lines that start at the left edge are drawn where they are at any width that breaks the
+    // text into the same lines.
+    const bool same_lines = starts_left_ && same_from_ <= text_width && text_width <= same_to_;
+    if (!same_lines) lay_out_at(text_width);
+    return text;
 }
 
 // QTextDocument::adjustSize's steps (80 "x" wide, then narrower towards a golden shape, then as
 // wide as the text is), with each width laid out once: it lays a long text out three times at
 // the first width, whose shape it never narrows.
-void TextMeasure::adjust_size() {
+QSizeF TextMeasure::adjusted_size() {
     const int widest = QFontMetrics(inputs_.font).horizontalAdvance(QLatin1Char('x')) * 80;
-    lay_out_at(widest);
-    QSizeF size = document_->size();
+    qreal ideal = 0;
+    QSizeF size = size_at(widest, &ideal);
     if (size.width() != 0) {
         int w = floor_sqrt(static_cast<unsigned>(5 * size.height() * size.width() / 3));
-        lay_out_at(std::min(w, widest));
-        size = document_->size();
+        size = size_at(std::min(w, widest), &ideal);
         if (w * 3 < 5 * size.height()) {
             w = floor_sqrt(static_cast<unsigned>(2 * size.height() * size.width()));
-            lay_out_at(std::min(w, widest));
+            size = size_at(std::min(w, widest), &ideal);
         }
     }
-    lay_out_at(document_->idealWidth());
+    // As wide as the widest line of the last width's lines.
+    return size_at(ideal);
 }
 
 void TextMeasure::keep(int width, QSize size) {
@@ -128,13 +202,8 @@ QSize TextMeasure::size_for_width(int width) {
         if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += shift;
         if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += shift;
     }
-    if (w >= 0) {
-        lay_out_at(std::max(w - hextra - margin_sizes.width(), 0));
-    } else {
-        document();
-        adjust_size();
-    }
-    const QSizeF text_size = document_->size();
+    document();
+    const QSizeF text_size = w >= 0 ? size_at(std::max(w - hextra - margin_sizes.width(), 0)) : adjusted_size();
     const QSize size = (QSize(qCeil(text_size.width()) + hextra, qCeil(text_size.height()) + vextra) + margin_sizes)
                            .expandedTo(inputs_.minimum);
     keep(width, size);

@@ -18,19 +18,22 @@ WrappedLabel::WrappedLabel(QWidget* parent) : QLabel(parent) {}
 
 WrappedLabel::~WrappedLabel() = default;
 
-bool WrappedLabel::measures_plain_text() const {
-    // A selectable plain text is what QLabel lays out in a text document of its own (with a buddy
-    // it underlines the shortcut in it).
-    return textFormat() == Qt::PlainText && wordWrap() && buddy() == nullptr &&
+bool WrappedLabel::measures_document_text(const QString& text) const {
+    // A selectable plain text and any rich text are what QLabel lays out in a text document of its
+    // own (with a buddy it underlines the shortcut in it). Links are drawn as the pointer and the
+    // focus move over them, which is QLabel's own.
+    if (!wordWrap() || buddy() != nullptr) return false;
+    if (textFormat() == Qt::RichText) return !text.contains(QLatin1String("<a"), Qt::CaseInsensitive);
+    return textFormat() == Qt::PlainText &&
            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
 }
 
 // Without a text QLabel has no document.
-bool WrappedLabel::measures(const QString& text) const { return !text.isEmpty() && measures_plain_text(); }
+bool WrappedLabel::measures(const QString& text) const { return !text.isEmpty() && measures_document_text(text); }
 
 TextMeasure::Inputs WrappedLabel::inputs_for(const QString& text) const {
-    return TextMeasure::Inputs{text,        font(),       contentsMargins(), minimumSize(),
-                               alignment(), frameWidth(), indent(),          margin()};
+    return TextMeasure::Inputs{text,        textFormat(), font(),   contentsMargins(), minimumSize(),
+                               alignment(), frameWidth(), indent(), margin()};
 }
 
 TextMeasure& WrappedLabel::measure() const {
@@ -60,7 +63,7 @@ WrappedLabel::Sizing WrappedLabel::sizing_for(const QString& text, int width) co
     // The style sheet's font and margins, as the label will have them when shown.
     ensurePolished();
     Sizing sizing{inputs_for(text), {}};
-    if (!measures_plain_text()) return sizing;
+    if (!measures_document_text(text)) return sizing;
     sizing.widths = {-1, 0, QWIDGETSIZE_MAX};
     if (measure_) {
         for (const auto& [asked, size] : measure_->sizes())

@@ -1,9 +1,9 @@
 #pragma once
 
-// The label the pages show their wrapped texts in. A QLabel lays a wrapped, selectable text out
-// again each time it is asked for a size: twice for a height (at the width asked, then back at its
-// own), and some ten times for its size hints (the widths it tries for its preferred shape). A
-// window asks again at every layout request, at two or three widths in turn (the page's own, and
+// The label the pages show their wrapped texts in. A QLabel lays a wrapped text that it keeps in a
+// text document (a selectable plain text, or rich text) out again each time it is asked for a size: twice for a height
+// (at the width asked, then back at its own), and some ten times for its size hints (the widths it tries for its
+// preferred shape). A window asks again at every layout request, at two or three widths in turn (the page's own, and
 // the widths its splitter tries), so a long text is laid out over and over: the Muster page's gold
 // lines of 1,246 characters on 104 realms (14,000 characters) take 10 ms a layout, and opening
 // the page stood the window still for 600 ms.
@@ -60,9 +60,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A plain, wrapped text that QLabel lays out in a text document; anything else is left to
+    // Whether the label would measure `text`, or any text but an empty one: a wrapped text that
+    // QLabel lays out in a text document (plain and selectable, or rich); anything else is left to
     // QLabel itself.
-    bool measures_plain_text() const;
+    bool measures_document_text(const QString& text) const;
     bool measures(const QString& text) const;
     TextMeasure::Inputs inputs_for(const QString& text) const;
     // The measure of what it shows now: a new one when anything it depends on changed.

@@ -67,6 +67,22 @@ const std::vector<QString>& texts() {
     return all;
 }
 
+// Rich texts as the window's pages show them: a bold headline over lines, coloured spans, a
+// paragraph aligned right, a long result.
+const std::vector<QString>& rich_texts() {
+    static const std::vector<QString> all = {
+        QStringLiteral("<b>Account ACCT1</b><br>Brom <span style='color:#9aa5b2; font-size:11px;'>(Stonereach)</span>, "
+                       "Alice <span style='color:#9aa5b2;'>(Mirage Raceway)</span>"),
+        QStringLiteral("<b>Auction prices for WoW Forever: looking...</b><br>Market prices for the items in your bags "
+                       "come from the price server once an hour; the last were fetched at 14:02 and cover 21,337 "
+                       "items.<br>Nothing is sent about you or your characters."),
+        QStringLiteral("<p>First paragraph.</p><p align='right'>A paragraph aligned right that runs long enough "
+                       "to wrap onto a second line at a narrow width.</p>"),
+        QStringLiteral("<b>Installed.</b><br>") + gold_lines(12).toHtmlEscaped(),
+    };
+    return all;
+}
+
 const std::vector<int> widths = {-1, 0, 1, 37, 120, 333, 716, 955, 1136, QWIDGETSIZE_MAX};
 
 struct LabelSetup {
@@ -107,6 +123,15 @@ Label* page_style(Label* label, const QString& text) {
     return label;
 }
 
+// A label as the window's pages make their rich ones: rich text, wrapped, selectable.
+template <typename Label>
+Label* rich_style(Label* label, const QString& text) {
+    page_style(label, QString());
+    label->setTextFormat(Qt::RichText);
+    label->setText(text);
+    return label;
+}
+
 void expect_same_sizes(const QLabel& reference, const WrappedLabel& ours) {
     EXPECT_EQ(ours.sizeHint(), reference.sizeHint());
     EXPECT_EQ(ours.minimumSizeHint(), reference.minimumSizeHint());
@@ -136,6 +161,87 @@ TEST_F(WrappedLabelTest, GivesTheSizesOfAQLabel) {
             delete ours;
         }
     }
+}
+
+TEST_F(WrappedLabelTest, GivesTheSizesOfAQLabelForRichText) {
+    for (const LabelSetup& setup : setups) {
+        for (const QString& text : rich_texts()) {
+            SCOPED_TRACE(std::string(setup.name) + ": " + text.left(40).toStdString());
+            auto* reference = rich_style(new QLabel(&parent), text);
+            auto* ours = rich_style(new WrappedLabel(&parent), text);
+            setup.apply(reference);
+            setup.apply(ours);
+            expect_same_sizes(*reference, *ours);
+            EXPECT_GT(ours->measure_layouts(), 0);
+            delete reference;
+            delete ours;
+        }
+    }
+}
+
+// A width that breaks the text into the lines of a layout it has is answered from that layout. The
+// sizes stay a QLabel's, however the widths come: growing, shrinking, to and fro.
+TEST_F(WrappedLabelTest, AnswersEveryWidthFromTheLayoutsThatBreakItsLinesAlike) {
+    std::vector<int> asked;
+    for (int width = 40; width <= 1400; width += 3)
+        asked.push_back(width);
+    for (int width = 1400; width >= 40; width -= 7)
+        asked.push_back(width);
+    for (int width = 100; width <= 1300; width += 150) {
+        asked.push_back(width);
+        asked.push_back(width / 2);
+    }
+    const std::vector<std::pair<QString, bool>> cases = {
+        {texts()[1], false},    {texts()[4], false},     {texts()[5], false},     {texts()[7], false},
+        {gold_lines(3), false}, {rich_texts()[0], true}, {rich_texts()[1], true}, {rich_texts()[2], true},
+    };
+    for (const auto& [text, rich] : cases) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        auto* reference = new QLabel(&parent);
+        auto* ours = new WrappedLabel(&parent);
+        if (rich) {
+            rich_style(reference, text);
+            rich_style(ours, text);
+        } else {
+            page_style(reference, text);
+            page_style(ours, text);
+        }
+        for (const int width : asked)
+            ASSERT_EQ(ours->heightForWidth(width), reference->heightForWidth(width)) << width;
+        // At most one layout for each width asked (a QLabel lays out two), mostly fewer.
+        EXPECT_LT(ours->measure_layouts(), static_cast<int>(asked.size()));
+        // And painted as a QLabel paints at widths it was not laid out at last.
+        for (const int width : {1333, 901, 640, 333}) {
+            const QSize size(width, reference->heightForWidth(width));
+            reference->resize(size);
+            ours->resize(size);
+            EXPECT_TRUE(ours->grab().toImage() == reference->grab().toImage()) << width;
+        }
+        delete reference;
+        delete ours;
+    }
+}
+
+TEST_F(WrappedLabelTest, AShortLineIsLaidOutOnceForEveryWiderWidth) {
+    auto* label = page_style(new WrappedLabel(&parent), QStringLiteral("Corvane Zovor 1.0.0 is installed."));
+    (void)label->heightForWidth(400);
+    for (const int width : {401, 590, 646, 900, 1180, 5000})
+        (void)label->heightForWidth(width);
+    EXPECT_EQ(label->measure_layouts(), 1);
+    // Painted at its own width from that layout.
+    label->resize(646, label->heightForWidth(646));
+    (void)label->grab();
+    EXPECT_EQ(label->measure_layouts(), 1);
+}
+
+// A rich text with a link is drawn as the pointer and the focus move over it: QLabel keeps it.
+TEST_F(WrappedLabelTest, LeavesALinkToQLabel) {
+    const QString text = QStringLiteral("Read the <a href='https://example.invalid/help'>help</a> first.");
+    auto* reference = rich_style(new QLabel(&parent), text);
+    auto* ours = rich_style(new WrappedLabel(&parent), text);
+    expect_same_sizes(*reference, *ours);
+    EXPECT_EQ(ours->measure_layouts(), 0);
+    EXPECT_TRUE(ours->sizing_for(text, 955).widths.empty());
 }
 
 TEST_F(WrappedLabelTest, FollowsItsTextFontAndMarginsWhenTheyChange) {
@@ -209,11 +315,16 @@ TEST_F(WrappedLabelTest, PaintsWhatAQLabelPaints) {
         {"disabled", [](QLabel* l) { l->setEnabled(false); }},
         {"at the bottom", [](QLabel* l) { l->setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
     };
+    const std::vector<std::pair<QString, bool>> cases = {
+        {texts()[1], false}, {texts()[3], false},     {texts()[4], false},
+        {texts()[7], false}, {rich_texts()[0], true}, {rich_texts()[2], true},
+    };
     for (const LabelSetup& setup : painted) {
-        for (const QString& text : {texts()[1], texts()[3], texts()[4], texts()[7]}) {
+        for (const auto& [text, rich] : cases) {
             SCOPED_TRACE(std::string(setup.name) + ": " + text.left(40).toStdString());
-            auto* reference = page_style(new QLabel(&parent), text);
-            auto* ours = page_style(new WrappedLabel(&parent), text);
+            auto* reference = rich ? rich_style(new QLabel(&parent), text) : page_style(new QLabel(&parent), text);
+            auto* ours =
+                rich ? rich_style(new WrappedLabel(&parent), text) : page_style(new WrappedLabel(&parent), text);
             for (QLabel* label : {static_cast<QLabel*>(reference), static_cast<QLabel*>(ours)})
                 setup.apply(label);
             for (const int width : {333, 955}) {
