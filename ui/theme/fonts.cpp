@@ -1,8 +1,11 @@
 #include "ui/theme/fonts.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QStringList>
 
 #include <cstddef>
@@ -20,6 +23,17 @@ namespace hubui::theme {
 namespace {
 
 std::size_t role_index(FontRole role) { return static_cast<std::size_t>(role); }
+
+// A font compiled in uncompressed is handed over where it lies in the program: read from its
+// resource it would be copied first (2 MB for the theme's four, before the first frame).
+QByteArray font_bytes(const QString& file) {
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data() != nullptr)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    QFile read(file);
+    if (!read.open(QIODevice::ReadOnly)) return {};
+    return read.readAll();
+}
 
 }  // namespace
 
@@ -60,7 +74,8 @@ bool load_fonts_into(ThemeFonts& record, const FontFiles& files) {
     record.all_loaded = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
         record.families[i].clear();
-        const int id = QFontDatabase::addApplicationFont(files[i]);
+        const QByteArray bytes = font_bytes(files[i]);
+        const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
         const QStringList families = id == -1 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             record.all_loaded = false;

@@ -108,5 +108,23 @@ TEST(ThemeFonts, MissingOrBrokenFileLeavesItsRoleOnTheApplicationFont) {
     EXPECT_TRUE(family_of(record, FontRole::body).isEmpty());
 }
 
+// The theme's fonts are taken from the program where they lie; a font from a file on disk is read.
+TEST(ThemeFonts, AFontFileOnDiskLoadsAsTheCompiledInOne) {
+    QFile compiled(theme_font_files()[static_cast<std::size_t>(FontRole::body)]);
+    ASSERT_TRUE(compiled.open(QIODevice::ReadOnly));
+    const QByteArray bytes = compiled.readAll();
+    const lw::test::TempFolder folder;
+    FontFiles files = theme_font_files();
+    files[static_cast<std::size_t>(FontRole::body)] =
+        QString::fromStdString(folder.write("Lato-Medium.ttf", bytes.toStdString()));
+    ThemeFonts record;
+    EXPECT_TRUE(load_fonts_into(record, files));
+    ThemeFonts compiled_in;
+    EXPECT_TRUE(load_fonts_into(compiled_in, theme_font_files()));
+    for (const FontRole role : {FontRole::body, FontRole::head, FontRole::semi, FontRole::label})
+        EXPECT_EQ(family_of(record, role), family_of(compiled_in, role));
+    EXPECT_FALSE(family_of(record, FontRole::body).isEmpty());
+}
+
 }  // namespace
 }  // namespace hubui::theme
