@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QResource>
@@ -24,15 +23,15 @@ namespace {
 
 std::size_t role_index(FontRole role) { return static_cast<std::size_t>(role); }
 
-// A font compiled in uncompressed is handed over where it lies in the program: read from its
-// resource it would be copied first (2 MB for the theme's four, before the first frame).
-QByteArray font_bytes(const QString& file) {
+// The id of a font added to the font database: one compiled in uncompressed is handed over where
+// it lies in the program (read from its resource it would be copied first, 2 MB for the theme's
+// four, before the first frame); -1 when it cannot be added.
+int add_font(const QString& file) {
     const QResource resource(file);
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data() != nullptr)
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
-    QFile read(file);
-    if (!read.open(QIODevice::ReadOnly)) return {};
-    return read.readAll();
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()));
+    return QFontDatabase::addApplicationFont(file);
 }
 
 }  // namespace
@@ -74,8 +73,7 @@ bool load_fonts_into(ThemeFonts& record, const FontFiles& files) {
     record.all_loaded = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
         record.families[i].clear();
-        const QByteArray bytes = font_bytes(files[i]);
-        const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
+        const int id = add_font(files[i]);
         const QStringList families = id == -1 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             record.all_loaded = false;

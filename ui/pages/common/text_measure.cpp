@@ -115,12 +115,13 @@ void TextMeasure::lay_out_at(qreal text_width) {
     // advance) up to this one, the text breaks into the same lines: each line still fits, and the
     // word that did not fit after one still does not. Where no line was broken for want of room,
     // every wider width breaks them the same way too.
-    same_from_ = text.idealWidth() + QFontMetricsF(inputs_.font).height();
+    const qreal ideal = text.idealWidth();
+    same_from_ = ideal + QFontMetricsF(inputs_.font).height();
     same_to_ = wrapped_a_line(text) ? text_width : std::numeric_limits<qreal>::max();
     starts_left_ = lines_start_left(text, inputs_.alignment);
     if (same_from_ > same_to_) return;
     if (spans_.size() >= kept_spans) spans_.erase(spans_.begin());
-    spans_.push_back(Span{same_from_, same_to_, text.documentLayout()->documentSize().height(), text.idealWidth()});
+    spans_.push_back(Span{same_from_, same_to_, text.documentLayout()->documentSize().height(), ideal});
 }
 
 QSizeF TextMeasure::size_at(qreal text_width, qreal* ideal) {

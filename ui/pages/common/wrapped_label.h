@@ -1,12 +1,13 @@
 #pragma once
 
 // The label the pages show their wrapped texts in. A QLabel lays a wrapped text that it keeps in a
-// text document (a selectable plain text, or rich text) out again each time it is asked for a size: twice for a height
-// (at the width asked, then back at its own), and some ten times for its size hints (the widths it tries for its
-// preferred shape). A window asks again at every layout request, at two or three widths in turn (the page's own, and
-// the widths its splitter tries), so a long text is laid out over and over: the Muster page's gold
-// lines of 1,246 characters on 104 realms (14,000 characters) take 10 ms a layout, and opening
-// the page stood the window still for 600 ms.
+// text document (a selectable plain text, or rich text) out again each time it is asked for a
+// size: twice for a height (at the width asked, then back at its own), and some ten times for its
+// size hints (the widths it tries for its preferred shape). A window asks again at every layout
+// request, at two or three widths in turn (the page's own, and the widths its splitter tries), so
+// a long text is laid out over and over: the Muster page's gold lines of 1,246 characters on 104
+// realms (14,000 characters) take 10 ms a layout, and opening the page stood the window still for
+// 600 ms.
 //
 // This label measures its text with a TextMeasure, once per width for as long as the text, font
 // and margins stay, and gives the sizes a QLabel gives. It paints the measure's document too, as

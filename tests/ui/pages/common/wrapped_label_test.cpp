@@ -132,6 +132,12 @@ Label* rich_style(Label* label, const QString& text) {
     return label;
 }
 
+// A label made as the pages make their rich or their plain ones.
+template <typename Label>
+Label* styled(Label* label, const QString& text, bool rich) {
+    return rich ? rich_style(label, text) : page_style(label, text);
+}
+
 void expect_same_sizes(const QLabel& reference, const WrappedLabel& ours) {
     EXPECT_EQ(ours.sizeHint(), reference.sizeHint());
     EXPECT_EQ(ours.minimumSizeHint(), reference.minimumSizeHint());
@@ -197,15 +203,8 @@ TEST_F(WrappedLabelTest, AnswersEveryWidthFromTheLayoutsThatBreakItsLinesAlike) 
     };
     for (const auto& [text, rich] : cases) {
         SCOPED_TRACE(text.left(40).toStdString());
-        auto* reference = new QLabel(&parent);
-        auto* ours = new WrappedLabel(&parent);
-        if (rich) {
-            rich_style(reference, text);
-            rich_style(ours, text);
-        } else {
-            page_style(reference, text);
-            page_style(ours, text);
-        }
+        auto* reference = styled(new QLabel(&parent), text, rich);
+        auto* ours = styled(new WrappedLabel(&parent), text, rich);
         for (const int width : asked)
             ASSERT_EQ(ours->heightForWidth(width), reference->heightForWidth(width)) << width;
         // At most one layout for each width asked (a QLabel lays out two), mostly fewer.
@@ -322,9 +321,8 @@ TEST_F(WrappedLabelTest, PaintsWhatAQLabelPaints) {
     for (const LabelSetup& setup : painted) {
         for (const auto& [text, rich] : cases) {
             SCOPED_TRACE(std::string(setup.name) + ": " + text.left(40).toStdString());
-            auto* reference = rich ? rich_style(new QLabel(&parent), text) : page_style(new QLabel(&parent), text);
-            auto* ours =
-                rich ? rich_style(new WrappedLabel(&parent), text) : page_style(new WrappedLabel(&parent), text);
+            auto* reference = styled(new QLabel(&parent), text, rich);
+            auto* ours = styled(new WrappedLabel(&parent), text, rich);
             for (QLabel* label : {static_cast<QLabel*>(reference), static_cast<QLabel*>(ours)})
                 setup.apply(label);
             for (const int width : {333, 955}) {
