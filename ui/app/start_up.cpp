@@ -19,6 +19,7 @@
 #include "ui/app/program_icon.h"
 #include "ui/background/background_runner.h"
 #include "ui/theme/apply.h"
+#include "ui/window/after_first_paint.h"
 #include "ui/window/main_window.h"
 
 namespace hubui {
@@ -27,6 +28,8 @@ namespace {
 // A report call never takes longer than this plus the adapter's five seconds of grace.
 constexpr int report_transfer_timeout_ms = 15000;
 constexpr int price_transfer_timeout_ms = 30000;
+// How long a window that is not painted (shown minimised) waits for its icon.
+constexpr int icon_wait_ms = 1000;
 
 }  // namespace
 
@@ -57,7 +60,6 @@ int run_corvane_hub(int argc, char** argv, const RunHooks& hooks) {
     QApplication::setOrganizationName(QString::fromLatin1(organisation_name));
     QApplication::setOrganizationDomain(QString::fromLatin1(organisation_domain));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(program_icon());
     theme::apply_theme(app);
 
     const std::string data_folder = lw::data_folder();
@@ -86,11 +88,16 @@ int run_corvane_hub(int argc, char** argv, const RunHooks& hooks) {
     // notification area. The window is its Qt parent, but main deletes it first.
     std::unique_ptr<BackgroundRunner> runner;
     if (args.background) {
+        // The notification area's icon is the program's.
+        QApplication::setWindowIcon(program_icon());
         runner = std::make_unique<BackgroundRunner>(window.get(), data_folder, args.wow_pid);
         runner->set_timings(hooks.background);
         if (hooks.runner_made) hooks.runner_made(*runner);
         runner->start();
     } else {
+        // Reading every size of the icon and handing it to the window's frame takes some 6 ms,
+        // which the window's first frame need not wait for.
+        new AfterFirstPaint(window.get(), icon_wait_ms, [] { QApplication::setWindowIcon(program_icon()); });
         window->show();
     }
     const int code = QApplication::exec();

@@ -4,11 +4,11 @@
 #
 #   program_run.sh <corvane-hub> <fixture_home tool> <x_window tool> <work folder> <saved-file generator>
 #
-# Waits until the window is mapped, takes a screenshot of it (which must not be blank), closes it
-# the way a window manager's close button does (WM_DELETE_WINDOW), and checks that the program
-# ends with code 0 and that nothing outside its data folder was written or removed: the game
-# folder, the Wine prefix, the rest of the home (no backups folder appears), the temporary and the
-# runtime folder.
+# Waits until the window is mapped, takes a screenshot of it (which must not be blank), checks that
+# its frame shows the program's icon in every size, closes it the way a window manager's close
+# button does (WM_DELETE_WINDOW), and checks that the program ends with code 0 and that nothing
+# outside its data folder was written or removed: the game folder, the Wine prefix, the rest of the
+# home (no backups folder appears), the temporary and the runtime folder.
 #
 # In between, on a large home (an archive of 2,000 sessions and 500 deaths, a 25 MiB account file
 # and a second account of 15 MiB, some 2,000 characters in all), it opens every page of the
@@ -124,6 +124,15 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 ((shot_ok)) || { stop_program; fail "the window's screenshot stayed blank"; }
+# The window's frame gets the program's icon, every size of it, once the first frame is shown.
+icon=""
+for _ in $(seq 50); do
+    icon=$("$x_window" icon "$window" 2>/dev/null) && break
+    sleep 0.1
+done
+expected_icon="16x16 24x24 32x32 48x48 64x64 128x128 256x256"
+[ "$(tr ' ' '\n' <<<"$icon" | sort -n | paste -sd' ')" = "$expected_icon" ] ||
+    { stop_program; fail "the window's icon has the pictures \"${icon:-none}\", not \"$expected_icon\""; }
 sleep "$page_wait_s"
 watch_end "start"
 

@@ -7,6 +7,8 @@
 //                                           was painted)
 //   x_window close <id>                     asks that window to close as a window manager would
 //                                           (WM_DELETE_WINDOW); exit 1 when it does not take part
+//   x_window icon <id>                      prints the sizes of the pictures of the window's icon
+//                                           (16x16 32x32 ...); exit 1 when it has no icon
 //   x_window click <id> <x> <y>             a left click at that point of the window
 //   x_window type <id> <text>               types the text's ASCII characters into the window
 //   x_window press <id> <key>...            presses named keys: Tab, space, Return, Up, Down, Escape
@@ -98,6 +100,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto w = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+    if (std::strcmp(argv[1], "icon") == 0 && argc == 3) {
+        const auto sizes = hubui::tools::x_icon_sizes(display.connection, w);
+        if (sizes.empty()) {
+            std::fprintf(stderr, "x_window: window %s has no icon\n", argv[2]);
+            return 1;
+        }
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            std::printf("%s%ux%u", i == 0 ? "" : " ", sizes[i].first, sizes[i].second);
+        std::printf("\n");
+        return 0;
+    }
     if (std::strcmp(argv[1], "click") == 0 && argc == 5) {
         if (hubui::tools::x_click(display.connection, display.root(), w, std::atoi(argv[3]), std::atoi(argv[4])))
             return 0;

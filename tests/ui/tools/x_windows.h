@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hubui::tools {
 
@@ -50,6 +52,24 @@ inline std::string x_window_title(xcb_connection_t* c, xcb_window_t w) {
 inline bool x_viewable(xcb_connection_t* c, xcb_window_t w) {
     auto reply = x_reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE && !reply->override_redirect;
+}
+
+// The sizes of the pictures in the window's icon (_NET_WM_ICON: width, height, then that many
+// pixels, for each picture), in the order given; none when it has no icon or a malformed one.
+inline std::vector<std::pair<std::uint32_t, std::uint32_t>> x_icon_sizes(xcb_connection_t* c, xcb_window_t w) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+    auto reply = x_reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, x_atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32) return sizes;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const auto count = static_cast<std::uint64_t>(xcb_get_property_value_length(reply.get())) / 4;
+    for (std::uint64_t at = 0; at + 2 <= count;) {
+        const std::uint64_t pixels = std::uint64_t{values[at]} * values[at + 1];
+        if (pixels == 0 || at + 2 + pixels > count) return {};
+        sizes.emplace_back(values[at], values[at + 1]);
+        at += 2 + pixels;
+    }
+    return sizes;
 }
 
 // The top-most viewable top-level window with exactly that title, or XCB_WINDOW_NONE.
