@@ -96,12 +96,14 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
 
     // "Your game" is the first page shown, and its two cards show the report and price jobs in
     // every mode.
-    home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }});
+    QScrollArea* home_area = make_page_scroll_area(stack_);
+    home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }},
+                                       home_area->viewport());
     reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); });
     home_->add_card(reports_card_->frame());
     prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
     home_->add_card(prices_card_->frame());
-    place_page(PageId::your_game, home_->widget(), true);
+    place_page(PageId::your_game, home_->widget(), home_area);
     // The Auctions page's controller runs its syncs and timed refreshes whether or not its page
     // was shown. It makes the page's frame as it is made, which the first frame of the window does
     // not show: in normal mode it comes right after that frame.

@@ -32,6 +32,7 @@ class QCloseEvent;
 class QLabel;
 class QListWidget;
 class QProgressBar;
+class QScrollArea;
 class QStackedWidget;
 class QTimer;
 
@@ -248,12 +249,17 @@ private:
     };
     // Adds the row and a placeholder in the stack for its page.
     void add_row(PageId id, const QString& text);
-    // Builds the page when it was not built yet, puts it in the stack in its placeholder's place
-    // and fills it from the Hub, but for what showing it refreshes when it is shown next.
+    // Builds the page when it was not built yet, where it stays (in its scroll area, or in the
+    // stack itself), puts it in its placeholder's place and fills it from the Hub, but for what
+    // showing it refreshes when it is shown next.
     void ensure_page(PageId id, bool shown_next = false);
-    // The page's widget, built empty; whether the stack wraps it in a scroll area.
-    QWidget* build_page(PageId id, bool& scrolled);
-    void place_page(PageId id, QWidget* page, bool scrolled);
+    // Whether the stack holds the page in a scroll area of its own.
+    static bool page_scrolls(PageId id);
+    // The page's widget, built empty as a child of parent; the Auctions page's controller made its
+    // page without one.
+    QWidget* build_page(PageId id, QWidget* parent);
+    // Puts the page, in its scroll area when it has one, in its placeholder's place.
+    void place_page(PageId id, QWidget* page, QScrollArea* area);
     void fill_page(PageId id, bool shown_next);
     // The Auctions page's controller, made once: with the window in background mode, right after
     // its first frame in normal mode, or before that when something asks for it.

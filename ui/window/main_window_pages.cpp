@@ -41,24 +41,43 @@ bool MainWindow::page_built(PageId id) const {
 
 void MainWindow::ensure_page(PageId id, bool shown_next) {
     if (row_of(id) < 0 || page_built(id)) return;
-    bool scrolled = true;
-    QWidget* page = build_page(id, scrolled);
-    if (page == nullptr) return;
-    // Into the window's widget tree while still empty: a page moved into it is styled again with
-    // all it holds, which for 2,500 rows of deaths and sessions took longer than filling them.
-    place_page(id, page, scrolled);
+    // Made where it stays, and filled once it is there: a page that moves into another widget tree
+    // is styled again with all it holds, which took as long as building it (20 ms for Muster's),
+    // and for 2,500 rows of deaths and sessions longer than filling them.
+    QScrollArea* area = page_scrolls(id) ? make_page_scroll_area(stack_) : nullptr;
+    QWidget* page = build_page(id, area != nullptr ? area->viewport() : stack_);
+    if (page == nullptr) {
+        delete area;
+        return;
+    }
+    place_page(id, page, area);
     fill_page(id, shown_next);
 }
 
-void MainWindow::place_page(PageId id, QWidget* page, bool scrolled) {
+bool MainWindow::page_scrolls(PageId id) {
+    switch (id) {
+        // Its tabs scroll under a header that stays in view.
+        case PageId::auctions:
+        // Its list and sheet scroll on their own; the header and pickers stay in view.
+        case PageId::muster:
+        // The trees take the page's whole height.
+        case PageId::talent_planner:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void MainWindow::place_page(PageId id, QWidget* page, QScrollArea* area) {
     const int row = row_of(id);
     PageRow& entry = rows_[static_cast<std::size_t>(row)];
     entry.built = true;
     QWidget* shown = page;
-    if (scrolled) {
-        shown = wrap_in_scroll_area(page, stack_);
+    if (area != nullptr) {
+        area->setWidget(page);
         // A page's scroll area is no Tab stop (the style sees to that), but it carries the page's name.
-        shown->setAccessibleName(entry.text);
+        area->setAccessibleName(entry.text);
+        shown = area;
     }
     // The placeholder's index becomes the page's; the page shown stays the one shown.
     const int current = stack_->currentIndex();
@@ -69,15 +88,11 @@ void MainWindow::place_page(PageId id, QWidget* page, bool scrolled) {
     stack_->setCurrentIndex(current);
 }
 
-QWidget* MainWindow::build_page(PageId id, bool& scrolled) {
-    scrolled = true;
+QWidget* MainWindow::build_page(PageId id, QWidget* parent) {
     switch (id) {
         case PageId::your_game:
             return home_->widget();
         case PageId::auctions:
-            // The controller made its page with the window; it has tabs of its own that scroll
-            // under a header that stays in view.
-            scrolled = false;
             make_auctions();
             return auctions_->page();
         case PageId::muster: {
@@ -85,59 +100,64 @@ QWidget* MainWindow::build_page(PageId id, bool& scrolled) {
             // jobs leave its pages enabled; in background mode it never reads by itself.
             mus::MusterPage::Options options;
             options.auto_refresh = mode_ == Mode::Normal;
-            muster_ = new mus::MusterPage(hub_, std::move(options));
-            // Its list and sheet scroll on their own; the header and pickers stay in view.
-            scrolled = false;
+            muster_ = new mus::MusterPage(hub_, std::move(options), parent);
             return muster_;
         }
         case PageId::talent_planner:
-            talents_ = new TalentPage(hub_);
+            talents_ = new TalentPage(hub_, nullptr, parent);
             // It reads the saved files when it is shown; not while a job of the window changes them.
             talents_->can_read_hub = [this] { return pages_free(); };
-            // The trees take the page's whole height: no scroll area around it.
-            scrolled = false;
             return talents_;
         case PageId::profession_planner:
-            professions_ = new prof::ProfessionsPage(hub_);
+            professions_ = new prof::ProfessionsPage(hub_, parent);
             // It reads the saved files each time it is shown; not while a job of the window changes
             // them.
             professions_->can_read_hub = [this] { return pages_free(); };
             return professions_;
         case PageId::send_to_game:
-            send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder);
+            send_ = new SendPage(hub_.setup.fs, hub_.setup.data_folder, nullptr, parent);
             send_->set_open_talent_planner([this] { show_page(PageId::talent_planner); });
             // Nor does this one read while a job of the window changes the saved files.
             send_->can_read_hub = [this] { return pages_free(); };
             return send_;
         case PageId::saved_data:
-            saved_data_ = std::make_unique<SavedDataPage>(hub_, [this] { show_saved_file(); });
+            saved_data_ = std::make_unique<SavedDataPage>(
+                hub_, [this] { show_saved_file(); }, parent);
             return saved_data_->widget();
         case PageId::install:
             install_ = std::make_unique<InstallPage>(
-                hub_, InstallPage::Actions{[this] { pick_zip(); }, [this] { install_clicked(); },
-                                           [this] { check_game_running(); }});
+                hub_,
+                InstallPage::Actions{[this] { pick_zip(); }, [this] { install_clicked(); },
+                                     [this] { check_game_running(); }},
+                parent);
             return install_->widget();
         case PageId::backups:
-            backups_ = std::make_unique<BackupsPage>(hub_, [this] { back_up_clicked(); });
+            backups_ = std::make_unique<BackupsPage>(
+                hub_, [this] { back_up_clicked(); }, parent);
             return backups_->widget();
         case PageId::restore:
-            restore_ = std::make_unique<RestorePage>(
-                hub_, RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); },
-                                           [this] { return pages_free(); }});
+            restore_ =
+                std::make_unique<RestorePage>(hub_,
+                                              RestorePage::Actions{[this] { restore_clicked(); }, [this] { rescan(); },
+                                                                   [this] { return pages_free(); }},
+                                              parent);
             return restore_->widget();
         case PageId::sessions:
-            sessions_ = std::make_unique<SessionsPage>(hub_, [this] { rescan_and_look_again(); });
+            sessions_ = std::make_unique<SessionsPage>(
+                hub_, [this] { rescan_and_look_again(); }, parent);
             return sessions_->widget();
         case PageId::getting_started:
             getting_started_ = std::make_unique<GettingStartedPage>(
-                hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }});
+                hub_, GettingStartedPage::Actions{[this] { return pages_free(); }, [this] { note_clicked(); }},
+                lw::machine_roots(), parent);
             return getting_started_->widget();
         case PageId::settings:
-            settings_ = new SettingsPage;
+            settings_ = new SettingsPage(parent);
             settings_->set_switch_callback([this](bool on) { install_count_switched(on); });
             return settings_;
         case PageId::about:
-            about_ = std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); });
+            about_ =
+                std::make_unique<AboutPage>([this] { dialogs().about_qt(this, QStringLiteral("About Qt")); }, parent);
             return about_->widget();
     }
     return nullptr;

@@ -86,10 +86,15 @@ private:
 
 }  // namespace
 
-QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
+QScrollArea* make_page_scroll_area(QWidget* parent) {
     auto* area = new PageScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    return area;
+}
+
+QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
+    QScrollArea* area = make_page_scroll_area(parent);
     area->setWidget(page);
     return area;
 }

@@ -41,8 +41,11 @@ LaterClock real_later_clock();
 void run_later(QObject* owner, int ms, std::function<void()> fn);
 void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterClock& clock);
 
-// A frameless, resizable scroll area holding the page, made a child of parent when one is given:
-// the page then moves into its final widget tree once.
+// A frameless, resizable scroll area for a page, made a child of parent when one is given. A page
+// made as a child of its viewport never moves into another widget tree: a page that moves is
+// styled again with everything it holds.
+QScrollArea* make_page_scroll_area(QWidget* parent = nullptr);
+// The same area holding the page, which moves into it.
 QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
 
 // The width below which the stretching text column of a table breaks its words into fragments:

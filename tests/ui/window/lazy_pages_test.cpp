@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
+
+#include <set>
 
 #include "tests/ui/support/window_fixture.h"
 #include "ui/auction/controller/auctions_controller.h"
@@ -78,6 +81,40 @@ TEST_F(WindowTest, EachPageIsBuiltOnceWhenFirstShownInItsPlaceholdersPlace) {
     for (int row = 0; row < w.navigation()->count(); ++row)
         EXPECT_EQ(w.row_of(w.page_at(row)), row);
     EXPECT_EQ(w.page_stack()->widget(w.row_of(PageId::auctions)), w.auctions()->page());
+}
+
+// Records every widget that moved to another parent with widgets in it: the move styles it again
+// with everything it holds.
+class FullMoves : public QObject {
+public:
+    std::set<const QObject*> moved;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange && watched->isWidgetType() &&
+            watched->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+            moved.insert(watched);
+        return false;
+    }
+};
+
+TEST_F(WindowTest, EveryPageIsMadeWhereItStays) {
+    FullMoves moves;
+    qApp->installEventFilter(&moves);
+    MainWindow& w = open_window();
+    for (const PageId id : every_page) {
+        // Its controller makes the Auctions page before the window shows it.
+        if (id == PageId::auctions) continue;
+        SCOPED_TRACE(w.navigation()->item(w.row_of(id))->text().toStdString());
+        w.show_page(id);
+        QWidget* shown = w.page_stack()->widget(w.row_of(id));
+        auto* area = qobject_cast<QScrollArea*>(shown);
+        QWidget* page = area != nullptr ? area->widget() : shown;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(moves.moved.count(page), 0U);
+        EXPECT_EQ(moves.moved.count(shown), 0U);
+    }
+    qApp->removeEventFilter(&moves);
 }
 
 TEST_F(WindowTest, AnAccessorBuildsItsPageWithoutShowingIt) {

@@ -14,7 +14,8 @@
 
 namespace hubui {
 
-AboutPage::AboutPage(std::function<void()> about_qt_clicked) : about_qt_clicked_(std::move(about_qt_clicked)) {
+AboutPage::AboutPage(std::function<void()> about_qt_clicked, QWidget* parent)
+    : about_qt_clicked_(std::move(about_qt_clicked)), root_(parent) {
     QWidget* page = root_.widget();
     QVBoxLayout* layout = make_page(page, QStringLiteral("About Corvane Hub"), QString());
     // The paragraphs are long: their texts wait until the page is first shown.

@@ -18,7 +18,7 @@ class FillOnShow;
 class AboutPage {
 public:
     // `about_qt_clicked` runs on "About Qt"; the window opens Qt's own about box over itself.
-    explicit AboutPage(std::function<void()> about_qt_clicked);
+    explicit AboutPage(std::function<void()> about_qt_clicked, QWidget* parent = nullptr);
 
     QWidget* widget() const { return root_.widget(); }
 

@@ -13,7 +13,8 @@
 
 namespace hubui {
 
-BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up) : hub_(hub), page_(new QWidget) {
+BackupsPage::BackupsPage(hub::Hub& hub, std::function<void()> back_up, QWidget* parent)
+    : hub_(hub), page_(new QWidget(parent)) {
     QVBoxLayout* layout =
         make_page(page_, QStringLiteral("Backups"),
                   QStringLiteral(

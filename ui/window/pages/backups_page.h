@@ -29,7 +29,7 @@ struct BackupRow {
 class BackupsPage {
 public:
     // back_up: the window's back_up_clicked.
-    BackupsPage(hub::Hub& hub, std::function<void()> back_up);
+    BackupsPage(hub::Hub& hub, std::function<void()> back_up, QWidget* parent = nullptr);
     QWidget* widget() const { return page_; }
 
     // The game-version choice anew from the last scan; "Back up now" only with an entry to back up.

@@ -43,8 +43,8 @@ QVBoxLayout* add_card(QVBoxLayout* page_layout, QWidget* page, const QString& ti
 
 }  // namespace
 
-GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::MachineRoots roots)
-    : hub_(hub), actions_(std::move(actions)), roots_(std::move(roots)) {
+GettingStartedPage::GettingStartedPage(hub::Hub& hub, Actions actions, lw::MachineRoots roots, QWidget* parent)
+    : hub_(hub), actions_(std::move(actions)), roots_(std::move(roots)), root_(parent) {
     QWidget* page = root_.widget();
     QVBoxLayout* layout = make_page(
         page, QStringLiteral("Getting started"),

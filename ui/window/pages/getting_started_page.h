@@ -33,7 +33,8 @@ public:
     };
 
     // `roots` is where the start-at-login entry and the helper are looked for.
-    GettingStartedPage(hub::Hub& hub, Actions actions, lw::MachineRoots roots = lw::machine_roots());
+    GettingStartedPage(hub::Hub& hub, Actions actions, lw::MachineRoots roots = lw::machine_roots(),
+                       QWidget* parent = nullptr);
 
     // The page; the window wraps it in a scroll area.
     QWidget* widget() const { return root_.widget(); }

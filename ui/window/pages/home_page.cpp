@@ -12,7 +12,7 @@
 
 namespace hubui {
 
-HomePage::HomePage(hub::Hub& hub, Actions actions) : hub_(hub), page_(new QWidget) {
+HomePage::HomePage(hub::Hub& hub, Actions actions, QWidget* parent) : hub_(hub), page_(new QWidget(parent)) {
     layout_ = make_page(page_, QStringLiteral("Your game"), QString());
     lead_ = make_label(QString(), page_);
     lead_->setObjectName(QStringLiteral("pageLead"));

@@ -23,7 +23,7 @@ public:
         std::function<void()> choose_game_folder;  // "Choose the World of Warcraft folder..."
     };
 
-    HomePage(hub::Hub& hub, Actions actions);
+    HomePage(hub::Hub& hub, Actions actions, QWidget* parent = nullptr);
     QWidget* widget() const { return page_; }
 
     // Puts a card of another feature (problem reports, auction prices) above the game cards, after

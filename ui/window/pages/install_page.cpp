@@ -79,8 +79,8 @@ QString shown_target_text(const QCheckBox* box) {
     return target->shown_text(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
 }
 
-InstallPage::InstallPage(hub::Hub& hub, Actions actions)
-    : hub_(hub), target_toggled_(std::move(actions.target_toggled)), page_(new QWidget) {
+InstallPage::InstallPage(hub::Hub& hub, Actions actions, QWidget* parent)
+    : hub_(hub), target_toggled_(std::move(actions.target_toggled)), page_(new QWidget(parent)) {
     QVBoxLayout* layout = make_page(
         page_, QStringLiteral("Install or update"),
         QStringLiteral("Choose the Corvane Zovor zip you downloaded. Nothing is installed until you press Install and "

@@ -36,7 +36,7 @@ public:
         std::function<void()> target_toggled;  // a target check box ticked or unticked
     };
 
-    InstallPage(hub::Hub& hub, Actions actions);
+    InstallPage(hub::Hub& hub, Actions actions, QWidget* parent = nullptr);
     QWidget* widget() const { return page_; }
 
     // The zip's text and a ticked check box per install target of a ready zip.

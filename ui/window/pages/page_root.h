@@ -1,7 +1,7 @@
 #pragma once
 
 // The root widget of one page class and the object its signal connections live on. The window
-// takes the root into its own widget tree; until it does (and in tests) the root goes with the
+// makes the root in its own widget tree; a root made without a parent (in tests) goes with the
 // page object. The connections go first, so a widget being torn down can never call back into a
 // page object that is already gone.
 
@@ -15,7 +15,8 @@ namespace hubui {
 
 class PageRoot {
 public:
-    PageRoot() : widget_(new QWidget), context_(std::make_unique<QObject>()) {}
+    explicit PageRoot(QWidget* parent = nullptr)
+        : widget_(new QWidget(parent)), context_(std::make_unique<QObject>()) {}
     ~PageRoot() {
         context_.reset();
         if (widget_ != nullptr && widget_->parent() == nullptr) delete widget_.data();

@@ -26,8 +26,8 @@ QComboBox* make_choice(QWidget* parent, const char* object_name, const QString& 
 
 }  // namespace
 
-RestorePage::RestorePage(hub::Hub& hub, Actions actions)
-    : hub_(hub), jobs_idle_(std::move(actions.jobs_idle)), page_(new QWidget) {
+RestorePage::RestorePage(hub::Hub& hub, Actions actions, QWidget* parent)
+    : hub_(hub), jobs_idle_(std::move(actions.jobs_idle)), page_(new QWidget(parent)) {
     QVBoxLayout* layout = make_page(
         page_, QStringLiteral("Restore from a backup"),
         QStringLiteral("Put one of Corvane Zovor's saved tables back the way it was in a backup. You are asked before "

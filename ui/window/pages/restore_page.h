@@ -26,7 +26,7 @@ public:
         std::function<bool()> jobs_idle;   // the copy is read only while no job runs
     };
 
-    RestorePage(hub::Hub& hub, Actions actions);
+    RestorePage(hub::Hub& hub, Actions actions, QWidget* parent = nullptr);
     QWidget* widget() const { return page_; }
 
     // The backup list anew (newest first), then the files and tables of the chosen backup.

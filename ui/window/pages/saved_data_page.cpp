@@ -87,8 +87,8 @@ QString flavour_item_text(const hub::GameScan& scan, const hub::GameFolder& game
 
 }  // namespace
 
-SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_changed)
-    : hub_(hub), page_(new QWidget) {
+SavedDataPage::SavedDataPage(hub::Hub& hub, std::function<void()> current_item_changed, QWidget* parent)
+    : hub_(hub), page_(new QWidget(parent)) {
     QVBoxLayout* layout =
         make_page(page_, QStringLiteral("Saved data"),
                   QStringLiteral("Pick a file to see what the game last saved. Corvane Hub only reads here; it changes "

@@ -40,7 +40,7 @@ public:
     static constexpr int file_index_role = Qt::UserRole + 1;
 
     // current_item_changed: the window's show_saved_file.
-    SavedDataPage(hub::Hub& hub, std::function<void()> current_item_changed);
+    SavedDataPage(hub::Hub& hub, std::function<void()> current_item_changed, QWidget* parent = nullptr);
     // Waits for a read still running; its result is dropped.
     ~SavedDataPage();
     SavedDataPage(const SavedDataPage&) = delete;

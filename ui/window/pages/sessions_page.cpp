@@ -13,8 +13,8 @@
 
 namespace hubui {
 
-SessionsPage::SessionsPage(hub::Hub& hub, std::function<void()> look_again_clicked)
-    : hub_(hub), look_again_clicked_(std::move(look_again_clicked)) {
+SessionsPage::SessionsPage(hub::Hub& hub, std::function<void()> look_again_clicked, QWidget* parent)
+    : hub_(hub), look_again_clicked_(std::move(look_again_clicked)), root_(parent) {
     QWidget* page = root_.widget();
     QVBoxLayout* layout = make_page(
         page, QStringLiteral("Sessions and deaths"),

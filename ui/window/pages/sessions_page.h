@@ -21,7 +21,7 @@ class SessionsPage {
 public:
     // `look_again_clicked` runs when "Look again" is pressed; the window rescans and looks at the
     // archive when no job runs, then calls refresh.
-    SessionsPage(hub::Hub& hub, std::function<void()> look_again_clicked);
+    SessionsPage(hub::Hub& hub, std::function<void()> look_again_clicked, QWidget* parent = nullptr);
 
     // The page; the window wraps it in a scroll area.
     QWidget* widget() const { return root_.widget(); }
