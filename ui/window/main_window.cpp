@@ -62,14 +62,14 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     resize(1180, 760);
     setMinimumSize(960, 600);
 
-    nav_ = new QListWidget;
+    // The frame is in place before the pages come, and every widget is made where it stays: a
+    // widget moved into another widget tree is styled and laid out again, with each of its texts.
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    nav_ = new QListWidget(splitter);
     nav_->setObjectName(QStringLiteral("nav"));
     nav_->setAccessibleName(QStringLiteral("Pages"));
     nav_->setFixedWidth(196);
-    stack_ = new QStackedWidget;
-    // The frame is in place before the pages come: a page moved into a widget tree is styled and
-    // laid out again, with each of its texts, at every move.
-    auto* splitter = new QSplitter(Qt::Horizontal);
+    stack_ = new QStackedWidget(splitter);
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->addWidget(nav_);
@@ -99,9 +99,9 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
     QScrollArea* home_area = make_page_scroll_area(stack_);
     home_ = std::make_unique<HomePage>(hub_, HomePage::Actions{[this] { rescan(); }, [this] { pick_game_folder(); }},
                                        home_area->viewport());
-    reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); });
+    reports_card_ = std::make_unique<ReportsCard>([this] { send_reports_now({}); }, home_->widget());
     home_->add_card(reports_card_->frame());
-    prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); });
+    prices_card_ = std::make_unique<PricesCard>([this] { get_prices_now(true, {}); }, home_->widget());
     home_->add_card(prices_card_->frame());
     place_page(PageId::your_game, home_->widget(), home_area);
     // The Auctions page's controller runs its syncs and timed refreshes whether or not its page
@@ -119,7 +119,7 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
         make_auctions();
     }
 
-    chat_panel_ = std::make_unique<ChatPanel>();
+    chat_panel_ = std::make_unique<ChatPanel>(splitter);
     chat_ = chat_panel_->widget();
     splitter->addWidget(chat_);
     splitter->setStretchFactor(0, 0);

@@ -34,7 +34,7 @@ QString chat_log_html(const std::vector<hub::ChatLine>& lines) {
     return html;
 }
 
-ChatPanel::ChatPanel() {
+ChatPanel::ChatPanel(QWidget* parent) : root_(parent) {
     QWidget* panel = root_.widget();
     panel->setObjectName(QStringLiteral("chat"));
     panel->setMinimumWidth(280);

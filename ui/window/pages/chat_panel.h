@@ -25,7 +25,7 @@ QString chat_log_html(const std::vector<hub::ChatLine>& lines);
 
 class ChatPanel {
 public:
-    ChatPanel();
+    explicit ChatPanel(QWidget* parent = nullptr);
 
     // The panel, "chat", 280 to 380 pixels wide.
     QWidget* widget() const { return root_.widget(); }

@@ -21,8 +21,8 @@ bool only_old_files(const hub::GameCharacter& character) {
                                                    [](const lw::SavedVarsFile& file) { return file.legacy; });
 }
 
-QFrame* make_card(const hub::GameRecord& record) {
-    auto* card = new QFrame;
+QFrame* make_card(const hub::GameRecord& record, QWidget* parent) {
+    auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("card"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(18, 14, 18, 14);
@@ -69,15 +69,15 @@ QString account_html(const hub::GameAccount& account) {
     return html;
 }
 
-QWidget* make_game_cards(const hub::GameScan& scan) {
-    auto* content = new QWidget;
+QWidget* make_game_cards(const hub::GameScan& scan, QWidget* parent) {
+    auto* content = new QWidget(parent);
     content->setObjectName(QStringLiteral("content"));
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(12);
     for (const hub::GameFolder& game : scan.games) {
         for (const hub::GameRecord& record : game.records)
-            layout->addWidget(make_card(record));
+            layout->addWidget(make_card(record, content));
     }
     layout->addStretch();
     return content;

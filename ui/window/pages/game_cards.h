@@ -11,7 +11,7 @@ class QWidget;
 namespace hubui {
 
 // A new "content" widget holding one card per flavour record in scan order, then a stretch.
-QWidget* make_game_cards(const hub::GameScan& scan);
+QWidget* make_game_cards(const hub::GameScan& scan, QWidget* parent = nullptr);
 
 // The rich text of one account: its name, then each character with its realm and the note for a
 // character known only from old Lanternway files. Every name is escaped: they come from folder names.

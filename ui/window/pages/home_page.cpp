@@ -41,7 +41,7 @@ HomePage::HomePage(hub::Hub& hub, Actions actions, QWidget* parent) : hub_(hub),
 }
 
 void HomePage::add_card(QWidget* card) {
-    card->setParent(page_);
+    if (card->parentWidget() != page_) card->setParent(page_);
     layout_->insertWidget(layout_->indexOf(cards_), card);
 }
 
@@ -49,7 +49,7 @@ void HomePage::refresh() {
     const std::shared_ptr<const hub::GameScan> scan = hub_.scan();
     lead_->setText(QString::fromStdString(scan->summary));
     // The scroll area deletes the cards it held.
-    cards_->setWidget(make_game_cards(*scan));
+    cards_->setWidget(make_game_cards(*scan, cards_->viewport()));
 }
 
 }  // namespace hubui

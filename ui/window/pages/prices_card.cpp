@@ -12,7 +12,7 @@
 
 namespace hubui {
 
-PricesCard::PricesCard(std::function<void()> get_now) : frame_(new QFrame) {
+PricesCard::PricesCard(std::function<void()> get_now, QWidget* parent) : frame_(new QFrame(parent)) {
     frame_->setObjectName(QStringLiteral("card"));
     auto* layout = new QVBoxLayout(frame_);
     layout->setContentsMargins(18, 14, 18, 14);

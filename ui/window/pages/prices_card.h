@@ -11,13 +11,14 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace hubui {
 
 class PricesCard {
 public:
     // get_now: the window's get_prices_now, asked by the user, with no done.
-    explicit PricesCard(std::function<void()> get_now);
+    explicit PricesCard(std::function<void()> get_now, QWidget* parent = nullptr);
     // The frame goes with its parent once a page holds it; until then with this object.
     ~PricesCard();
     PricesCard(const PricesCard&) = delete;

@@ -11,7 +11,7 @@
 
 namespace hubui {
 
-ReportsCard::ReportsCard(std::function<void()> send) : frame_(new QFrame) {
+ReportsCard::ReportsCard(std::function<void()> send, QWidget* parent) : frame_(new QFrame(parent)) {
     frame_->setObjectName(QStringLiteral("card"));
     auto* layout = new QVBoxLayout(frame_);
     layout->setContentsMargins(18, 14, 18, 14);

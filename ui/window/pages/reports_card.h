@@ -11,13 +11,14 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace hubui {
 
 class ReportsCard {
 public:
     // send: the window's send_reports_now, with no done.
-    explicit ReportsCard(std::function<void()> send);
+    explicit ReportsCard(std::function<void()> send, QWidget* parent = nullptr);
     // The frame goes with its parent once a page holds it; until then with this object.
     ~ReportsCard();
     ReportsCard(const ReportsCard&) = delete;
