@@ -93,12 +93,6 @@ QScrollArea* make_page_scroll_area(QWidget* parent) {
     return area;
 }
 
-QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent) {
-    QScrollArea* area = make_page_scroll_area(parent);
-    area->setWidget(page);
-    return area;
-}
-
 bool item_text_is_cut(const QAbstractItemView* view, const QModelIndex& index, QStyleOptionViewItem option, bool wrap) {
     if (!index.isValid()) return false;
     option.features |= QStyleOptionViewItem::HasDisplay;

@@ -45,8 +45,6 @@ void run_later(QObject* owner, int ms, std::function<void()> fn, const LaterCloc
 // made as a child of its viewport never moves into another widget tree: a page that moves is
 // styled again with everything it holds.
 QScrollArea* make_page_scroll_area(QWidget* parent = nullptr);
-// The same area holding the page, which moves into it.
-QScrollArea* wrap_in_scroll_area(QWidget* page, QWidget* parent = nullptr);
 
 // The width below which the stretching text column of a table breaks its words into fragments:
 // the other columns give up room before it gets narrower.

@@ -128,7 +128,8 @@ TEST(PostQueued, DroppedWhenTheTargetGoesFirst) {
 
 TEST(WindowHelpers, ScrollAreaIsFramelessAndResizable) {
     auto* page = new QLabel("page");
-    std::unique_ptr<QScrollArea> area(wrap_in_scroll_area(page));
+    std::unique_ptr<QScrollArea> area(make_page_scroll_area());
+    area->setWidget(page);
     EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(area->widgetResizable());
     EXPECT_EQ(area->widget(), page);
@@ -142,7 +143,8 @@ TEST(WindowHelpers, ScrollAreaScrollsSidewaysToAPageGrownWhileHidden) {
     auto* layout = new QVBoxLayout(page);
     auto* wide = new QLabel("wide");
     layout->addWidget(wide);
-    QScrollArea* area = wrap_in_scroll_area(page, &holder);
+    QScrollArea* area = make_page_scroll_area(&holder);
+    area->setWidget(page);
     area->resize(300, 200);
     holder.show();
     QApplication::processEvents();
