@@ -30,6 +30,9 @@ namespace hubui::mus {
 namespace {
 
 constexpr int refresh_interval_ms = 60000;
+// How long a read's result waits for the page's first frame: a page in a minimised window is not
+// painted.
+constexpr int first_frame_wait_ms = 1000;
 
 constexpr std::array<const char*, 9> tab_texts = {"Bags",         "Bank",       "Gear",        "Gold", "Professions",
                                                   "Other skills", "Reputation", "Played time", "Mail"};
@@ -106,7 +109,7 @@ MusterPage::~MusterPage() {
     runner_.reset();
 }
 
-bool MusterPage::reading() const { return runner_->busy(); }
+bool MusterPage::reading() const { return runner_->busy() || held_ != nullptr; }
 
 double MusterPage::now() const {
     if (now_) return now_();
@@ -115,6 +118,12 @@ double MusterPage::now() const {
 
 void MusterPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (first_frame_ == nullptr) {
+        first_frame_ = new QTimer(this);
+        first_frame_->setSingleShot(true);
+        connect(first_frame_, &QTimer::timeout, this, [this] { first_frame_shown(); });
+        first_frame_->start(first_frame_wait_ms);
+    }
     refresh(false);
 }
 

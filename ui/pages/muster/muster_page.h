@@ -34,6 +34,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPaintEvent;
 class QShowEvent;
 class QSplitter;
 class QStackedWidget;
@@ -99,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Layout (muster_page.cpp).
@@ -112,6 +114,8 @@ private:
 
     // Reading (muster_refresh.cpp).
     void refresh_done(const std::shared_ptr<MusterReadResult>& result);
+    // The first frame since the page was first shown is on screen, or never came.
+    void first_frame_shown();
     // With the gold lines measured on the worker, when they were.
     void apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured = nullptr);
     // How wide the gold lines' label is, or will be once shown.
@@ -186,6 +190,13 @@ private:
     QTableWidget* found_table_ = nullptr;
     QLabel* nothing_ = nullptr;
     QTimer* refresh_timer_ = nullptr;
+    // Running from the page's first show until just after its first frame (or a wait without
+    // one). The first open builds and paints the page in one go; a read that ends meanwhile is
+    // held and shown once the window had its turn, so that opening and filling are two short
+    // waits instead of one long one.
+    QTimer* first_frame_ = nullptr;
+    bool first_frame_painted_ = false;
+    std::shared_ptr<MusterReadResult> held_;
     // Last, so that it goes first: its destructor waits for a running read.
     std::unique_ptr<hub::JobRunner> runner_;
 };

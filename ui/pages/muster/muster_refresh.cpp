@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -36,7 +37,7 @@ void fill_picker(QComboBox* picker, const std::vector<hub::FilterItem>& items) {
 void MusterPage::refresh(bool force) {
     // The window disables its pages while one of its jobs may replace the Hub's game scan.
     if (!isEnabled()) return;
-    if (runner_->busy()) {
+    if (runner_->busy() || held_) {
         rerun_ = true;
         rerun_forced_ = rerun_forced_ || force;
         return;
@@ -66,7 +67,25 @@ int MusterPage::gold_lines_width() const {
     return std::max(0, page - margins.left() - margins.right());
 }
 
+void MusterPage::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (first_frame_ != nullptr && first_frame_->isActive() && !first_frame_painted_) {
+        first_frame_painted_ = true;
+        // A timer, not a queued call: a queued call would run before the window's own timers, in
+        // the same wait as the first frame.
+        first_frame_->start(0);
+    }
+}
+
+void MusterPage::first_frame_shown() {
+    if (held_) refresh_done(std::exchange(held_, nullptr));
+}
+
 void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
+    if (first_frame_ != nullptr && first_frame_->isActive()) {
+        held_ = result;
+        return;
+    }
     status_->clear();
     if (!result->unchanged && result->data) {
         signature_ = result->signature;

@@ -1,16 +1,20 @@
 // Reading the saved files on the page's own runner: the status line while it reads, refreshes asked
 // for meanwhile collapsing into one rerun, the read skipped when nothing changed on disk, a
 // changed file read again with the selection kept, no read while the page is disabled or hidden,
-// and a page that goes while it reads.
+// a page that goes while it reads, and a first read that ends before the page's first frame.
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/wait_until.h"
 #include "tests/ui/pages/muster/muster_page_fixture.h"
@@ -41,6 +45,24 @@ protected:
     }
     // The saved files are read whole through read_prefix, with the reader's size cap.
     int file_reads() const { return fs.calls(FsOp::read_prefix); }
+};
+
+// Writes down the page's paints, each with whether the page had its data then.
+class PaintLog : public QObject {
+public:
+    PaintLog(MusterPage& page, std::vector<std::string>& log) : page_(page), log_(log) {
+        page.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) log_.push_back(page_.has_data() ? "paint with data" : "paint");
+        return false;
+    }
+
+private:
+    MusterPage& page_;
+    std::vector<std::string>& log_;
 };
 
 TEST_F(MusterRefreshTest, TheStatusLineSaysSoWhileTheRunnerReads) {
@@ -192,6 +214,45 @@ TEST_F(MusterRefreshTest, APageThatGoesWhileItReadsWaitsForTheRead) {
     EXPECT_TRUE(finished.load());
     // The read's completion, queued to a page that is gone, is dropped.
     QTest::qWait(20);
+}
+
+// The first open builds and paints the page in one wait of the window. A read that ends meanwhile
+// is shown after that frame, and only once the window's timers had their turn: opening and filling
+// are two waits, not one.
+TEST_F(MusterRefreshTest, AReadThatEndsBeforeTheFirstFrameIsShownAfterTheWindowHadItsTurn) {
+    MusterPage& p = page();
+    std::vector<std::string> log;
+    PaintLog paints(p, log);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (log.empty() || log.back() != "tick") log.push_back(p.has_data() ? "tick with data" : "tick");
+    });
+    ticker.start(0);
+    p.show();
+    // Nothing is painted while the GUI thread waits here, and the small read ends on its worker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(read_done());
+    ASSERT_TRUE(test::settle_until([&] { return std::count(log.begin(), log.end(), "paint with data") > 0; }));
+    ticker.stop();
+    // From the first paint on; the timers may tick before it.
+    const auto first_paint =
+        std::find_if(log.begin(), log.end(), [](const std::string& s) { return s.starts_with("paint"); });
+    const std::vector<std::string> first(first_paint, std::find(log.begin(), log.end(), "paint with data") + 1);
+    EXPECT_EQ(first, (std::vector<std::string>{"paint", "tick", "paint with data"}));
+    EXPECT_EQ(list()->rowCount(), 12);
+}
+
+// A page that is shown but not painted (a minimised window) still takes its read, after a wait.
+TEST_F(MusterRefreshTest, APageNeverPaintedStillShowsItsRead) {
+    MusterPage& p = page();
+    p.setUpdatesEnabled(false);
+    std::vector<std::string> log;
+    PaintLog paints(p, log);
+    p.show();
+    ASSERT_TRUE(read_done());
+    EXPECT_TRUE(p.has_data());
+    EXPECT_EQ(list()->rowCount(), 12);
+    EXPECT_TRUE(log.empty()) << "the page was painted; this case needs one that is not";
 }
 
 TEST(MusterRead, TheSignatureDecidesWhetherTheFilesAreRead) {
