@@ -64,9 +64,10 @@ void MusterPage::show_totals(const MeasuredLines* measured) {
     total_lines_->setVisible(!overview.groups.empty());
 }
 
-void MusterPage::fill_character_list() {
+void MusterPage::fill_character_list() { fill_character_list(hub::character_rows(*data_, current_filters(), now())); }
+
+void MusterPage::fill_character_list(const std::vector<hub::CharacterRow>& rows) {
     filling_ = true;
-    const std::vector<hub::CharacterRow> rows = hub::character_rows(*data_, current_filters(), now());
     // One pass with the view's painting off and one sort at the end, then the columns sized to
     // their contents once: with thousands of characters, a view that re-sorts, repaints or
     // measures per cell keeps the window from answering.

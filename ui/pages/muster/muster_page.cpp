@@ -109,6 +109,12 @@ MusterPage::~MusterPage() {
     runner_.reset();
 }
 
+QSize MusterPage::sizeHint() const {
+    // The layout's hint without its height for that width.
+    const QMargins margins = contentsMargins();
+    return layout()->sizeHint() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
 bool MusterPage::reading() const { return runner_->busy() || held_ != nullptr; }
 
 double MusterPage::now() const {

@@ -23,6 +23,7 @@
 #include "hub/jobs/job_runner.h"
 #include "hub/muster/muster_data.h"
 #include "hub/muster/muster_filters.h"
+#include "hub/muster/muster_rows.h"
 #include "hub/muster/muster_search.h"
 #include "hub/sheets/character_sheet.h"
 #include "ui/pages/muster/muster_read.h"
@@ -73,6 +74,14 @@ public:
     MusterPage(const MusterPage&) = delete;
     MusterPage& operator=(const MusterPage&) = delete;
 
+    // The page takes the height the window gives it; it is not scrolled. Its size hint and height
+    // for a width would be its layout's at widths the page never has: the window's splitter asks
+    // its page stack, and the stack every page, at the widest page's preferred width, which grows
+    // as pages are built. Each new width laid the gold lines of a large account out again (10 ms).
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+
     // Reads the saved files again on the page's runner; unless forced, a read whose files have not
     // changed since the data on show keeps everything. A refresh asked for while one runs follows
     // it once, forced when any of those asked for it. Nothing while the page is disabled.
@@ -116,14 +125,17 @@ private:
     void refresh_done(const std::shared_ptr<MusterReadResult>& result);
     // The first frame since the page was first shown is on screen, or never came.
     void first_frame_shown();
-    // With the gold lines measured on the worker, when they were.
-    void apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured = nullptr);
+    // With the gold lines measured and the list's rows made on the worker, when they were.
+    void apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured = nullptr,
+                           const ReadyRows* rows = nullptr);
     // How wide the gold lines' label is, or will be once shown.
     int gold_lines_width() const;
 
     // The list and its sorting (muster_list.cpp).
     void show_totals(const MeasuredLines* measured);
+    // The rows for the pickers' choices; or those rows, made already.
     void fill_character_list();
+    void fill_character_list(const std::vector<hub::CharacterRow>& rows);
     void set_list_headers();
     void sort_by(int column);
     void list_selection_changed();

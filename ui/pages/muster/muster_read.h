@@ -12,6 +12,8 @@
 #include "core/platform/file_system.h"
 #include "core/saved/saved_vars_file.h"
 #include "hub/muster/muster_data.h"
+#include "hub/muster/muster_filters.h"
+#include "hub/muster/muster_rows.h"
 #include "ui/pages/common/text_measure.h"
 
 namespace hubui::mus {
@@ -22,6 +24,12 @@ struct MeasuredLines {
     TextMeasure::Sizes sizes;
 };
 
+// The character list's rows of newly read data, for the pickers' choices when the read began.
+struct ReadyRows {
+    hub::MusterFilter filter;
+    std::vector<hub::CharacterRow> rows;
+};
+
 struct MusterReadResult {
     // The saved files are as they were when the data on show was read; nothing else was read.
     bool unchanged = false;
@@ -30,6 +38,8 @@ struct MusterReadResult {
     std::shared_ptr<const hub::MusterData> data;
     // None when the data or its gold lines did not change.
     std::optional<MeasuredLines> gold_lines;
+    // None when unchanged.
+    std::optional<ReadyRows> rows;
 };
 
 // Unless forced, a signature equal to `previous_signature` ends the read before any file is read.

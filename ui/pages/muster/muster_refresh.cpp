@@ -49,11 +49,18 @@ void MusterPage::refresh(bool force) {
     // The gold lines' label as it is now, for the worker to measure new lines in.
     WrappedLabel::Sizing lines;
     if (gold_lines_label_ != nullptr) lines = gold_lines_label_->sizing_for(total_lines_->text(), gold_lines_width());
+    // The list's rows for the pickers as they are: sorting 2,000 characters is work for the worker
+    // too.
+    hub::MusterFilter filter = current_filters();
+    const double at = now();
     status_->setText(QStringLiteral("Reading the saved files..."));
     const hub::JobStart started = runner_->start(
-        [result, installs = std::move(installs), fs, forced, previous = signature_, lines = std::move(lines)] {
+        [result, installs = std::move(installs), fs, forced, previous = signature_, lines = std::move(lines),
+         filter = std::move(filter), at] {
             read_muster_data(fs, installs, forced, previous, *result);
-            if (result->data) result->gold_lines = measure_gold_lines(lines, *result->data);
+            if (!result->data) return;
+            result->gold_lines = measure_gold_lines(lines, *result->data);
+            result->rows = ReadyRows{filter, hub::character_rows(*result->data, filter, at)};
         },
         [this, result] { refresh_done(result); });
     if (!started) status_->clear();
@@ -89,7 +96,8 @@ void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
     status_->clear();
     if (!result->unchanged && result->data) {
         signature_ = result->signature;
-        apply_muster_data(result->data, result->gold_lines ? &*result->gold_lines : nullptr);
+        apply_muster_data(result->data, result->gold_lines ? &*result->gold_lines : nullptr,
+                          result->rows ? &*result->rows : nullptr);
     } else if (has_data_) {
         // The data on show still lacks the files it could not read; the line keeps saying so.
         status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
@@ -102,7 +110,8 @@ void MusterPage::refresh_done(const std::shared_ptr<MusterReadResult>& result) {
     }
 }
 
-void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured) {
+void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data, const MeasuredLines* measured,
+                                   const ReadyRows* rows) {
     data_ = std::move(data);
     has_data_ = true;
     status_->setText(QString::fromStdString(hub::muster_unreadable_text(data_->read_errors.size())));
@@ -125,7 +134,12 @@ void MusterPage::apply_muster_data(std::shared_ptr<const hub::MusterData> data, 
     fill_picker(faction_, hub::faction_filter_items(*data_));
     filling_ = false;
     show_totals(measured);
-    fill_character_list();
+    // A picker whose choice the new data no longer offers chose another one.
+    if (rows != nullptr && rows->filter == current_filters()) {
+        fill_character_list(rows->rows);
+    } else {
+        fill_character_list();
+    }
     show_found();
 }
 

@@ -1,5 +1,6 @@
 // The gold lines: each line kept whole, and measured for the page's label on the page's worker
-// when a read brings new ones, so that showing them lays out nothing more than the paint does.
+// when a read brings new ones, so that showing them lays out nothing more than the paint does;
+// and what the window asks of the page at other widths lays them out nowhere.
 
 #include <QStyle>
 
@@ -45,6 +46,25 @@ TEST_F(MusterPageTest, TheGoldLinesAreMeasuredOnTheWorker) {
     EXPECT_EQ(lines->minimumSizeHint(), reference.minimumSizeHint());
     EXPECT_EQ(lines->height(), reference.heightForWidth(lines->width()));
     reference.setParent(nullptr);
+}
+
+// What a window asks of its pages at widths they never have (its splitter asks the page stack,
+// and the stack every page, at the widest page's preferred width) lays the lines out nowhere.
+TEST_F(MusterPageTest, TheWindowsQuestionsAtOtherWidthsLayTheGoldLinesOutNowhere) {
+    MusterPage& p = shown_page();
+    auto* lines = dynamic_cast<WrappedLabel*>(child<QLabel>("musTotalLines"));
+    ASSERT_NE(lines, nullptr);
+    (void)p.grab();
+    const int layouts = lines->measure_layouts();
+    EXPECT_FALSE(p.hasHeightForWidth());
+    for (const int width : {480, 731, 1136})
+        EXPECT_EQ(p.heightForWidth(width), -1);
+    const QSize hint = p.sizeHint();
+    EXPECT_GE(hint.width(), p.minimumSizeHint().width());
+    EXPECT_GT(hint.height(), 0);
+    EXPECT_EQ(lines->measure_layouts(), layouts);
+    // The page's own layout still gives the lines their height at their width.
+    EXPECT_EQ(lines->height(), lines->heightForWidth(lines->width()));
 }
 
 TEST_F(MusterPageTest, LinesAlreadyShownOrALabelThatMeasuresNothingAreNotMeasured) {

@@ -144,6 +144,32 @@ TEST_F(MusterRefreshTest, AChangedFileIsReadAgainAndTheSelectedCharacterStaysSel
     EXPECT_EQ(text_of("musName"), "Cara (Ashbury)");
 }
 
+// A read makes the list's rows for the pickers' choices as they were when it began. A choice the
+// new data no longer offers gives way to the picker's first entry, and the list shows the rows for
+// that one.
+TEST_F(MusterRefreshTest, ARealmChosenThatTheNewReadNoLongerHasGivesWayToEveryRealm) {
+    MusterPage& p = shown_page();
+    ASSERT_TRUE(read_done());
+    const std::string path = "World of Warcraft/_forever_/WTF/Account/ACCT3/SavedVariables/CorvaneSuite.lua";
+    std::string text(test::second_forever_account);
+    const std::string marker = "\t\t[\"realms\"] = {\n";
+    text.insert(text.find(marker) + marker.size(),
+                "\t\t\t[\"Farshore\"] = { [\"Zed\"] = { [\"faction\"] = \"Horde\", [\"level\"] = 70 } },\n");
+    temp.write(path, text);
+    p.hide();
+    p.show();
+    ASSERT_TRUE(read_done());
+    choose("musRealm", "Farshore");
+    EXPECT_EQ(column(list(), 0), QStringList{"Zed"});
+
+    temp.write(path, test::second_forever_account);
+    refresh_button()->click();
+    ASSERT_TRUE(read_done());
+    EXPECT_EQ(child<QComboBox>("musRealm")->currentText(), "Every realm");
+    EXPECT_EQ(list()->rowCount(), 12);
+    EXPECT_LT(row_named("Zed"), 0);
+}
+
 TEST_F(MusterRefreshTest, ADisabledPageStartsNoRead) {
     QWidget window;
     MusterPage::Options options;
