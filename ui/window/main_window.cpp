@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -146,10 +145,8 @@ MainWindow::MainWindow(hub::Hub& hub, Mode mode, QWidget* parent, lw::IPriceFetc
 
 MainWindow::~MainWindow() {
     // The auctions controller first: it waits for its running job, which uses its fetchers and the
-    // Hub, and it leaves its page to the page stack, or to the window while it was never shown.
-    const QPointer<QWidget> auctions_page = auctions_ != nullptr ? auctions_->page() : nullptr;
+    // Hub, and it leaves its page to the page stack, which holds it from the start.
     auctions_.reset();
-    if (auctions_page != nullptr && auctions_page->parent() == nullptr) delete auctions_page.data();
     // The pages' widgets go next, while the page objects their signals call into still exist.
     delete takeCentralWidget();
 }
@@ -161,11 +158,17 @@ void MainWindow::make_auctions() {
     options.jitter_seconds = -1;
     // Background mode downloads no item icons.
     if (mode_ == Mode::Normal) options.icon_fetcher = icon_override_ != nullptr ? icon_override_ : &icon_fetcher_;
+    // Made in the page stack, where it stays, though only put into the stack's pages when first
+    // shown: moved in from outside, it was styled again with everything it holds (10 ms).
+    options.page_parent = stack_;
     auctions_ = std::make_unique<auc::AuctionsController>(
         hub_, price_override_ != nullptr ? *price_override_ : auctions_fetcher_, std::move(options));
     auctions_->after_timed_refresh = [this] { hourly_price_pass(10); };
     // The Hub's game scan is read only while no job of the window may replace it.
     auctions_->can_read_hub = [this] { return jobs_idle(); };
+    // Not among the stack's pages until first shown: hidden, or the window's next show would show
+    // it over them.
+    if (auctions_->page() != nullptr) auctions_->page()->hide();
 }
 
 void MainWindow::build_status_bar() {

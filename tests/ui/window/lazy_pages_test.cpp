@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -103,8 +104,6 @@ TEST_F(WindowTest, EveryPageIsMadeWhereItStays) {
     qApp->installEventFilter(&moves);
     MainWindow& w = open_window();
     for (const PageId id : every_page) {
-        // Its controller makes the Auctions page before the window shows it.
-        if (id == PageId::auctions) continue;
         SCOPED_TRACE(w.navigation()->item(w.row_of(id))->text().toStdString());
         w.show_page(id);
         QWidget* shown = w.page_stack()->widget(w.row_of(id));
@@ -164,18 +163,19 @@ TEST_F(WindowTest, ASettingsPageBuiltLaterShowsTheLastLineItWasGiven) {
     EXPECT_FALSE(w.settings_page()->status_label()->text().startsWith("Your choice could not be saved."));
 }
 
-TEST_F(WindowTest, AnAuctionsPageNeverShownGoesWithTheWindow) {
+TEST_F(WindowTest, TheAuctionsPageIsMadeInThePageStackAndGoesWithTheWindow) {
     MainWindow& w = open_window();
-    // Not through auctions(), which puts the page into the stack.
+    // Not through auctions(), which puts the page among the stack's pages.
     const QPointer<QWidget> page = w.findChild<QWidget*>(QStringLiteral("auctionsPage"));
-    EXPECT_EQ(page, nullptr) << "the page is outside the window until it is shown";
-    QPointer<auc::AuctionsPage> outside;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* candidate = qobject_cast<auc::AuctionsPage*>(top)) outside = candidate;
-    }
-    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(page, nullptr) << "its controller makes it before the window shows it";
+    EXPECT_EQ(page->parentWidget(), w.page_stack());
+    EXPECT_EQ(w.page_stack()->indexOf(page), -1);
+    // Nor does the window's show show it over the stack's pages.
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->isVisible());
     window.reset();
-    EXPECT_EQ(outside, nullptr);
+    EXPECT_EQ(page, nullptr);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ AuctionsPage* AuctionsController::make_page() {
         pump();
     };
     callbacks.export_requested = [this](lw::PortfolioFilter filter) { export_csv(filter); };
-    return new AuctionsPage(std::move(callbacks));
+    return new AuctionsPage(std::move(callbacks), options_.page_parent);
 }
 
 bool AuctionsController::settled() const {

@@ -37,6 +37,7 @@
 
 class QObject;
 class QTimer;
+class QWidget;
 
 namespace hubui::auc {
 
@@ -53,6 +54,9 @@ public:
         std::function<QString()> choose_export_file;
         // Item icon downloads; null: none.
         IconFetcher* icon_fetcher = nullptr;
+        // The widget the page is made in, where it will be shown (the window's page stack); null:
+        // a page of its own until it is put somewhere.
+        QWidget* page_parent = nullptr;
     };
 
     // The fetcher serves every desk job; it must outlive the controller.
