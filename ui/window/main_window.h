@@ -256,7 +256,7 @@ private:
     // Whether the stack holds the page in a scroll area of its own.
     static bool page_scrolls(PageId id);
     // The page's widget, built empty as a child of parent; the Auctions page's controller made its
-    // page without one.
+    // page in the stack already.
     QWidget* build_page(PageId id, QWidget* parent);
     // Puts the page, in its scroll area when it has one, in its placeholder's place.
     void place_page(PageId id, QWidget* page, QScrollArea* area);

@@ -36,7 +36,7 @@ public:
     GettingStartedPage(hub::Hub& hub, Actions actions, lw::MachineRoots roots = lw::machine_roots(),
                        QWidget* parent = nullptr);
 
-    // The page; the window wraps it in a scroll area.
+    // The page; the window makes it in a scroll area of its own.
     QWidget* widget() const { return root_.widget(); }
     // Reads the Hub's Getting started view and shows it. It reads the scan the Hub shows on this
     // thread and the answers store only, so it may run while a job runs.

@@ -23,7 +23,7 @@ public:
     // archive when no job runs, then calls refresh.
     SessionsPage(hub::Hub& hub, std::function<void()> look_again_clicked, QWidget* parent = nullptr);
 
-    // The page; the window wraps it in a scroll area.
+    // The page; the window makes it in a scroll area of its own.
     QWidget* widget() const { return root_.widget(); }
     // Reads the archive again. It reads only the archive stores, so it may run while a job runs.
     // `last_look_text` is the headline of the window's last look; empty until the first.
